@@ -1,0 +1,620 @@
+// The file layer: classic drives and paths over Linux folders, and the open-file table.
+#include "platform/files.h"
+
+#include "platform/errors.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv {
+
+int errnoToErrNo(int err) {
+    switch (err) {
+    case ENOENT: return ErrFileNotFound;
+    case ENOTDIR: return ErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ErrPermissionDenied;
+    case EEXIST: return ErrFileExists;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ErrDiskFull;
+    case EMFILE:
+    case ENFILE: return ErrTooManyFiles;
+    case EIO: return ErrDeviceIO;
+    case ENAMETOOLONG: return ErrBadFileNameOrNumber;
+    case EBADF: return ErrBadFileNameOrNumber;
+    case ENXIO:
+    case ENODEV: return ErrDeviceUnavailable;
+    case EINVAL: return ErrInvalidCall;
+    default: return ErrPathFileAccess;
+    }
+}
+
+namespace {
+
+struct Drive {
+    std::string root;   // Linux folder, no trailing slash ("" for the file system root)
+    std::string folder; // current folder on the drive, classic, "\" or "\A\B"
+};
+
+std::map<char, Drive>& drives() {
+    static std::map<char, Drive> d;
+    return d;
+}
+char g_curDrive = 'C';
+bool g_drivesReady = false;
+
+void ensureDrives() {
+    if (g_drivesReady) return;
+    const char* home = getenv("HOME");
+    char buf[4096];
+    std::string cwd = getcwd(buf, sizeof buf) ? buf : "/";
+    initDrives(home && *home ? home : "/root", cwd);
+}
+
+bool isSep(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> splitParts(const std::string& s) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : s) {
+        if (isSep(c)) {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+void normalize(std::vector<std::string>& parts) {
+    std::vector<std::string> out;
+    for (auto& p : parts) {
+        if (p == ".") continue;
+        if (p == "..") {
+            if (!out.empty()) out.pop_back();
+            continue;
+        }
+        out.push_back(p);
+    }
+    parts.swap(out);
+}
+
+// Splits a classic path into its drive and normalized folder parts.
+char resolve(const std::string& path, std::vector<std::string>& parts) {
+    ensureDrives();
+    char drive = g_curDrive;
+    std::string rest = path;
+    if (path.size() >= 2 && path[1] == ':') {
+        drive = ucaseChar(path[0]);
+        rest = path.substr(2);
+    }
+    if (!drives().count(drive)) throw RunError(ErrDeviceUnavailable, "no drive " + path);
+    parts.clear();
+    if (rest.empty() || !isSep(rest[0])) parts = splitParts(drives()[drive].folder);
+    auto more = splitParts(rest);
+    parts.insert(parts.end(), more.begin(), more.end());
+    normalize(parts);
+    return drive;
+}
+
+bool nativeExists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.empty() ? "/" : p.c_str(), &st) == 0;
+}
+
+bool nativeIsDir(const std::string& p) {
+    struct stat st;
+    return ::stat(p.empty() ? "/" : p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string nativeOf(char drive, const std::vector<std::string>& parts) {
+    std::string cur = drives()[drive].root;
+    bool matching = true;
+    for (auto& part : parts) {
+        std::string cand = cur + "/" + part;
+        if (matching && !nativeExists(cand)) {
+            std::string found;
+            if (DIR* d = ::opendir(cur.empty() ? "/" : cur.c_str())) {
+                std::string want = ucase(part);
+                while (dirent* e = ::readdir(d)) {
+                    if (ucase(e->d_name) == want) {
+                        found = e->d_name;
+                        break;
+                    }
+                }
+                ::closedir(d);
+            }
+            if (!found.empty()) {
+                cand = cur + "/" + found;
+            } else {
+                matching = false;
+            }
+        }
+        cur = cand;
+    }
+    return cur.empty() ? "/" : cur;
+}
+
+struct OpenFile {
+    int fd = -1;
+    OpenMode mode = OpenMode::Binary;
+    Access access = Access::ReadWrite;
+    long long pos = 0; // next byte, from 0
+    int recLen = 128;
+    std::string native;
+};
+
+std::map<int, OpenFile>& table() {
+    static std::map<int, OpenFile> t;
+    return t;
+}
+
+int g_writeFaultIn = 0;
+int g_writeFaultErr = 0;
+std::function<void(const std::string&, OpenMode)> g_openHook;
+
+OpenFile& fileOf(int fn) {
+    auto it = table().find(fn);
+    if (it == table().end()) throw RunError(ErrBadFileNameOrNumber, "file not open");
+    return it->second;
+}
+
+void countWrite() {
+    if (g_writeFaultIn > 0 && --g_writeFaultIn == 0) {
+        int err = g_writeFaultErr;
+        g_writeFaultErr = 0;
+        throw RunError(err, "injected write fault");
+    }
+}
+
+long long sizeOf(const OpenFile& f) {
+    struct stat st;
+    if (::fstat(f.fd, &st) != 0) throw RunError(errnoToErrNo(errno));
+    return st.st_size;
+}
+
+std::string readAt(OpenFile& f, long long pos, size_t n) {
+    std::string buf(n, '\0');
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(f.fd, buf.data() + got, n - got, pos + static_cast<long long>(got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw RunError(errnoToErrNo(errno));
+        }
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    buf.resize(got);
+    return buf;
+}
+
+void writeAt(OpenFile& f, long long pos, const std::string& data) {
+    countWrite();
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t w = ::pwrite(f.fd, data.data() + done, data.size() - done,
+                             pos + static_cast<long long>(done));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            throw RunError(errnoToErrNo(errno));
+        }
+        done += static_cast<size_t>(w);
+    }
+}
+
+void requireRead(const OpenFile& f) {
+    if (f.mode == OpenMode::Output || f.mode == OpenMode::Append || f.access == Access::Write)
+        throw RunError(ErrBadFileMode);
+}
+void requireWrite(const OpenFile& f) {
+    if (f.mode == OpenMode::Input || f.access == Access::Read) throw RunError(ErrBadFileMode);
+}
+
+bool matchPattern(const std::string& name, const std::string& pat, size_t i = 0, size_t j = 0) {
+    while (j < pat.size()) {
+        if (pat[j] == '*') {
+            for (size_t k = i; k <= name.size(); ++k)
+                if (matchPattern(name, pat, k, j + 1)) return true;
+            return false;
+        }
+        if (i >= name.size()) return false;
+        if (pat[j] != '?' && ucaseChar(pat[j]) != ucaseChar(name[i])) return false;
+        ++i;
+        ++j;
+    }
+    return i == name.size();
+}
+
+} // namespace
+
+void initDrives(const std::string& homeFolder, const std::string& startFolder) {
+    auto& d = drives();
+    d.clear();
+    std::string home = homeFolder;
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    d['C'] = Drive{home == "/" ? "" : home, "\\"};
+    d['Z'] = Drive{"", "\\"};
+    g_drivesReady = true;
+    std::string cp = classicPath(startFolder);
+    g_curDrive = cp[0];
+    d[g_curDrive].folder = cp.substr(2);
+}
+
+std::string curDir(char drive) {
+    ensureDrives();
+    char dv = drive ? ucaseChar(drive) : g_curDrive;
+    if (!drives().count(dv)) throw RunError(ErrDeviceUnavailable);
+    return std::string(1, dv) + ":" + drives()[dv].folder;
+}
+
+char curDrive() {
+    ensureDrives();
+    return g_curDrive;
+}
+
+void chDrive(char drive) {
+    ensureDrives();
+    char dv = ucaseChar(drive);
+    if (!drives().count(dv)) throw RunError(ErrDeviceUnavailable);
+    g_curDrive = dv;
+}
+
+void chDir(const std::string& path) {
+    std::vector<std::string> parts;
+    char dv = resolve(path, parts);
+    std::string native = nativeOf(dv, parts);
+    if (!nativeIsDir(native)) throw RunError(ErrPathNotFound, "no folder " + path);
+    // Keep the folder names as they are on disk.
+    std::string classic = classicPath(native);
+    std::string folder = classic.substr(2);
+    if (classic[0] != dv) { // the case-matched path crossed into another drive's view
+        folder = "\\";
+        for (size_t i = 0; i < parts.size(); ++i) folder += (i ? "\\" : "") + parts[i];
+    }
+    drives()[dv].folder = folder;
+}
+
+void mkDir(const std::string& path) {
+    std::string native = nativePath(path);
+    if (::mkdir(native.c_str(), 0777) != 0) {
+        if (errno == EEXIST) throw RunError(ErrPathFileAccess, "folder exists");
+        if (errno == ENOENT) throw RunError(ErrPathNotFound);
+        throw RunError(errnoToErrNo(errno));
+    }
+}
+
+void rmDir(const std::string& path) {
+    std::string native = nativePath(path);
+    if (::rmdir(native.c_str()) != 0) {
+        if (errno == ENOENT) throw RunError(ErrPathNotFound);
+        throw RunError(ErrPathFileAccess);
+    }
+}
+
+std::string driveLetters() {
+    ensureDrives();
+    std::string s;
+    for (auto& [k, v] : drives()) s += k;
+    return s;
+}
+
+std::string fullPath(const std::string& path) {
+    std::vector<std::string> parts;
+    char dv = resolve(path, parts);
+    std::string r = std::string(1, dv) + ":";
+    if (parts.empty()) return r + "\\";
+    for (auto& p : parts) r += "\\" + p;
+    return r;
+}
+
+std::string nativePath(const std::string& path) {
+    std::vector<std::string> parts;
+    char dv = resolve(path, parts);
+    return nativeOf(dv, parts);
+}
+
+std::string classicPath(const std::string& native) {
+    ensureDrives();
+    std::vector<std::string> parts = splitParts(native);
+    normalize(parts);
+    const std::string& home = drives()['C'].root;
+    std::vector<std::string> hp = splitParts(home);
+    char dv = 'Z';
+    if (!home.empty() && parts.size() >= hp.size() && std::equal(hp.begin(), hp.end(), parts.begin())) {
+        dv = 'C';
+        parts.erase(parts.begin(), parts.begin() + static_cast<long>(hp.size()));
+    }
+    std::string r = std::string(1, dv) + ":";
+    if (parts.empty()) return r + "\\";
+    for (auto& p : parts) r += "\\" + p;
+    return r;
+}
+
+bool fileExists(const std::string& path) {
+    try {
+        std::string n = nativePath(path);
+        struct stat st;
+        return ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    } catch (const RunError&) {
+        return false;
+    }
+}
+
+bool folderExists(const std::string& path) {
+    try {
+        return nativeIsDir(nativePath(path));
+    } catch (const RunError&) {
+        return false;
+    }
+}
+
+void killFile(const std::string& path) {
+    std::string n = nativePath(path);
+    for (auto& [fn, f] : table())
+        if (f.native == n) throw RunError(ErrPathFileAccess, "file is open");
+    if (!nativeExists(n)) throw RunError(ErrFileNotFound);
+    if (::unlink(n.c_str()) != 0) throw RunError(errnoToErrNo(errno));
+}
+
+void nameFile(const std::string& oldPath, const std::string& newPath) {
+    std::string a = nativePath(oldPath), b = nativePath(newPath);
+    if (!nativeExists(a)) throw RunError(ErrFileNotFound);
+    if (nativeExists(b)) throw RunError(ErrFileExists);
+    if (::rename(a.c_str(), b.c_str()) != 0) throw RunError(errnoToErrNo(errno));
+}
+
+long long fileLen(const std::string& path) {
+    std::string n = nativePath(path);
+    struct stat st;
+    if (::stat(n.c_str(), &st) != 0) throw RunError(ErrFileNotFound);
+    return st.st_size;
+}
+
+static std::vector<std::string> listEntries(const std::string& folder, const std::string& pattern,
+                                            bool wantDirs) {
+    std::string n = nativePath(folder);
+    std::vector<std::string> out;
+    DIR* d = ::opendir(n.c_str());
+    if (!d) throw RunError(ErrPathNotFound);
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool isDir = nativeIsDir(n + "/" + name);
+        if (isDir != wantDirs) continue;
+        if (matchPattern(name, pattern)) out.push_back(name);
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return ucase(a) < ucase(b); });
+    return out;
+}
+
+std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
+    return listEntries(folder, pattern, false);
+}
+
+std::vector<std::string> listFolders(const std::string& folder) {
+    return listEntries(folder, "*", true);
+}
+
+int freeFile() {
+    for (int fn = 1; fn < 512; ++fn)
+        if (!table().count(fn)) return fn;
+    throw RunError(ErrTooManyFiles);
+}
+
+void openFile(const std::string& path, OpenMode mode, int fn, Access access, int recLen) {
+    if (fn < 1 || fn > 511) throw RunError(ErrBadFileNameOrNumber);
+    if (table().count(fn)) throw RunError(ErrFileAlreadyOpen);
+    if (rtrim(path).empty()) throw RunError(ErrBadFileNameOrNumber, "empty file name");
+    std::string n = nativePath(path);
+    if (g_openHook) g_openHook(n, mode);
+    if (nativeIsDir(n)) throw RunError(ErrPathFileAccess, "is a folder");
+    int flags = 0;
+    switch (mode) {
+    case OpenMode::Input: flags = O_RDONLY; break;
+    case OpenMode::Output: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::Append: flags = O_WRONLY | O_CREAT; break;
+    case OpenMode::Binary:
+    case OpenMode::Random:
+        flags = access == Access::Read    ? O_RDONLY
+                : access == Access::Write ? (O_WRONLY | O_CREAT)
+                                          : (O_RDWR | O_CREAT);
+        break;
+    }
+    int fd = ::open(n.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int e = errno;
+        if (e == ENOENT) {
+            std::string parent = n.substr(0, n.find_last_of('/'));
+            if (!parent.empty() && !nativeIsDir(parent)) throw RunError(ErrPathNotFound, path);
+            throw RunError(ErrFileNotFound, path);
+        }
+        throw RunError(errnoToErrNo(e), path);
+    }
+    OpenFile f;
+    f.fd = fd;
+    f.mode = mode;
+    f.access = mode == OpenMode::Input ? Access::Read : access;
+    f.recLen = recLen > 0 ? recLen : 128;
+    f.native = n;
+    table()[fn] = f;
+    if (mode == OpenMode::Append) table()[fn].pos = sizeOf(table()[fn]);
+}
+
+void closeFile(int fn) {
+    auto it = table().find(fn);
+    if (it == table().end()) return;
+    ::close(it->second.fd);
+    table().erase(it);
+}
+
+void closeAll() {
+    for (auto& [fn, f] : table()) ::close(f.fd);
+    table().clear();
+}
+
+bool isOpen(int fn) { return table().count(fn) != 0; }
+int openCount() { return static_cast<int>(table().size()); }
+
+std::string getBytes(int fn, long long pos, size_t n) {
+    OpenFile& f = fileOf(fn);
+    requireRead(f);
+    if (pos < 0) throw RunError(ErrBadRecordNumber);
+    long long at = pos == 0 ? f.pos : pos - 1;
+    std::string got = readAt(f, at, n);
+    f.pos = at + static_cast<long long>(n);
+    got.resize(n, '\0');
+    return got;
+}
+
+std::string getBytesExact(int fn, long long pos, size_t n) {
+    OpenFile& f = fileOf(fn);
+    requireRead(f);
+    if (pos < 0) throw RunError(ErrBadRecordNumber);
+    long long at = pos == 0 ? f.pos : pos - 1;
+    std::string got = readAt(f, at, n);
+    if (got.size() < n) throw RunError(ErrInputPastEnd, "file cut short");
+    f.pos = at + static_cast<long long>(n);
+    return got;
+}
+
+void putBytes(int fn, long long pos, const std::string& data) {
+    OpenFile& f = fileOf(fn);
+    requireWrite(f);
+    if (pos < 0) throw RunError(ErrBadRecordNumber);
+    long long at = pos == 0 ? f.pos : pos - 1;
+    writeAt(f, at, data);
+    f.pos = at + static_cast<long long>(data.size());
+}
+
+std::string getRecord(int fn, long long recNo) {
+    OpenFile& f = fileOf(fn);
+    if (recNo < 1) throw RunError(ErrBadRecordNumber);
+    return getBytes(fn, (recNo - 1) * f.recLen + 1, static_cast<size_t>(f.recLen));
+}
+
+void putRecord(int fn, long long recNo, const std::string& data) {
+    OpenFile& f = fileOf(fn);
+    if (recNo < 1) throw RunError(ErrBadRecordNumber);
+    std::string rec = data;
+    rec.resize(static_cast<size_t>(f.recLen), '\0');
+    putBytes(fn, (recNo - 1) * f.recLen + 1, rec);
+}
+
+long long seekPos(int fn) { return fileOf(fn).pos + 1; }
+
+void seekTo(int fn, long long pos) {
+    if (pos < 1) throw RunError(ErrBadRecordNumber);
+    fileOf(fn).pos = pos - 1;
+}
+
+long long lof(int fn) { return sizeOf(fileOf(fn)); }
+
+bool eof(int fn) {
+    OpenFile& f = fileOf(fn);
+    return f.pos >= sizeOf(f);
+}
+
+std::string lineInput(int fn) {
+    OpenFile& f = fileOf(fn);
+    requireRead(f);
+    long long size = sizeOf(f);
+    if (f.pos >= size) throw RunError(ErrInputPastEnd);
+    std::string line;
+    while (f.pos < size) {
+        std::string chunk = readAt(f, f.pos, 4096);
+        if (chunk.empty()) break;
+        for (size_t i = 0; i < chunk.size(); ++i) {
+            char c = chunk[i];
+            if (c == '\n' || c == '\r') {
+                f.pos += static_cast<long long>(i) + 1;
+                if (c == '\r') {
+                    std::string next = readAt(f, f.pos, 1);
+                    if (next == "\n") f.pos += 1;
+                }
+                return line;
+            }
+            line += c;
+        }
+        f.pos += static_cast<long long>(chunk.size());
+    }
+    return line;
+}
+
+std::string inputField(int fn) {
+    OpenFile& f = fileOf(fn);
+    requireRead(f);
+    long long size = sizeOf(f);
+    auto peek = [&]() -> int {
+        if (f.pos >= size) return -1;
+        std::string c = readAt(f, f.pos, 1);
+        return c.empty() ? -1 : static_cast<unsigned char>(c[0]);
+    };
+    // Skip blanks and, between fields, empty line ends.
+    int c = peek();
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        ++f.pos;
+        c = peek();
+    }
+    if (c < 0) throw RunError(ErrInputPastEnd);
+    std::string field;
+    if (c == '"') {
+        ++f.pos;
+        while ((c = peek()) >= 0 && c != '"' && c != '\r' && c != '\n') {
+            field += static_cast<char>(c);
+            ++f.pos;
+        }
+        if (c == '"') ++f.pos;
+        while ((c = peek()) == ' ' || c == '\t') ++f.pos;
+    } else {
+        while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
+            field += static_cast<char>(c);
+            ++f.pos;
+        }
+        field = trim(field);
+        while (!field.empty() && field.back() == '\t') field.pop_back();
+    }
+    c = peek();
+    if (c == ',') {
+        ++f.pos;
+    } else if (c == '\r') {
+        ++f.pos;
+        if (peek() == '\n') ++f.pos;
+    } else if (c == '\n') {
+        ++f.pos;
+    }
+    return field;
+}
+
+double inputNumber(int fn) { return val(inputField(fn)); }
+
+void printText(int fn, const std::string& text, bool lineEnd) {
+    OpenFile& f = fileOf(fn);
+    requireWrite(f);
+    std::string data = lineEnd ? text + "\r\n" : text;
+    writeAt(f, f.pos, data);
+    f.pos += static_cast<long long>(data.size());
+}
+
+void injectWriteFault(int nthWrite, int errNumber) {
+    g_writeFaultIn = nthWrite;
+    g_writeFaultErr = errNumber;
+}
+
+void setOpenHook(std::function<void(const std::string&, OpenMode)> hook) {
+    g_openHook = std::move(hook);
+}
+
+} // namespace kv

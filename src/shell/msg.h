@@ -1,0 +1,27 @@
+// Message display: ShowMsg by code or literal text, variable substitution, run-time error
+// messages, and the small number formatters shared by the report programs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kv {
+
+// Shows a message by code (exactly 8 characters) or a literal text (any other length);
+// an empty text closes the message window. Sets LastReply and ReplyKey; leaves RetCode.
+void ShowMsg(const std::string& text);
+// Puts the ERRMSGS text of the error number into [EMSG], the number into [NVAR1] and the
+// step into [NVAR2], and shows the message code.
+void ShowErrMsg(const std::string& code, int errNumber, int step);
+// Replaces the message variables of a text (held as 255 characters) in place.
+void SubstVars(std::string& text);
+// Closes the message window when it is open and repaints the open forms. Returns 0.
+int ClearMsg();
+void MsgPause(int digit);
+void RefreshForms();
+
+std::string FormatInt(int value);
+std::string FormatLong(int32_t value);
+std::string AbsText(int value);
+
+} // namespace kv

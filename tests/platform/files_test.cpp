@@ -1,0 +1,144 @@
+// The file layer: classic paths on the two drives, names found without regard to case,
+// opens by kind, byte positions, sequential fields and the classic error numbers.
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "support/session.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RunError& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(Files, DrivesAndFolders) {
+    kvtest::Session s;
+    EXPECT_EQ(curDir(), "C:\\start");
+    EXPECT_EQ(curDrive(), 'C');
+    EXPECT_EQ(curDir('Z').substr(0, 3), "Z:\\");
+    EXPECT_EQ(fullPath("a\\..\\b\\c.txt"), "C:\\start\\b\\c.txt");
+    EXPECT_EQ(fullPath("C:\\"), "C:\\");
+    EXPECT_EQ(nativePath("C:\\start\\x"), s.start() + "/x");
+    EXPECT_EQ(classicPath("/etc/hosts"), "Z:\\etc\\hosts");
+    EXPECT_EQ(errorOf([] { chDrive('Q'); }), ErrDeviceUnavailable);
+    EXPECT_EQ(errorOf([] { chDir("nowhere"); }), ErrPathNotFound);
+    mkDir("Sub");
+    EXPECT_EQ(errorOf([] { mkDir("Sub"); }), ErrPathFileAccess);
+    chDir("sub");
+    EXPECT_EQ(curDir(), "C:\\start\\Sub");
+    chDir("\\");
+    EXPECT_EQ(curDir(), "C:\\");
+}
+
+TEST(Files, ExistingNamesAreFoundWithoutRegardToCase) {
+    kvtest::Session s;
+    s.writeFile("QRKWIN-Help/GetStarted.html", "x");
+    EXPECT_TRUE(fileExists("QRKWIN-HELP\\GETSTARTED.HTML"));
+    EXPECT_EQ(nativePath("qrkwin-help\\getstarted.html"), s.start() + "/QRKWIN-Help/GetStarted.html");
+    // A new file keeps the name as given.
+    int fn = freeFile();
+    openFile("New.Dat", OpenMode::Output, fn);
+    closeFile(fn);
+    EXPECT_TRUE(s.exists("New.Dat"));
+}
+
+TEST(Files, BinaryPositionsAndExactReads) {
+    kvtest::Session s;
+    int fn = freeFile();
+    openFile("b.bin", OpenMode::Binary, fn);
+    putBytes(fn, 1, "ABCDEF");
+    putBytes(fn, 3, "xy");
+    EXPECT_EQ(getBytes(fn, 1, 6), "ABxyEF");
+    EXPECT_EQ(seekPos(fn), 7);
+    EXPECT_TRUE(eof(fn));
+    EXPECT_EQ(getBytes(fn, 5, 4), std::string("EF\0\0", 4));
+    EXPECT_EQ(errorOf([&] { getBytesExact(fn, 5, 4); }), ErrInputPastEnd);
+    EXPECT_EQ(lof(fn), 6);
+    EXPECT_EQ(errorOf([&] { openFile("other", OpenMode::Binary, fn); }), ErrFileAlreadyOpen);
+    closeAll();
+    EXPECT_EQ(openCount(), 0);
+}
+
+TEST(Files, SequentialFieldsAndLines) {
+    kvtest::Session s;
+    s.writeFile("seq.txt", "3\r\n FILES , 120\r\n\"A, quoted\",  7 \nlast line\n");
+    int fn = freeFile();
+    openFile("seq.txt", OpenMode::Input, fn);
+    EXPECT_EQ(inputNumber(fn), 3);
+    EXPECT_EQ(inputField(fn), "FILES");
+    EXPECT_EQ(inputNumber(fn), 120);
+    EXPECT_EQ(inputField(fn), "A, quoted");
+    EXPECT_EQ(inputField(fn), "7");
+    EXPECT_EQ(lineInput(fn), "last line");
+    EXPECT_TRUE(eof(fn));
+    EXPECT_EQ(errorOf([&] { lineInput(fn); }), ErrInputPastEnd);
+    EXPECT_EQ(errorOf([&] { putBytes(fn, 1, "x"); }), ErrBadFileMode);
+    closeFile(fn);
+    openFile("out.txt", OpenMode::Output, fn);
+    printText(fn, "one");
+    printText(fn, "two", false);
+    closeFile(fn);
+    EXPECT_EQ(s.readFile("out.txt"), "one\r\ntwo");
+}
+
+TEST(Files, ErrorNumbers) {
+    kvtest::Session s;
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+        int err;
+    } cases[] = {
+        {"missing input", [] { openFile("none.txt", OpenMode::Input, 1); }, ErrFileNotFound},
+        {"missing folder", [] { openFile("no\\x.txt", OpenMode::Output, 1); }, ErrPathNotFound},
+        {"bad number", [] { openFile("x.txt", OpenMode::Output, 0); }, ErrBadFileNameOrNumber},
+        {"empty name", [] { openFile("  ", OpenMode::Output, 1); }, ErrBadFileNameOrNumber},
+        {"kill missing", [] { killFile("none.txt"); }, ErrFileNotFound},
+        {"read closed", [] { getBytes(9, 1, 1); }, ErrBadFileNameOrNumber},
+        {"bad record", [] { openFile("r.dat", OpenMode::Random, 2, Access::ReadWrite, 10); getRecord(2, 0); }, ErrBadRecordNumber},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(errorOf(c.op), c.err) << c.name;
+        closeAll();
+    }
+    s.writeFile("a", "1");
+    s.writeFile("b", "2");
+    EXPECT_EQ(errorOf([] { nameFile("a", "b"); }), ErrFileExists);
+    EXPECT_EQ(errnoToErrNo(ENOSPC), ErrDiskFull);
+    EXPECT_EQ(errnoToErrNo(EACCES), ErrPermissionDenied);
+}
+
+TEST(Files, InjectedWriteFault) {
+    kvtest::Session s;
+    int fn = freeFile();
+    openFile("f.bin", OpenMode::Binary, fn);
+    injectWriteFault(2, ErrDiskFull);
+    putBytes(fn, 1, "a");
+    EXPECT_EQ(errorOf([&] { putBytes(fn, 2, "b"); }), ErrDiskFull);
+    putBytes(fn, 2, "c");
+    EXPECT_EQ(getBytes(fn, 1, 2), "ac");
+}
+
+TEST(Settings, KeysWithoutRegardToCaseAndRewrite) {
+    kvtest::Session s;
+    EXPECT_EQ(GetSetting("QRKWIN", "frmMSG", "Top", "0"), "0");
+    SaveSetting("QRKWIN", "frmMSG", "Top", "1200");
+    SaveSetting("QRKWIN", "frmMSG", "Center", "4000");
+    EXPECT_EQ(GetSetting("QRKWIN", "FRMMSG", "TOP"), "1200");
+    EXPECT_EQ(GetSettingInt("QRKWIN", "frmMSG", "center", 0), 4000);
+    SaveSetting("QRKWIN", "frmMSG", "TOP", "15");
+    EXPECT_EQ(GetSetting("QRKWIN", "frmMSG", "Top"), "15");
+    DeleteSetting("QRKWIN", "frmMSG", "top");
+    EXPECT_EQ(GetSetting("QRKWIN", "frmMSG", "Top", "none"), "none");
+    EXPECT_EQ(GetSetting("BYTSCOP", "frmMSG", "Center", "x"), "x");
+}
