@@ -14,4 +14,8 @@ extern std::vector<std::string> GenderNames;
 extern std::vector<std::string> RelationNames;
 extern std::vector<std::string> RefKindNames;
 
+// Fills MonthNames with the built-in English entries when it holds fewer than 14 entries,
+// so that dates can be shown when the report definitions could not be loaded.
+void ensureMonthNames();
+
 } // namespace kv
