@@ -11,7 +11,7 @@ void ensureMonthNames() {
     if (MonthNames.size() >= 15) return;
     static const char* names[14] = {"",        "January", "February", "March",    "April",
                                     "May",     "June",    "July",     "August",   "September",
-                                    "October", "November", "December", "Living"};
+                                    "October", "November", "December", "Yes"};
     MonthNames.assign(15, "");
     MonthNames[0] = "14";
     for (int m = 0; m < 14; ++m) {
