@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when any is missing.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core xdg-utils)
+pkgs=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core xdg-utils poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
