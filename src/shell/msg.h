@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kv {
@@ -23,5 +24,16 @@ void RefreshForms();
 std::string FormatInt(int value);
 std::string FormatLong(int32_t value);
 std::string AbsText(int value);
+
+// Values of [FAMFILE], [RPTNAME], [PAGE] and [LINE] live in the family store and the report
+// engine; those subsystems fill these readers in (unset readers give blank and 0).
+struct SubstSources {
+    std::function<std::string()> famFile;     // current setup's name
+    std::function<std::string()> reportTitle; // CurReport.Title
+    std::function<long()> pageNo;             // CurPage.PageNo
+    std::function<long()> lineNo;             // CurPage.LineNo
+    std::function<std::string()> timeOfDay;   // "hh:mm:ss"; the clock when unset
+};
+SubstSources& substSources();
 
 } // namespace kv

@@ -20,9 +20,16 @@ ScriptedMessageHost& scriptedMessages() {
 }
 
 void ScriptedMessageHost::show(const std::string& text, bool wantReply) {
+    std::string code;
+    code.swap(pendingCode);
+    showMessage(code, text, wantReply);
+}
+
+void ScriptedMessageHost::showMessage(const std::string& code, const std::string& text,
+                                      bool wantReply) {
     open_ = true;
-    log.push_back(ShownMessage{pendingCode, rtrim(text), wantReply, false});
     pendingCode.clear();
+    log.push_back(ShownMessage{code, rtrim(text), wantReply, false});
     if (!wantReply) return;
     std::string key;
     if (replies.empty()) {

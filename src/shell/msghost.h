@@ -23,6 +23,10 @@ public:
     // window closes and leaves LastReply and ReplyKey as the window set them (Esc, code 27,
     // when it was closed any other way).
     virtual void show(const std::string& text, bool wantReply) = 0;
+    // The same, naming the message code asked for (empty for a literal text).
+    virtual void showMessage(const std::string& code, const std::string& text, bool wantReply) {
+        show(text, wantReply);
+    }
     // The plain message box used before any form exists; waits for OK.
     virtual void plainBox(const std::string& text) = 0;
     // Repaints the main menu and the open shared forms.
@@ -50,13 +54,14 @@ public:
     void close() override { open_ = false; }
     void hideRepaint() override {}
     void show(const std::string& text, bool wantReply) override;
+    void showMessage(const std::string& code, const std::string& text, bool wantReply) override;
     void plainBox(const std::string& text) override;
 
     // An answer: one key character ("Y", "\r" for Enter, "\x1b" for Esc, " ").
     std::deque<std::string> replies;
     std::vector<ShownMessage> log;
     std::vector<std::string> unexpected;
-    std::string pendingCode; // set by ShowMsg before show() so the log names the code
+    std::string pendingCode; // code for the next show() when called without one
 
 private:
     bool open_ = false;
