@@ -2,6 +2,7 @@
 #include "support/session.h"
 
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "platform/settings.h"
 #include "shell/state.h"
 
@@ -24,6 +25,7 @@ Session::Session(bool copyShipped) {
     kv::injectWriteFault(0, 0);
     kv::setOpenHook(nullptr);
     kv::resetSharedState();
+    kv::resetPrinter();
     kv::setMessageHost(nullptr);
     auto& m = kv::scriptedMessages();
     m.replies.clear();
