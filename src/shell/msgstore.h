@@ -1,26 +1,16 @@
-// The message store: the header shared by the three definition files, the message file's
-// group directory, the message groups of section GROUPS and the loaded message texts held
-// in a list store with a free chain; loading, finding and freeing messages.
+// The message store: the message file's group directory, the message groups of section
+// GROUPS and the loaded message texts held in a list store with a free chain; loading,
+// finding and freeing messages.
 #pragma once
 
+#include "shell/deffile.h"
 #include "shell/liststore.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kv {
-
-// The 10-byte header of the message, table and printer definition files.
-struct DefFileHdr {
-    std::string Signature = "   "; // 0, 3
-    int Status = 0;                // 3, 1: the status character's code
-    int DirCount = 0;              // 4, 2: directory entries (printer file: setups)
-    int EntryCount = 0;            // 6, 2: entries of the file (printer file: default setup)
-    int FileLen = 0;               // 8, 2
-};
-constexpr int DefFileHdrLen = 10;
-DefFileHdr decodeDefFileHdr(const std::string& b);
-std::string encodeDefFileHdr(const DefFileHdr& h);
 
 // One group directory entry of the message file (10 bytes).
 struct MsgDirRec {
@@ -47,9 +37,11 @@ struct MsgGroup {
 extern int GroupCount;
 extern std::vector<MsgGroup> MsgGroups; // slots 0..GroupCount
 extern int MsgSlots;
-extern std::vector<std::string> MsgTexts;  // slots 0..MsgSlots
-extern std::vector<ListLinkRec> MsgLinks;  // slots 0..MsgSlots
+extern std::vector<std::string> MsgTexts; // slots 0..MsgSlots
+extern std::vector<ListLinkRec> MsgLinks; // slots 0..MsgSlots
 extern int MsgFree;
+// Header of the message file last opened.
+extern DefFileHdr MsgFileHdr;
 
 // Sets the groups of section GROUPS (slots 1..n), none loaded.
 void setMsgGroups(const std::vector<std::string>& codes);

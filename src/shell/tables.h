@@ -3,6 +3,7 @@
 // copies out of the system tables.
 #pragma once
 
+#include "shell/deffile.h"
 #include "shell/liststore.h"
 
 #include <string>
@@ -31,6 +32,8 @@ extern int TableSlots;
 extern std::vector<std::string> TableTexts; // slots 0..TableSlots
 extern std::vector<ListLinkRec> TableLinks; // slots 0..TableSlots
 extern int TableFree;
+// Header of the table file last opened.
+extern DefFileHdr TableFileHdr;
 
 // Copies made by LoadSysTables.
 extern int ErrCount;
@@ -49,12 +52,17 @@ extern std::vector<int> KeywordGroups;        // section SKEGTAB, slots 0..N
 // Sets the tables of section TABLES (slots 1..n) with their entry lengths, none loaded.
 void setTableList(const std::vector<std::pair<std::string, int>>& tables);
 
+// Opens the table file and checks its header: RetCode -1 leaves it open as file number
+// tableFileNo(), 0 leaves no file open.
 void OpenTableFile(const std::string& request);
 int tableFileNo();
 // "INITIAL", "ALL" or a table name; tableSlot returns the table's slot for a name; entryLen
 // cuts the entries (0 = the table's own length).
 void LoadTable(const std::string& request, int& tableSlot, int entryLen);
+void LoadTable(const std::string& request, int entryLen = 0);
 void FreeTable(const std::string& request);
+// Start-up's table step: RetCode -1 done, 0 when start-up must end. A SINGLKEY entry whose
+// number lies beyond the table's count raises RunError (a failure of start-up).
 void LoadSysTables();
 
 // The entries of a loaded table in chain order.

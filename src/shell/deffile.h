@@ -1,0 +1,33 @@
+// The 10-byte header shared by the message, table and printer definition files, and the
+// opening of a message or table file with its existence retry and header checks.
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+struct DefFileHdr {
+    std::string Signature = "   "; // 0, 3
+    int Status = 0;                // 3, 1: the status character's code
+    int DirCount = 0;              // 4, 2: directory entries (printer file: setups)
+    int EntryCount = 0;            // 6, 2: entries of the file (printer file: default setup)
+    int FileLen = 0;               // 8, 2
+};
+constexpr int DefFileHdrLen = 10;
+DefFileHdr decodeDefFileHdr(const std::string& b);
+std::string encodeDefFileHdr(const DefFileHdr& h);
+
+// What a definition file must look like, and the messages that refuse it.
+struct DefFileKind {
+    std::string signature; // "MDF", "TDF"
+    int dirEntryLen;       // bytes of one directory entry
+    std::string badFileMsg;
+    std::string badStatusMsg;
+};
+
+// Opens the file (classic path, into MsgValues.FileName) for reading as a free file number fn and
+// checks its header. A missing file shows XXXXM030 and is tested again until the reply is
+// Esc. Returns true with the file open; false with every file closed and RetCode 0.
+bool openDefFile(const std::string& path, const DefFileKind& kind, int& fn, DefFileHdr& hdr);
+
+} // namespace kv
