@@ -1,0 +1,30 @@
+// The masked-field keystroke editor: edits an input field's text one key at a time by the
+// field's edit kind. It works on plain values, so a form calls it from its key-down handler
+// and writes the text, caret and selection back to its text box.
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+// Edit kinds of input fields; any other value acts as free text.
+enum EditKind {
+    EditFreeText = 1,
+    EditNumber = 2,
+    EditDate = 3, // typed over DateMask
+    EditTime = 4, // typed over "99:99"
+    EditCapitals = 5,
+    EditPhone = 6, // typed over "(999) 999-9999"
+};
+
+// key: the key value; on return 0 when the key was consumed, else the value the control may
+// still process. shift: bit 0 set while Shift is held. caret: characters before the caret.
+// selLength: length of the selection starting at the caret. text: the field's text; the
+// masked kinds expect it formatted to the mask.
+// Key values are virtual-key codes (8 Backspace, 37-40 arrows, 46 Delete, 48-57 digits,
+// 65-90 letters, numpad digits 96-105); a caller that passes typed characters instead (the
+// event grid's key-press) sets typedChar, so that codes 96-135 are taken as characters.
+void MaskKey(int& key, int shift, int kind, int& caret, int& selLength, std::string& text,
+             bool typedChar = false);
+
+} // namespace kv
