@@ -40,7 +40,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-bool sameName(std::string_view a, std::string_view b) { return ucase(a) == ucase(b); }
+bool sameName(std::string_view a, std::string_view b) {
+    return ucase(a) == ucase(b);
+}
 
 std::unique_ptr<PrinterObject>& current() {
     static std::unique_ptr<PrinterObject> printer;
@@ -156,26 +158,40 @@ void PrinterObject::setScaleMode(int mode) {
 
 double PrinterObject::fromInches(double v) const {
     switch (scaleMode_) {
-    case ScaleTwips: return v * 1440;
-    case ScalePoints: return v * 72;
-    case ScaleMm: return v * 25.4;
-    case ScaleCm: return v * 2.54;
-    default: return v;
+    case ScaleTwips:
+        return v * 1440;
+    case ScalePoints:
+        return v * 72;
+    case ScaleMm:
+        return v * 25.4;
+    case ScaleCm:
+        return v * 2.54;
+    default:
+        return v;
     }
 }
 
 double PrinterObject::toInches(double v) const {
     switch (scaleMode_) {
-    case ScaleTwips: return v / 1440;
-    case ScalePoints: return v / 72;
-    case ScaleMm: return v / 25.4;
-    case ScaleCm: return v / 2.54;
-    default: return v;
+    case ScaleTwips:
+        return v / 1440;
+    case ScalePoints:
+        return v / 72;
+    case ScaleMm:
+        return v / 25.4;
+    case ScaleCm:
+        return v / 2.54;
+    default:
+        return v;
     }
 }
 
-double PrinterObject::ScaleWidth() const { return fromInches(backend_->pageWidth()); }
-double PrinterObject::ScaleHeight() const { return fromInches(backend_->pageHeight()); }
+double PrinterObject::ScaleWidth() const {
+    return fromInches(backend_->pageWidth());
+}
+double PrinterObject::ScaleHeight() const {
+    return fromInches(backend_->pageHeight());
+}
 
 double PrinterObject::TextWidth(std::string_view text) {
     double widest = 0;
@@ -190,10 +206,18 @@ double PrinterObject::TextHeight(std::string_view text) {
 
 // ---- document ------------------------------------------------------------------------
 
-double PrinterObject::CurrentX() const { return fromInches(x_); }
-double PrinterObject::CurrentY() const { return fromInches(y_); }
-void PrinterObject::setCurrentX(double x) { x_ = toInches(x); }
-void PrinterObject::setCurrentY(double y) { y_ = toInches(y); }
+double PrinterObject::CurrentX() const {
+    return fromInches(x_);
+}
+double PrinterObject::CurrentY() const {
+    return fromInches(y_);
+}
+void PrinterObject::setCurrentX(double x) {
+    x_ = toInches(x);
+}
+void PrinterObject::setCurrentY(double y) {
+    y_ = toInches(y);
+}
 
 void PrinterObject::ensureDoc() {
     if (docOpen_) return;
@@ -277,6 +301,8 @@ void setPrinterBackend(std::unique_ptr<PrinterBackend> backend) {
     p = std::make_unique<PrinterObject>(std::move(backend));
 }
 
-void resetPrinter() { setPrinterBackend(std::make_unique<HeadlessPrinter>()); }
+void resetPrinter() {
+    setPrinterBackend(std::make_unique<HeadlessPrinter>());
+}
 
 } // namespace kv

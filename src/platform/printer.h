@@ -51,7 +51,7 @@ struct PrinterChoice {
 // What a backend does. Sizes and positions are in inches from the top left corner of the
 // printable area; texts passed to measure and draw hold no line ends.
 class PrinterBackend {
-public:
+  public:
     virtual ~PrinterBackend() = default;
 
     // Devices: the system's printers, then kPdfDevice.
@@ -91,7 +91,7 @@ public:
 };
 
 class PrinterObject {
-public:
+  public:
     explicit PrinterObject(std::unique_ptr<PrinterBackend> backend);
     PrinterObject(const PrinterObject&) = delete;
     PrinterObject& operator=(const PrinterObject&) = delete;
@@ -181,7 +181,7 @@ public:
     // Drops the document in progress.
     void KillDoc();
 
-private:
+  private:
     void ensureDoc();
     void flushPendingPages();
     void printLine(std::string_view line);

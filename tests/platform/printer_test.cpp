@@ -27,14 +27,16 @@ int errorOf(const std::function<void()>& f) {
 // page metrics are: the average of the 224 characters 32 to 255, and ten lines of "x".
 int wholeChars(double hundredths) {
     std::string all;
-    for (int c = 32; c <= 255; ++c) all += static_cast<char>(c);
+    for (int c = 32; c <= 255; ++c)
+        all += static_cast<char>(c);
     double avg = Printer().TextWidth(all) / 224;
     return static_cast<int>(std::floor(hundredths / (100 * avg) + 1e-9));
 }
 
 int wholeLines(double hundredths) {
     std::string ten = "x";
-    for (int i = 1; i < 10; ++i) ten += "\r\nx";
+    for (int i = 1; i < 10; ++i)
+        ten += "\r\nx";
     double line = Printer().TextHeight(ten) / 10;
     return static_cast<int>(std::floor(hundredths / 100 / line + 1e-9));
 }
@@ -153,7 +155,8 @@ TEST(Printer, PagesAsPrinted) {
     EXPECT_EQ(p.Page(), 1);
     p.NewPage();
     EXPECT_EQ(p.Page(), 2);
-    for (int i = 1; i <= 7; ++i) p.Print("line " + std::to_string(i)); // one more than fits
+    for (int i = 1; i <= 7; ++i)
+        p.Print("line " + std::to_string(i)); // one more than fits
     EXPECT_EQ(p.Page(), 3);
     p.NewPage(); // just before the end: no blank page
     p.EndDoc();
@@ -193,7 +196,7 @@ TEST(Printer, KilledAndFailedDocuments) {
     dev.injectFault(1); // the document cannot start
     EXPECT_EQ(errorOf([&] { p.Print("a"); }), ErrPrinterError);
     EXPECT_FALSE(p.docOpen());
-    p.Print("a"); // a retry starts it
+    p.Print("a");       // a retry starts it
     dev.injectFault(2); // the second text fails
     p.Print("b");
     EXPECT_EQ(errorOf([&] { p.Print("c"); }), ErrPrinterError);
@@ -212,8 +215,7 @@ TEST(Printer, DialogChoosesADeviceOrIsCancelled) {
                                                      std::string(kPdfDevice)}));
     p.setOrientation(kLandscape);
 
-    dev.dialogAnswers = {PrinterChoice{std::string(kPdfDevice), "C:\\out\\tree.pdf"},
-                         std::nullopt};
+    dev.dialogAnswers = {PrinterChoice{std::string(kPdfDevice), "C:\\out\\tree.pdf"}, std::nullopt};
     EXPECT_TRUE(p.ShowPrinter());
     EXPECT_EQ(p.DeviceName(), "PDF file");
     EXPECT_EQ(p.PdfFile(), "C:\\out\\tree.pdf");
@@ -246,9 +248,12 @@ TEST(Printer, BoxDrawingBytes) {
         {"\xb0\xdb\xdf", true, "░█▀"},
         {"\xda\xc4\xbf", false, "ÚÄ¿"},
         {"Jos\xe9 \x80 \xe0", true, "José € à"}, // outside 176-223 always Windows-1252
-        {"a\tb\x0c" "c", false, "a b c"},       // no glyph for control characters
+        {"a\tb\x0c"
+         "c",
+         false, "a b c"}, // no glyph for control characters
     };
-    for (const auto& c : cases) EXPECT_EQ(printerTextUtf8(c.bytes, c.box), c.utf8) << c.utf8;
+    for (const auto& c : cases)
+        EXPECT_EQ(printerTextUtf8(c.bytes, c.box), c.utf8) << c.utf8;
 
     kvtest::Session s;
     auto& p = Printer();

@@ -12,9 +12,15 @@ namespace kv {
 
 namespace {
 
-double pointsOf(const PrinterFont& font) { return font.Size > 0 ? font.Size : 10; }
-double pitch(const PrinterFont& font) { return pointsOf(font) / 100; }
-double lineOf(const PrinterFont& font) { return pointsOf(font) / 60; }
+double pointsOf(const PrinterFont& font) {
+    return font.Size > 0 ? font.Size : 10;
+}
+double pitch(const PrinterFont& font) {
+    return pointsOf(font) / 100;
+}
+double lineOf(const PrinterFont& font) {
+    return pointsOf(font) / 60;
+}
 
 } // namespace
 
@@ -65,7 +71,9 @@ double HeadlessPrinter::textWidth(std::string_view text, const PrinterFont& font
     return static_cast<double>(text.size()) * pitch(font);
 }
 
-double HeadlessPrinter::lineHeight(const PrinterFont& font) { return lineOf(font); }
+double HeadlessPrinter::lineHeight(const PrinterFont& font) {
+    return lineOf(font);
+}
 
 bool HeadlessPrinter::setOrientation(int orientation) {
     if (refusedOrientations.count(orientation)) return false;

@@ -37,11 +37,10 @@ struct PrintedDoc {
 };
 
 class HeadlessPrinter : public PrinterBackend {
-public:
+  public:
     // ---- what tests set ----------------------------------------------------------
     std::vector<std::string> printers = {"Headless Printer"};
-    std::vector<std::string> fontList = {"Arial", "Courier New", "MS LineDraw",
-                                         "Times New Roman"};
+    std::vector<std::string> fontList = {"Arial", "Courier New", "MS LineDraw", "Times New Roman"};
     // Sizes the fonts take (the nearest is taken); empty: any size.
     std::vector<double> fontSizes;
     std::set<int> refusedOrientations;
@@ -81,7 +80,7 @@ public:
     void endDoc() override;
     void killDoc() override;
 
-private:
+  private:
     void deviceStep();
     void startPage();
 
