@@ -1,0 +1,393 @@
+// The dataset openers, OpenFamilyFile and CloseFamilyFile.
+//
+// A new set is made only after every question has been answered: each dataset is written
+// beside its final name and the three are put in place together, so a refused question or
+// a failed write leaves the datasets on disk as they were.
+#include "store/familyfile.h"
+
+#include "output/outstate.h"
+#include "platform/bytes.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/msg.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/fambuffers.h"
+#include "store/recno.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+enum Which { NameSet = 0, AddrSet = 1, MiscSet = 2 };
+
+const char* const SetNames[] = {"NAME", "ADDRESS", "MISCINFO"};
+const int SetFileNo[] = {NameFileNo, AddrFileNo, MiscFileNo};
+
+// Steps reported in [NVAR2] with XXXXM030.
+enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4 };
+
+struct Request {
+    std::string word;
+    bool quiet = false;
+};
+
+Request parseRequest(const std::string& request) {
+    Request r;
+    r.word = rtrim(request);
+    if (!r.word.empty() && r.word.back() == 'Q') {
+        r.quiet = true;
+        r.word.pop_back();
+        r.word = rtrim(r.word);
+    }
+    return r;
+}
+
+// Asks a question when it is shown; one that is not shown counts as answered with no.
+bool ask(const std::string& code, bool show) {
+    LastReply.clear();
+    ReplyKey = 0;
+    if (show) ShowMsg(code);
+    return replyIsYes();
+}
+
+// 0 when the file exists, else the error number of opening it for input.
+int existenceError(const std::string& path) {
+    try {
+        int fn = freeFile();
+        openFile(path, OpenMode::Input, fn);
+        closeFile(fn);
+        return 0;
+    } catch (const RunError& e) {
+        return e.Number;
+    }
+}
+
+bool stampDiffers(const ADRHDR& h) {
+    return h.CreateYear != NameHeader.CreateYear || h.CreateMD != NameHeader.CreateMD ||
+           h.CreateHM != NameHeader.CreateHM;
+}
+
+void copyStamp(ADRHDR& h) {
+    h.CreateYear = NameHeader.CreateYear;
+    h.CreateMD = NameHeader.CreateMD;
+    h.CreateHM = NameHeader.CreateHM;
+}
+
+// Header checks of an opened dataset; RetCode -1 when it may be used.
+void checkHeader(Which which, bool write, bool quiet) {
+    int fn = SetFileNo[which];
+    MsgValues.Mvar = fixed(SetNames[which], 50);
+    RetCode = 0;
+    if (which == NameSet) {
+        NameHeader = decodeNameHDR(getBytes(fn, 1, NameHdrLen));
+        if (NameHeader.Letter != "N" || NameHeader.Highest < 0) {
+            if (!quiet) ShowMsg("XXXXM033");
+            return;
+        }
+        if (NameHeader.Flags & 0xFE) {
+            if (!ask("XXXXM036", true)) return;
+            // Only bit 0 is a valid flag below the changed bit.
+            NameHeader.Flags = (NameHeader.Flags & 1) | (write ? ChangedBit : 0);
+        }
+    } else if (which == AddrSet) {
+        AddrHeader = decodeADRHDR(getBytes(fn, 1, SetHdrLen));
+        if (AddrHeader.Letter != "A") {
+            if (!ask("XXXXM033", true)) return;
+            AddrHeader.Letter = "A";
+        }
+        LongAddress = AddrHeader.Flags & 0xFF;
+        if (LongAddress > 1) {
+            if (!ask("XXXXM036", true)) return;
+            if (write) AddrHeader.Flags |= ChangedBit;
+        }
+        if (stampDiffers(AddrHeader)) {
+            if (!ask("XXXXM034", true)) return;
+            copyStamp(AddrHeader);
+            if (write) AddrHeader.Flags |= ChangedBit;
+        }
+    } else {
+        MiscHeader = decodeMiscHDR(getBytes(fn, 1, SetHdrLen));
+        if (MiscHeader.Letter != "M") {
+            if (!ask("XXXXM033", !quiet)) return;
+            MiscHeader.Letter = "M";
+            if (write) MiscHeader.Flags |= ChangedBit;
+        }
+        if (MiscHeader.Flags & 0xFF) {
+            if (!ask("XXXXM036", !quiet)) return;
+            MiscHeader.Flags = write ? ChangedBit : 0;
+        }
+        if (stampDiffers(MiscHeader)) {
+            if (!ask("XXXXM034", !quiet)) return;
+            copyStamp(MiscHeader);
+            if (write) MiscHeader.Flags |= ChangedBit;
+        }
+    }
+    RetCode = -1;
+}
+
+// A dataset to be made: where, and the answers its questions gave.
+struct NewDataset {
+    Which which;
+    std::string path;
+    bool longFormat = false; // long place names (NAME) or long addresses (ADDRESS)
+};
+
+// Asks the questions of one new dataset: whether to replace an existing file, then the
+// long-place question (NAME) or the record format (ADDRESS). False when refused.
+bool planDataset(Which which, bool askReplace, NewDataset& plan) {
+    plan.which = which;
+    plan.path = setupFilePath(which + 1);
+    MsgValues.FileName = fixed(plan.path, 100);
+    MsgValues.Mvar = fixed(SetNames[which], 50);
+    if (existenceError(plan.path) == 0 && !ask("XXXXM002", askReplace)) return false;
+    if (which == NameSet) {
+        LastReply.clear();
+        ShowMsg("XXXXM056");
+        if (ReplyKey == 27) return false;
+        plan.longFormat = replyIsYes();
+        SysState.LongPlaces = plan.longFormat ? -1 : 0;
+    } else if (which == AddrSet) {
+        for (;;) {
+            LastReply.clear();
+            ReplyKey = 0;
+            ShowMsg("XXXXM053");
+            // No reply at all (a message defined without one) ends like Esc.
+            if (ReplyKey == 27 || ReplyKey == 0) return false;
+            if (LastReply == "1" || LastReply == "2") break;
+            MsgPause(0);
+        }
+        plan.longFormat = LastReply == "2";
+    }
+    return true;
+}
+
+std::string besideName(const std::string& path) { return path + "$"; }
+
+// Writes the planned datasets beside their names, then puts them in place and leaves them
+// open for reading and writing. RunError on failure, with nothing on disk replaced.
+void createDatasets(const std::vector<NewDataset>& plans, int& step) {
+    DayStamp now = stampNow();
+    NameHDR name = NameHeader;
+    ADRHDR addr = AddrHeader;
+    MiscHDR misc = MiscHeader;
+    int longAddress = LongAddress;
+    step = StepCreate;
+    for (const auto& p : plans) {
+        std::string temp = besideName(p.path);
+        if (fileExists(temp)) killFile(temp);
+        int fn = SetFileNo[p.which];
+        openFile(temp, OpenMode::Binary, fn, Access::ReadWrite);
+        if (p.which == NameSet) {
+            name = NameHDR{};
+            name.Flags = p.longFormat ? 1 : 0;
+            name.CreateYear = now.Year;
+            name.CreateMD = now.MonthDay;
+            name.CreateHM = now.HHMM;
+            name.UpdateYear = name.ChangeYear = now.Year;
+            name.UpdateMD = name.ChangeMD = now.MonthDay;
+            std::string rec0(NameRecLen, '\0');
+            rec0.replace(0, NameHdrLen, encodeNameHDR(name));
+            putBytes(fn, 1, rec0);
+        } else {
+            ADRHDR h = p.which == AddrSet ? ADRHDR{} : static_cast<ADRHDR>(MiscHDR{});
+            h.Flags = p.which == AddrSet && p.longFormat ? 1 : 0;
+            h.CreateYear = name.CreateYear;
+            h.CreateMD = name.CreateMD;
+            h.CreateHM = name.CreateHM;
+            h.UpdateYear = name.UpdateYear;
+            h.UpdateMD = name.UpdateMD;
+            std::string rec0 = encodeSetHDR(h);
+            if (p.which == AddrSet) {
+                rec0.resize(p.longFormat ? AddrLongLen : AddrShortLen, '\0');
+                addr = h;
+                longAddress = h.Flags & 0xFF;
+            } else {
+                static_cast<ADRHDR&>(misc) = h;
+            }
+            putBytes(fn, 1, rec0);
+        }
+    }
+    step = StepReplace;
+    for (const auto& p : plans) closeFile(SetFileNo[p.which]);
+    for (const auto& p : plans) {
+        if (fileExists(p.path)) killFile(p.path);
+        nameFile(besideName(p.path), p.path);
+    }
+    for (const auto& p : plans)
+        openFile(p.path, OpenMode::Binary, SetFileNo[p.which], Access::ReadWrite);
+    NameHeader = name;
+    AddrHeader = addr;
+    MiscHeader = misc;
+    LongAddress = longAddress;
+}
+
+void removeLeftovers(const std::vector<NewDataset>& plans) {
+    for (const auto& p : plans) {
+        closeFile(SetFileNo[p.which]);
+        try {
+            if (fileExists(besideName(p.path))) killFile(besideName(p.path));
+        } catch (const RunError&) {
+        }
+    }
+}
+
+// Creates the planned datasets, showing XXXXM030 on failure. RetCode -1 when done.
+void makeDatasets(const std::vector<NewDataset>& plans, bool showError) {
+    int step = StepCreate;
+    try {
+        createDatasets(plans, step);
+        RetCode = -1;
+    } catch (const RunError& e) {
+        removeLeftovers(plans);
+        if (showError) ShowErrMsg("XXXXM030", e.Number, step);
+        RetCode = 0;
+    }
+}
+
+void openDataset(Which which, const std::string& request) {
+    Request rq = parseRequest(request);
+    const std::string& w = rq.word;
+    int fn = SetFileNo[which];
+    bool showErrors = !rq.quiet || which == AddrSet;
+    RetCode = 0;
+    LastReply.clear();
+    std::string path = setupFilePath(which + 1);
+    MsgValues.FileName = fixed(path, 100);
+    int step = StepExists;
+    try {
+        int err;
+        for (;;) {
+            err = existenceError(path);
+            if (err == 0) break;
+            if (w == "NEW") break;
+            if (w == "INIT") {
+                RetCode = -1;
+                break;
+            }
+            if ((w == "READ" || w == "WRITE") && !rq.quiet) {
+                ShowErrMsg("XXXXM030", err, 0);
+                if (err == ErrDiskNotReady && ReplyKey != 27) continue;
+            }
+            break;
+        }
+        if (err != 0 && w != "NEW") {
+            if (which == NameSet) SysState.LongPlaces = (NameHeader.Flags & 0xFF) ? -1 : 0;
+            return;
+        }
+        if (w == "NEW") {
+            NewDataset plan;
+            if (planDataset(which, !rq.quiet, plan)) makeDatasets({plan}, showErrors);
+        } else if (w == "INIT" || w == "READ" || w == "WRITE") {
+            if (w != "INIT" || ask("XXXXM051", !rq.quiet)) {
+                bool write = w == "WRITE";
+                step = StepOpen;
+                openFile(path, OpenMode::Binary, fn, write ? Access::ReadWrite : Access::Read);
+                step = StepHeader;
+                checkHeader(which, write, rq.quiet);
+            }
+        }
+    } catch (const RunError& e) {
+        closeFile(fn);
+        if (showErrors) ShowErrMsg("XXXXM030", e.Number, step);
+        RetCode = 0;
+    }
+    if (which == NameSet) SysState.LongPlaces = (NameHeader.Flags & 0xFF) ? -1 : 0;
+}
+
+// The second half of "INIT": every question first, then the three new datasets together.
+void initFamilySet() {
+    std::vector<NewDataset> plans;
+    for (Which which : {NameSet, AddrSet, MiscSet}) {
+        NewDataset plan;
+        if (!planDataset(which, true, plan)) {
+            RetCode = 0;
+            return;
+        }
+        plans.push_back(plan);
+    }
+    makeDatasets(plans, true);
+    SysState.LongPlaces = (NameHeader.Flags & 0xFF) ? -1 : 0;
+}
+
+bool changedBitSet(int flags) { return (flags & 0xFFFF) >= ChangedBit; }
+
+} // namespace
+
+bool replyIsYes() {
+    std::string yes = rtrim(answerKey(1));
+    return !yes.empty() && LastReply == yes.substr(0, 1);
+}
+
+void OpenNameFile(const std::string& request) { openDataset(NameSet, request); }
+void OpenAddressFile(const std::string& request) { openDataset(AddrSet, request); }
+void OpenMiscFile(const std::string& request) { openDataset(MiscSet, request); }
+
+void putNameHeader() { putBytes(NameFileNo, 1, encodeNameHDR(NameHeader)); }
+void putAddrHeader() { putBytes(AddrFileNo, 1, encodeSetHDR(AddrHeader)); }
+void putMiscHeader() { putBytes(MiscFileNo, 1, encodeSetHDR(MiscHeader)); }
+
+void OpenFamilyFile(const std::string& request) {
+    if (SysState.FamilyOpen) CloseFamilyFile();
+    Request rq = parseRequest(request);
+    bool validation = false;
+    if (rq.word == "VLDT") {
+        rq.word = "WRITE";
+        validation = true;
+    }
+    std::string w = rq.word + (rq.quiet ? "Q" : "");
+    OpenNameFile(w);
+    if (RetCode == -1) OpenAddressFile(w);
+    if (RetCode == -1) OpenMiscFile(w);
+    if (RetCode == -1 && rq.word == "INIT") {
+        closeAll();
+        initFamilySet();
+    }
+    SysState.FamilyOpen = RetCode;
+    FileChanged = 0;
+    if (RetCode == -1 && !validation &&
+        (changedBitSet(NameHeader.Flags) || changedBitSet(AddrHeader.Flags) ||
+         changedBitSet(MiscHeader.Flags))) {
+        int keep = RetCode;
+        ShowMsg("XXXXM073");
+        RetCode = keep;
+    }
+    if (RetCode != -1) closeAll();
+}
+
+void CloseFamilyFile() {
+    if (SysState.FamilyOpen && FileChanged == -1) {
+        DayStamp today = stampNow();
+        auto stamp = [&](auto& header, int slot, auto put) {
+            if (!changedBitSet(header.Flags)) return;
+            auto saved = header;
+            header.UpdateYear = today.Year;
+            header.UpdateMD = today.MonthDay;
+            header.Flags &= 0xFF;
+            try {
+                put();
+            } catch (const RunError& e) {
+                // The changed bit stays on disk, so the next open warns.
+                header = saved;
+                MsgValues.FileName = fixed(setupFilePath(slot), 100);
+                int keep = RetCode;
+                ShowErrMsg("XXXXM030", e.Number, 5);
+                RetCode = keep;
+            }
+        };
+        stamp(NameHeader, 1, putNameHeader);
+        stamp(AddrHeader, 2, putAddrHeader);
+        stamp(MiscHeader, 3, putMiscHeader);
+    }
+    closeAll();
+    SysState.FamilyOpen = 0;
+    FileChanged = 0;
+    OutDest.OpenMark = std::string(1, '\0');
+}
+
+} // namespace kv

@@ -1,0 +1,36 @@
+// Opening, creating and closing the family-file set of the current setup: the NAME, ADDRESS
+// and MISCINFO datasets as files 1, 2 and 3, their header checks and repairs, the creation
+// of a new set with one creation stamp, and the close that stamps the last update.
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+constexpr int NameFileNo = 1;
+constexpr int AddrFileNo = 2;
+constexpr int MiscFileNo = 3;
+
+// "READ", "WRITE", "VLDT" (WRITE without the unclosed-use warning) or "INIT" (create all
+// three anew), each with an optional trailing "Q". RetCode -1 when all three are open;
+// SysState.FamilyOpen takes RetCode. Every file is closed after a failure.
+void OpenFamilyFile(const std::string& request);
+// Stamps the changed headers, closes every open file of the program and clears the open
+// mark of the report output.
+void CloseFamilyFile();
+
+// One dataset: "READ", "WRITE", "INIT" or "NEW", optional trailing "Q". RetCode -1 when the
+// dataset is open (for "INIT", also when it does not exist).
+void OpenNameFile(const std::string& request);
+void OpenAddressFile(const std::string& request);
+void OpenMiscFile(const std::string& request);
+
+// Write the header in memory at byte 0 of its open dataset; RunError on failure.
+void putNameHeader();
+void putAddrHeader();
+void putMiscHeader();
+
+// True when LastReply is the yes key (AnswerKeys 1).
+bool replyIsYes();
+
+} // namespace kv
