@@ -258,6 +258,8 @@ void LoadMsgs(const std::string& request, int& groupSlot) {
             if (g != 0) freeChain(MsgGroups[g]);
         }
     } catch (const BadMsgFile&) {
+        // The next load reads the directory again rather than trust this one.
+        SysState.MdfPrefix = "   ";
         MsgValues.Mvar = fixed("MDF", 50);
         ShowMsg("XXXXM033");
         RetCode = 0;
