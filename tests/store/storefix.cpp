@@ -1,0 +1,84 @@
+// Store test helpers.
+#include "storefix.h"
+
+#include "platform/files.h"
+#include "shell/initfile.h"
+#include "shell/msgstore.h"
+#include "shell/msghost.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/familyfile.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+StoreSession::StoreSession() : Session(true) {
+    using namespace kv;
+    Config.TdfPrefix = Config.MdfPrefix = "QRK";
+    SysState.TdfPrefix = "QRK";
+    Config.FilesName = "QRKFILES";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
+    LoadMsgs("ALL");
+    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
+    closeAll();
+    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
+    msgs().log.clear();
+}
+
+void StoreSession::useDefaultSetup() {
+    kv::buildDefaultSetup();
+    kv::SelectSetup("DEFAULT");
+    ASSERT_EQ(kv::RetCode, -1);
+}
+
+void StoreSession::makeFamily(bool longPlaces, bool longAddresses) {
+    reply(longPlaces ? "Y" : "N");
+    reply(longAddresses ? "2" : "1");
+    kv::OpenFamilyFile("INIT");
+    ASSERT_EQ(kv::RetCode, -1);
+    kv::CloseFamilyFile();
+    msgs().log.clear();
+}
+
+std::vector<std::string> StoreSession::takeShown() {
+    auto out = shown();
+    msgs().log.clear();
+    return out;
+}
+
+void setStampLater() {
+    kv::setStampClock([] { return kv::DayStamp{TodayYear, TodayMD, NowHM + 1}; });
+}
+
+int rawU16(const std::string& b, size_t off) {
+    return static_cast<unsigned char>(b.at(off)) | (static_cast<unsigned char>(b.at(off + 1)) << 8);
+}
+
+int rawI16(const std::string& b, size_t off) {
+    int v = rawU16(b, off);
+    return v >= 0x8000 ? v - 0x10000 : v;
+}
+
+std::string rawLE16(int v) {
+    std::string s(2, '\0');
+    s[0] = static_cast<char>(v & 0xFF);
+    s[1] = static_cast<char>((v >> 8) & 0xFF);
+    return s;
+}
+
+void patchFile(Session& s, const std::string& name, size_t off, const std::string& bytes) {
+    std::string b = s.readFile(name);
+    if (b.size() < off + bytes.size()) b.resize(off + bytes.size(), '\0');
+    b.replace(off, bytes.size(), bytes);
+    s.writeFile(name, b);
+}
+
+} // namespace kvtest
