@@ -10,8 +10,14 @@
 #include "store/recaccess.h"
 #include "store/recno.h"
 #include "store/setupstore.h"
+#include "store/stampclock.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 
 using namespace kv;
 using kvtest::rawI16;
@@ -126,4 +132,198 @@ TEST(FamilyInit, OverExistingSetEveryQuestionComesBeforeAnythingIsReplaced) {
         }
         EXPECT_EQ(openCount(), 0);
     }
+}
+
+TEST(FamilyInit, FailedWriteLeavesTheOldSetInPlace) {
+    kvtest::StoreSession s;
+    s.useDefaultSetup();
+    s.makeFamily();
+    std::string oldNam = s.readFile(Nam), oldAdr = s.readFile(Adr), oldOth = s.readFile(Oth);
+    for (const char* r : {"Y", "Y", "Y", "Y", "N", "Y", "2", "Y", "\x1b"}) s.reply(r);
+    injectWriteFault(2, ErrDiskFull);
+    OpenFamilyFile("INIT");
+    EXPECT_EQ(RetCode, 0);
+    EXPECT_EQ(SysState.FamilyOpen, 0);
+    EXPECT_TRUE(s.wasShown("XXXXM030"));
+    EXPECT_EQ(MsgValues.Nvar1, ErrDiskFull);
+    EXPECT_EQ(openCount(), 0);
+    EXPECT_EQ(s.readFile(Nam), oldNam);
+    EXPECT_EQ(s.readFile(Adr), oldAdr);
+    EXPECT_EQ(s.readFile(Oth), oldOth);
+    for (const char* f : {Nam, Adr, Oth}) EXPECT_FALSE(s.exists(std::string(f) + "$")) << f;
+}
+
+TEST(FamilyOpen, HeaderChecksAndRepairs) {
+    struct Case {
+        const char* name;
+        const char* file;
+        size_t off;
+        std::string bytes;
+        const char* request;
+        std::vector<std::string> replies;
+        int ret;
+        Shown shown;
+        std::function<void()> after;
+    };
+    const std::string wrongStamp = rawLE16(kvtest::NowHM + 7);
+    const Case cases[] = {
+        {"NAME letter wrong", Nam, 0, "X", "READ", {"Y"}, 0, {"XXXXM033"}, nullptr},
+        {"NAME letter wrong, quiet", Nam, 0, "X", "READQ", {}, 0, {}, nullptr},
+        {"NAME highest negative", Nam, 3, rawLE16(-3), "READ", {"Y"}, 0, {"XXXXM033"}, nullptr},
+        {"NAME flag bits repaired, also when quiet", Nam, 1, rawLE16(0x03), "READQ", {"Y"}, -1,
+         {"XXXXM036"},
+         [] {
+             EXPECT_EQ(NameHeader.Flags, 1);
+             EXPECT_EQ(SysState.LongPlaces, -1);
+         }},
+        {"NAME flag repair for writing sets the changed bit", Nam, 1, rawLE16(0x02), "VLDT",
+         {"Y"}, -1, {"XXXXM036"}, [] { EXPECT_EQ(NameHeader.Flags, 0x100); }},
+        {"NAME flag bits refused", Nam, 1, rawLE16(0x04), "READ", {"N"}, 0, {"XXXXM036"}, nullptr},
+        {"NAME left changed: long places off, warned", Nam, 1, rawLE16(0x100), "READ", {"\r"}, -1,
+         {"XXXXM073"}, [] { EXPECT_EQ(SysState.LongPlaces, 0); }},
+        {"NAME left changed, validation open", Nam, 1, rawLE16(0x101), "VLDT", {}, -1, {},
+         [] { EXPECT_EQ(SysState.LongPlaces, -1); }},
+        {"ADDRESS letter wrong asks also when quiet", Adr, 0, "X", "READQ", {"Y"}, -1,
+         {"XXXXM033"}, [] { EXPECT_EQ(AddrHeader.Letter, "A"); }},
+        {"ADDRESS letter refused", Adr, 0, "X", "READ", {"N"}, 0, {"XXXXM033"}, nullptr},
+        {"ADDRESS unknown format accepted", Adr, 1, rawLE16(0x02), "READ", {"Y"}, -1,
+         {"XXXXM036"}, [] { EXPECT_EQ(LongAddress, 2); }},
+        {"ADDRESS stamp differs asks also when quiet", Adr, 9, wrongStamp, "READQ", {"Y"}, -1,
+         {"XXXXM034"}, [] { EXPECT_EQ(AddrHeader.CreateHM, NameHeader.CreateHM); }},
+        {"ADDRESS stamp refused", Adr, 9, wrongStamp, "READ", {"N"}, 0, {"XXXXM034"}, nullptr},
+        {"MISCINFO stamp differs, quiet: refused silently", Oth, 9, wrongStamp, "READQ", {}, 0, {},
+         nullptr},
+        {"MISCINFO stamp repaired", Oth, 9, wrongStamp, "READ", {"Y"}, -1, {"XXXXM034"},
+         [] { EXPECT_EQ(MiscHeader.CreateHM, kvtest::NowHM); }},
+        {"MISCINFO letter refused", Oth, 0, "X", "READ", {"N"}, 0, {"XXXXM033"}, nullptr},
+        {"MISCINFO flags repaired for writing", Oth, 1, rawLE16(0x05), "VLDT", {"Y"}, -1,
+         {"XXXXM036"}, [] { EXPECT_EQ(MiscHeader.Flags, 0x100); }},
+        {"MISCINFO flags, quiet: refused silently", Oth, 1, rawLE16(0x05), "READQ", {}, 0, {},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::StoreSession s;
+        s.useDefaultSetup();
+        s.makeFamily();
+        kvtest::patchFile(s, c.file, c.off, c.bytes);
+        std::string before = s.readFile(c.file);
+        for (auto& r : c.replies) s.reply(r);
+        OpenFamilyFile(c.request);
+        EXPECT_EQ(RetCode, c.ret);
+        EXPECT_EQ(SysState.FamilyOpen, c.ret);
+        EXPECT_EQ(s.takeShown(), c.shown);
+        if (c.after) c.after();
+        if (c.ret != -1) {
+            EXPECT_EQ(openCount(), 0);
+        }
+        // A repair stays in memory until something is written.
+        CloseFamilyFile();
+        EXPECT_EQ(s.readFile(c.file), before);
+    }
+}
+
+TEST(FamilyOpen, RepairReachesTheDiskWithTheFirstWrite) {
+    kvtest::StoreSession s;
+    s.useDefaultSetup();
+    s.makeFamily();
+    kvtest::patchFile(s, Oth, 9, rawLE16(kvtest::NowHM + 7));
+    s.reply("Y");
+    OpenFamilyFile("VLDT");
+    ASSERT_EQ(RetCode, -1);
+    MiscRecId.Kind = std::string(1, '\x05');
+    GetMiscRec(0);
+    PutMiscRec();
+    ASSERT_EQ(RetCode, -1);
+    CloseFamilyFile();
+    std::string oth = s.readFile(Oth);
+    EXPECT_EQ(rawI16(oth, 9), kvtest::NowHM);
+    EXPECT_EQ(rawI16(oth, 1), 0); // the changed bit cleared by the close
+}
+
+TEST(FamilyOpen, MissingDatasetIsReportedAndRetriedOnlyWhenTheDiskWasNotReady) {
+    kvtest::StoreSession s;
+    s.useDefaultSetup();
+    s.makeFamily();
+    int notReady = 2;
+    setOpenHook([&](const std::string& native, OpenMode mode) {
+        if (mode == OpenMode::Input && native.find(".NAM") != std::string::npos && notReady-- > 0)
+            throw RunError(ErrDiskNotReady);
+    });
+    s.reply("\r");
+    s.reply("\r");
+    OpenFamilyFile("READ");
+    EXPECT_EQ(RetCode, -1);
+    EXPECT_EQ(s.takeShown(), (Shown{"XXXXM030", "XXXXM030"}));
+    CloseFamilyFile();
+    notReady = 1;
+    s.reply("\x1b");
+    OpenFamilyFile("READ");
+    EXPECT_EQ(RetCode, 0);
+    s.takeShown();
+
+    std::remove((s.start() + "/" + Adr).c_str());
+    s.reply("\r"); // any key but Esc: a missing file is not tried again
+    OpenFamilyFile("READ");
+    EXPECT_EQ(RetCode, 0);
+    EXPECT_EQ(s.takeShown(), (Shown{"XXXXM030"}));
+    EXPECT_EQ(MsgValues.Nvar1, ErrFileNotFound);
+    EXPECT_EQ(MsgValues.Nvar2, 0);
+    EXPECT_EQ(openCount(), 0);
+    OpenFamilyFile("READQ");
+    EXPECT_EQ(RetCode, 0);
+    EXPECT_TRUE(s.takeShown().empty());
+}
+
+TEST(FamilyClose, StampsOnlyTheHeadersThatWereWritten) {
+    kvtest::StoreSession s;
+    s.useDefaultSetup();
+    s.makeFamily();
+    OpenFamilyFile("WRITE");
+    AppendNameRec();
+    PutNameRec();
+    CloseFamilyFile();
+    std::string nam = s.readFile(Nam), adr = s.readFile(Adr), oth = s.readFile(Oth);
+    EXPECT_EQ(rawI16(nam, 1), 0);
+
+    // Reading only changes nothing on disk.
+    OpenFamilyFile("READ");
+    ASSERT_EQ(RetCode, -1);
+    GetNameRec(1);
+    CloseFamilyFile();
+    EXPECT_EQ(s.readFile(Nam), nam);
+
+    setStampClock([] { return DayStamp{2025, 1231, 2359}; });
+    OpenFamilyFile("WRITE");
+    GetNameRec(1);
+    PutNameRec();
+    ASSERT_EQ(RetCode, -1);
+    EXPECT_EQ(rawI16(s.readFile(Nam), 1), 0x100); // on disk from the first write
+    CloseFamilyFile();
+    std::string after = s.readFile(Nam);
+    EXPECT_EQ(rawI16(after, 1), 0);
+    EXPECT_EQ(rawI16(after, 11), 2025);
+    EXPECT_EQ(rawI16(after, 13), 1231);
+    EXPECT_EQ(rawI16(after, 5), kvtest::TodayYear); // the creation stamp stays
+    EXPECT_EQ(s.readFile(Adr), adr);
+    EXPECT_EQ(s.readFile(Oth), oth);
+    EXPECT_EQ(openCount(), 0);
+    EXPECT_TRUE(s.shown().empty());
+}
+
+TEST(FamilyOpen, DatasetWithItsOwnDriveLetter) {
+    kvtest::StoreSession s;
+    std::string other = s.home() + "/other";
+    std::filesystem::create_directories(other);
+    s.useDefaultSetup();
+    std::string onZ = "Z:" + other;
+    for (char& c : onZ)
+        if (c == '/') c = '\\';
+    chDir(onZ);
+    CurSetup.FileDrives = " Z  ";
+    s.makeFamily();
+    EXPECT_TRUE(s.exists(Nam));
+    EXPECT_FALSE(s.exists(Adr));
+    EXPECT_TRUE(std::filesystem::exists(other + "/" + Adr));
+    EXPECT_EQ(rtrim(MsgValues.FileName), std::string(Oth).insert(0, s.startDir()));
 }
