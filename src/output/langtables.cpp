@@ -5,7 +5,8 @@
 
 namespace kv {
 
-std::vector<std::string> MonthNames(1), GenderNames(1), RelationNames(1), RefKindNames(1);
+std::vector<std::string> MonthNames(1), GenderNames(1), RelationNames(1), RefKindNames(1),
+    EventNames(1);
 
 void ensureMonthNames() {
     if (MonthNames.size() >= 15) return;
@@ -27,6 +28,7 @@ static const bool registered = [] {
         GenderNames.assign(1, "");
         RelationNames.assign(1, "");
         RefKindNames.assign(1, "");
+        EventNames.assign(1, "");
     });
     return true;
 }();

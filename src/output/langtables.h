@@ -12,7 +12,9 @@ namespace kv {
 extern std::vector<std::string> MonthNames;
 extern std::vector<std::string> GenderNames;
 extern std::vector<std::string> RelationNames;
+// REFERENC: element n the name of reference kind n (the entry's two leading digits dropped).
 extern std::vector<std::string> RefKindNames;
+extern std::vector<std::string> EventNames;
 
 // Fills MonthNames with the built-in English entries when it holds fewer than 14 entries,
 // so that dates can be shown when the report definitions could not be loaded.
