@@ -16,12 +16,23 @@ namespace {
 
 void compileConfig(const std::string& dataDir, const std::string& outDir) {
     const std::string path = dataDir + "/config/QRKCONFG.txt";
-    std::map<std::string, std::string> v{
-        {"OptionChar", "Y"},  {"DateDigit", "0"},  {"FilesName", "QRKFILES"},
-        {"PrintName", "QRKPRINT"}, {"TdfPrefix", "QRK"}, {"MdfPrefix", "QRK"},
-        {"SparePrefix", "QRK"}, {"RdfPrefix", "QRK"}, {"ParamA", "63"},
-        {"ParamB", "1"},      {"EditWord", "EDIT"}, {"SpareFlags", ""},
-        {"Owner1", ""}, {"Owner2", ""}, {"Owner3", ""}, {"Owner4", ""}, {"Owner5", ""}};
+    std::map<std::string, std::string> v{{"OptionChar", "Y"},
+                                         {"DateDigit", "0"},
+                                         {"FilesName", "QRKFILES"},
+                                         {"PrintName", "QRKPRINT"},
+                                         {"TdfPrefix", "QRK"},
+                                         {"MdfPrefix", "QRK"},
+                                         {"SparePrefix", "QRK"},
+                                         {"RdfPrefix", "QRK"},
+                                         {"ParamA", "63"},
+                                         {"ParamB", "1"},
+                                         {"EditWord", "EDIT"},
+                                         {"SpareFlags", ""},
+                                         {"Owner1", ""},
+                                         {"Owner2", ""},
+                                         {"Owner3", ""},
+                                         {"Owner4", ""},
+                                         {"Owner5", ""}};
     std::istringstream in(readSource(path));
     std::string line;
     int lineNo = 0;

@@ -56,7 +56,8 @@ std::vector<Section> readInitSources(const std::string& dataDir) {
                 size_t close = line.find(']');
                 if (close == std::string::npos) fail(f, lineNo, "section header without ]");
                 std::string name = line.substr(1, close - 1);
-                if (name.empty() || name.size() > 8) fail(f, lineNo, "a section name has 1 to 8 characters");
+                if (name.empty() || name.size() > 8)
+                    fail(f, lineNo, "a section name has 1 to 8 characters");
                 if (name == "INIT") fail(f, lineNo, "INIT is the directory the tool writes");
                 if (!seen.insert(name).second) fail(f, lineNo, "section written twice: " + name);
                 out.push_back(Section{name, {}, f});
@@ -70,7 +71,8 @@ std::vector<Section> readInitSources(const std::string& dataDir) {
         }
     }
     for (auto& s : out)
-        while (!s.lines.empty() && kv::rtrim(s.lines.back()).empty()) s.lines.pop_back();
+        while (!s.lines.empty() && kv::rtrim(s.lines.back()).empty())
+            s.lines.pop_back();
     return out;
 }
 
@@ -80,30 +82,35 @@ void compileInit(const std::string& dataDir, const std::string& outDir) {
     std::vector<Section> sections = readInitSources(dataDir);
     for (auto& s : sections) {
         if (s.name == "TABLES") {
-            if (!s.lines.empty()) fail(s.file, 0, "section TABLES is written by the tool; leave it empty");
+            if (!s.lines.empty())
+                fail(s.file, 0, "section TABLES is written by the tool; leave it empty");
             s.lines.push_back(kv::numText(static_cast<long long>(ordered.size())));
             for (auto* t : ordered)
-                s.lines.push_back(t->name + "," + kv::numText(static_cast<long long>(t->entries.size())) +
-                                  "," + kv::numText(t->entryLen));
+                s.lines.push_back(t->name + "," +
+                                  kv::numText(static_cast<long long>(t->entries.size())) + "," +
+                                  kv::numText(t->entryLen));
         } else if ((s.name == "GROUPS" || s.name == "REPORTS") && s.lines.empty()) {
             const TableSource* t = findTableSource(tables, s.name);
             if (!t) fail(s.file, 0, "no table " + s.name + " to write section " + s.name + " from");
             s.lines.push_back(kv::numText(static_cast<long long>(t->entries.size())));
-            for (auto& e : t->entries) s.lines.push_back(e);
+            for (auto& e : t->entries)
+                s.lines.push_back(e);
         }
     }
     std::string body;
     std::vector<size_t> offsets;
     for (auto& s : sections) {
         offsets.push_back(body.size());
-        for (auto& l : s.lines) body += l + "\r\n";
+        for (auto& l : s.lines)
+            body += l + "\r\n";
     }
     // The directory's own length moves the positions; settle it by trying again.
     std::string dir;
     for (size_t dirLen = 0;;) {
         dir = kv::numText(static_cast<long long>(sections.size())) + "\r\n";
         for (size_t i = 0; i < sections.size(); ++i)
-            dir += sections[i].name + "," + kv::numText(static_cast<long long>(dirLen + offsets[i] + 1)) + "\r\n";
+            dir += sections[i].name + "," +
+                   kv::numText(static_cast<long long>(dirLen + offsets[i] + 1)) + "\r\n";
         if (dir.size() == dirLen) break;
         dirLen = dir.size();
     }

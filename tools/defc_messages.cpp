@@ -26,11 +26,13 @@ void compileMessages(const std::string& dataDir, const std::string& outDir) {
     const TableSource* groupTable = findTableSource(tables, "GROUPS");
     if (!groupTable) fail(dataDir + "/tables/GROUPS.tbl", 0, "the table GROUPS is missing");
     std::vector<std::string> groupOrder;
-    for (auto& e : groupTable->entries) groupOrder.push_back(kv::padTo(e, 4));
+    for (auto& e : groupTable->entries)
+        groupOrder.push_back(kv::padTo(e, 4));
 
     std::vector<std::string> files;
     for (auto& e : fs::directory_iterator(dataDir + "/messages"))
-        if (e.is_regular_file() && e.path().extension() == ".msg") files.push_back(e.path().string());
+        if (e.is_regular_file() && e.path().extension() == ".msg")
+            files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
 
     std::map<std::string, std::vector<std::string>> byGroup;
@@ -69,8 +71,8 @@ void compileMessages(const std::string& dataDir, const std::string& outDir) {
 
     std::vector<kv::MsgDirRec> dir;
     std::string body;
-    long long pos = kv::DefFileHdrLen + 1 +
-                    static_cast<long long>(groupOrder.size()) * kv::MsgDirRecLen;
+    long long pos =
+        kv::DefFileHdrLen + 1 + static_cast<long long>(groupOrder.size()) * kv::MsgDirRecLen;
     int total = 0;
     for (auto& g : groupOrder) {
         kv::MsgDirRec d;
@@ -78,7 +80,9 @@ void compileMessages(const std::string& dataDir, const std::string& outDir) {
         auto& msgs = byGroup[g];
         d.Count = static_cast<int>(msgs.size());
         long long at = pos + static_cast<long long>(body.size());
-        if (at > 65535) fail(dataDir + "/messages", 0, "the message file outgrows its 16-bit data positions at " + g);
+        if (at > 65535)
+            fail(dataDir + "/messages", 0,
+                 "the message file outgrows its 16-bit data positions at " + g);
         d.DataPos = msgs.empty() ? 0 : static_cast<int>(at);
         for (auto& m : msgs) {
             body += static_cast<char>(m.size());
@@ -93,7 +97,8 @@ void compileMessages(const std::string& dataDir, const std::string& outDir) {
     h.DirCount = static_cast<int>(dir.size());
     h.EntryCount = total;
     std::string dirBytes;
-    for (auto& d : dir) dirBytes += kv::encodeMsgDirRec(d);
+    for (auto& d : dir)
+        dirBytes += kv::encodeMsgDirRec(d);
     long long len = kv::DefFileHdrLen + static_cast<long long>(dirBytes.size() + body.size());
     h.FileLen = static_cast<int>(len > 65535 ? 65535 : len);
     writeBinary(outDir + "/QRKMSGS.MDF", kv::encodeDefFileHdr(h) + dirBytes + body);

@@ -22,7 +22,8 @@ std::vector<const TableSource*> orderedTables(const std::vector<TableSource>& al
     std::set<std::string> listed;
     for (auto& e : list->entries) {
         std::string name = kv::rtrim(kv::left(e, 8));
-        if (!listed.insert(name).second) fail(dir + "/TABLES.tbl", 0, "table listed twice: " + name);
+        if (!listed.insert(name).second)
+            fail(dir + "/TABLES.tbl", 0, "table listed twice: " + name);
         const TableSource* t = findTableSource(all, name);
         if (!t) fail(dir + "/TABLES.tbl", 0, "no source for the listed table " + name);
         out.push_back(t);
@@ -30,7 +31,8 @@ std::vector<const TableSource*> orderedTables(const std::vector<TableSource>& al
     if (out.empty() || out.front()->name != "TABLES")
         fail(dir + "/TABLES.tbl", 0, "the first entry of TABLES must be TABLES itself");
     for (auto& t : all)
-        if (!listed.count(t.name)) fail(dir + "/" + t.name + ".tbl", 0, "table not listed in TABLES");
+        if (!listed.count(t.name))
+            fail(dir + "/" + t.name + ".tbl", 0, "table not listed in TABLES");
     return out;
 }
 
@@ -53,7 +55,8 @@ void compileTables(const std::string& dataDir, const std::string& outDir) {
         d.EntryLen = t->entryLen;
         d.KeyPos = t->keyPos;
         d.KeyLen = t->keyLen;
-        d.DataPos = t->entries.empty() ? 0 : static_cast<int>(pos + static_cast<long long>(body.size()));
+        d.DataPos =
+            t->entries.empty() ? 0 : static_cast<int>(pos + static_cast<long long>(body.size()));
         if (pos + static_cast<long long>(body.size()) > 65535)
             fail(dir, 0, "the table file outgrows its 16-bit data positions at " + t->name);
         for (auto& e : t->entries) {
@@ -69,7 +72,8 @@ void compileTables(const std::string& dataDir, const std::string& outDir) {
     h.DirCount = dirCount;
     h.EntryCount = total;
     std::string dirBytes;
-    for (auto& d : dirRecs) dirBytes += kv::encodeTableDirRec(d);
+    for (auto& d : dirRecs)
+        dirBytes += kv::encodeTableDirRec(d);
     long long len = kv::DefFileHdrLen + static_cast<long long>(dirBytes.size() + body.size());
     h.FileLen = static_cast<int>(len > 65535 ? 65535 : len);
     writeBinary(outDir + "/QRKTABLE.TDF", kv::encodeDefFileHdr(h) + dirBytes + body);

@@ -26,7 +26,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 std::string rtrimBlanks(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
     return s;
 }
 
@@ -45,7 +46,8 @@ void readOne(const std::string& path, TableSource& t, bool base) {
                 if (!(d >> t.entryLen) || t.entryLen < 1 || t.entryLen > 255)
                     fail(path, lineNo, "entrylen needs a length from 1 to 255");
             } else if (word == "key") {
-                if (!(d >> t.keyPos >> t.keyLen)) fail(path, lineNo, "key needs a position and a length");
+                if (!(d >> t.keyPos >> t.keyLen))
+                    fail(path, lineNo, "key needs a position and a length");
             } else {
                 fail(path, lineNo, "unknown directive " + word);
             }
@@ -71,7 +73,8 @@ std::vector<TableSource> readTableSources(const std::string& tablesDir) {
     std::vector<std::string> files;
     if (fs::is_directory(tablesDir))
         for (auto& e : fs::directory_iterator(tablesDir))
-            if (e.is_regular_file() && e.path().extension() == ".tbl") files.push_back(e.path().string());
+            if (e.is_regular_file() && e.path().extension() == ".tbl")
+                files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     std::vector<std::string> order;
     for (auto& f : files) {
@@ -98,9 +101,11 @@ std::vector<TableSource> readTableSources(const std::string& tablesDir) {
         });
         if (fs::path(fl.front()).stem().string().find('.') != std::string::npos)
             fail(fl.front(), 0, "table " + name + " has parts but no base file " + name + ".tbl");
-        for (size_t i = 0; i < fl.size(); ++i) readOne(fl[i], t, i == 0);
+        for (size_t i = 0; i < fl.size(); ++i)
+            readOne(fl[i], t, i == 0);
         if (t.entryLen == 0)
-            for (auto& e : t.entries) t.entryLen = std::max(t.entryLen, static_cast<int>(e.size()));
+            for (auto& e : t.entries)
+                t.entryLen = std::max(t.entryLen, static_cast<int>(e.size()));
         for (auto& e : t.entries)
             if (static_cast<int>(e.size()) > t.entryLen)
                 fail(fl.front(), 0, "an entry of " + name + " is longer than its entry length");

@@ -127,9 +127,12 @@ void applyLangPrefixes(const std::string& value) {
 }
 
 void applyDateFormat(const std::string& value) {
-    if (value == "MM-DD-YYYY") Config.DateDigit = "0";
-    else if (value == "DD.MM.YYYY") Config.DateDigit = "1";
-    else if (value == "YYYY.MM.DD") Config.DateDigit = "2";
+    if (value == "MM-DD-YYYY")
+        Config.DateDigit = "0";
+    else if (value == "DD.MM.YYYY")
+        Config.DateDigit = "1";
+    else if (value == "YYYY.MM.DD")
+        Config.DateDigit = "2";
 }
 
 void ApplyEnvironment() {

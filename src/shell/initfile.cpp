@@ -37,9 +37,13 @@ void initFileError() {
 }
 } // namespace
 
-int initFileNo() { return g_initFn; }
+int initFileNo() {
+    return g_initFn;
+}
 
-std::string initField() { return inputField(g_initFn); }
+std::string initField() {
+    return inputField(g_initFn);
+}
 
 int initInt() {
     double v = val(initField());
@@ -47,7 +51,9 @@ int initInt() {
     return static_cast<int>(roundHalfEven(v));
 }
 
-std::string initLine() { return lineInput(g_initFn); }
+std::string initLine() {
+    return lineInput(g_initFn);
+}
 
 void FindInitSection(const std::string& name) {
     closeAll();
@@ -108,7 +114,8 @@ std::vector<std::string> readCodeSection(const std::string& name) {
     FindInitSection(name);
     int count = static_cast<int>(roundHalfEven(val(initLine())));
     std::vector<std::string> codes;
-    for (int i = 0; i < count; ++i) codes.push_back(fixed(initLine(), 4));
+    for (int i = 0; i < count; ++i)
+        codes.push_back(fixed(initLine(), 4));
     closeFile(g_initFn);
     return codes;
 }

@@ -30,24 +30,42 @@ std::string clockTime() {
 // Value of one variable name; false for a name that is no variable.
 bool varValue(const std::string& name, std::string& value) {
     auto& src = substSources();
-    if (name == "MVAR") value = rtrim(MsgValues.Mvar);
-    else if (name == "NVAR1") value = numText(MsgValues.Nvar1);
-    else if (name == "NVAR2") value = numText(MsgValues.Nvar2);
-    else if (name == "NVAR3") value = numText(MsgValues.Nvar3);
-    else if (name == "PAGE") value = numText(src.pageNo ? src.pageNo() : 0);
-    else if (name == "LINE") value = numText(src.lineNo ? src.lineNo() : 0);
-    else if (name == "TIME") value = src.timeOfDay ? src.timeOfDay() : clockTime();
-    else if (name == "FAMFILE") value = rtrim(left(src.famFile ? src.famFile() : "", 8));
-    else if (name == "FILENAME") value = rtrim(MsgValues.FileName);
-    else if (name == "PGMNAME") value = rtrim(MsgValues.PgmName);
-    else if (name == "RPTNAME") value = rtrim(src.reportTitle ? src.reportTitle() : "");
-    else if (name == "TABNAME") value = rtrim(MsgValues.TabName);
-    else if (name == "CHARTID") value = rtrim(MsgValues.ChartId);
-    else if (name == "SUBJECT") value = rtrim(MsgValues.Subject);
-    else if (name == "DATE") value = padTo(MsgValues.Date, 11);
-    else if (name == "PSFX") value = padTo(SysState.ProgSuffix, 4);
-    else if (name == "EMSG") value = ErrText;
-    else return false;
+    if (name == "MVAR")
+        value = rtrim(MsgValues.Mvar);
+    else if (name == "NVAR1")
+        value = numText(MsgValues.Nvar1);
+    else if (name == "NVAR2")
+        value = numText(MsgValues.Nvar2);
+    else if (name == "NVAR3")
+        value = numText(MsgValues.Nvar3);
+    else if (name == "PAGE")
+        value = numText(src.pageNo ? src.pageNo() : 0);
+    else if (name == "LINE")
+        value = numText(src.lineNo ? src.lineNo() : 0);
+    else if (name == "TIME")
+        value = src.timeOfDay ? src.timeOfDay() : clockTime();
+    else if (name == "FAMFILE")
+        value = rtrim(left(src.famFile ? src.famFile() : "", 8));
+    else if (name == "FILENAME")
+        value = rtrim(MsgValues.FileName);
+    else if (name == "PGMNAME")
+        value = rtrim(MsgValues.PgmName);
+    else if (name == "RPTNAME")
+        value = rtrim(src.reportTitle ? src.reportTitle() : "");
+    else if (name == "TABNAME")
+        value = rtrim(MsgValues.TabName);
+    else if (name == "CHARTID")
+        value = rtrim(MsgValues.ChartId);
+    else if (name == "SUBJECT")
+        value = rtrim(MsgValues.Subject);
+    else if (name == "DATE")
+        value = padTo(MsgValues.Date, 11);
+    else if (name == "PSFX")
+        value = padTo(SysState.ProgSuffix, 4);
+    else if (name == "EMSG")
+        value = ErrText;
+    else
+        return false;
     return true;
 }
 
@@ -91,7 +109,9 @@ void SubstVars(std::string& text) {
 
 void MsgPause(int) {}
 
-void RefreshForms() { messageHost().refreshForms(); }
+void RefreshForms() {
+    messageHost().refreshForms();
+}
 
 int ClearMsg() {
     auto& host = messageHost();
@@ -165,14 +185,20 @@ void ShowErrMsg(const std::string& code, int errNumber, int step) {
     }
     if (slot < 0) slot = 0;
     ErrText = slot < static_cast<int>(ErrMsgs.size()) ? mid(ErrMsgs[static_cast<size_t>(slot)], 4)
-                                                     : std::string();
+                                                      : std::string();
     MsgValues.Nvar1 = errNumber;
     MsgValues.Nvar2 = step;
     ShowMsg(code);
 }
 
-std::string FormatInt(int value) { return numText(value); }
-std::string FormatLong(int32_t value) { return numText(value); }
-std::string AbsText(int value) { return numText(std::llabs(static_cast<long long>(value))); }
+std::string FormatInt(int value) {
+    return numText(value);
+}
+std::string FormatLong(int32_t value) {
+    return numText(value);
+}
+std::string AbsText(int value) {
+    return numText(std::llabs(static_cast<long long>(value)));
+}
 
 } // namespace kv

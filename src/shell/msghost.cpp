@@ -10,9 +10,13 @@ namespace {
 MessageHost* g_host = nullptr;
 }
 
-void setMessageHost(MessageHost* host) { g_host = host; }
+void setMessageHost(MessageHost* host) {
+    g_host = host;
+}
 
-MessageHost& messageHost() { return g_host ? *g_host : scriptedMessages(); }
+MessageHost& messageHost() {
+    return g_host ? *g_host : scriptedMessages();
+}
 
 ScriptedMessageHost& scriptedMessages() {
     static ScriptedMessageHost host;

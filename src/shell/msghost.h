@@ -10,7 +10,7 @@
 namespace kv {
 
 class MessageHost {
-public:
+  public:
     virtual ~MessageHost() = default;
     virtual bool isOpen() = 0;
     // Opens the window when it is not open.
@@ -48,7 +48,7 @@ struct ShownMessage {
 // wanted with an empty queue is an error of the test: the host records it in
 // unexpectedReplies() and answers Esc.
 class ScriptedMessageHost : public MessageHost {
-public:
+  public:
     bool isOpen() override { return open_; }
     void open() override { open_ = true; }
     void close() override { open_ = false; }
@@ -63,7 +63,7 @@ public:
     std::vector<std::string> unexpected;
     std::string pendingCode; // code for the next show() when called without one
 
-private:
+  private:
     bool open_ = false;
 };
 

@@ -43,7 +43,9 @@ struct BadMsgFile {};
 
 const DefFileKind MdfKind{"MDF", MsgDirRecLen, "XXXXM033", "XXXXM036"};
 
-bool validSlot(int s) { return s > 0 && s <= MsgSlots && s < static_cast<int>(MsgLinks.size()); }
+bool validSlot(int s) {
+    return s > 0 && s <= MsgSlots && s < static_cast<int>(MsgLinks.size());
+}
 
 // Puts a group's chain in front of the free chain, whether or not it finished loading.
 void freeChain(MsgGroup& g) {
@@ -104,8 +106,10 @@ bool loadGroup(int g, int& step) {
         if (MsgFree == 0) growStore(grp.Count - i);
         int s = MsgFree;
         MsgFree = MsgLinks[s].Next;
-        if (validSlot(MsgFree)) MsgLinks[MsgFree].Prev = 0;
-        else MsgFree = 0;
+        if (validSlot(MsgFree))
+            MsgLinks[MsgFree].Prev = 0;
+        else
+            MsgFree = 0;
         if (prev == 0) {
             grp.Head = s;
             MsgLinks[s].Prev = -g;
@@ -146,7 +150,8 @@ std::string encodeMsgDirRec(const MsgDirRec& d) {
 void setMsgGroups(const std::vector<std::string>& codes) {
     GroupCount = static_cast<int>(codes.size());
     MsgGroups.assign(codes.size() + 1, MsgGroup{});
-    for (size_t i = 0; i < codes.size(); ++i) MsgGroups[i + 1].Code = padTo(codes[i], 4);
+    for (size_t i = 0; i < codes.size(); ++i)
+        MsgGroups[i + 1].Code = padTo(codes[i], 4);
 }
 
 int findGroup(const std::string& code) {
@@ -156,7 +161,9 @@ int findGroup(const std::string& code) {
     return 0;
 }
 
-int msgFileNo() { return MsgFn; }
+int msgFileNo() {
+    return MsgFn;
+}
 
 void OpenMsgFile(const std::string&) {
     if (openDefFile(BaseDir + Config.MdfPrefix + "MSGS.MDF", MdfKind, MsgFn, MsgFileHdr))
@@ -291,8 +298,10 @@ void FreeMsgs(const std::string& request) {
     RetCode = -1;
     if (request == "ALL") {
         for (int g = 1; g <= GroupCount; ++g)
-            if (MsgGroups[g].Loaded != 0) freeChain(MsgGroups[g]);
-            else MsgGroups[g].Loaded = 0;
+            if (MsgGroups[g].Loaded != 0)
+                freeChain(MsgGroups[g]);
+            else
+                MsgGroups[g].Loaded = 0;
         return;
     }
     int g = findGroup(request);

@@ -41,7 +41,8 @@ void SetProgram(const std::string& programId) {
     int slot = 0;
     LoadMsgs(newGroup, slot);
     const bool loaded = RetCode == -1;
-    if (rtrim(oldGroup) != "" && loaded && oldGroup != newGroup && LoadAll != -1) FreeMsgs(oldGroup);
+    if (rtrim(oldGroup) != "" && loaded && oldGroup != newGroup && LoadAll != -1)
+        FreeMsgs(oldGroup);
     if (loaded) {
         SysState.PrevProgram = SysState.Program;
         SysState.Program = fixed(programId, 8);

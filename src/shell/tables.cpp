@@ -136,8 +136,10 @@ bool loadOne(int i, int len, const std::string& request, const std::string& aske
             if (TableFree == 0) growStore(d.Count - k);
             int s = TableFree;
             TableFree = TableLinks[s].Next;
-            if (validSlot(TableFree)) TableLinks[TableFree].Prev = 0;
-            else TableFree = 0;
+            if (validSlot(TableFree))
+                TableLinks[TableFree].Prev = 0;
+            else
+                TableFree = 0;
             if (prev == 0) {
                 t.Head = s;
                 TableLinks[s].Prev = -i;
@@ -222,7 +224,9 @@ int findTable(const std::string& name) {
     return 0;
 }
 
-int tableFileNo() { return TableFn; }
+int tableFileNo() {
+    return TableFn;
+}
 
 void OpenTableFile(const std::string&) {
     if (openDefFile(BaseDir + Config.TdfPrefix + "TABLE.TDF", TdfKind, TableFn, TableFileHdr))
@@ -386,7 +390,8 @@ void copyTable(const std::string& name, int slot) {
     if (name == "ERRMSGS") {
         ErrCount = count;
         ErrMsgs.assign(size, "");
-        for (size_t i = 0; i < entries.size() && i < size - 1; ++i) ErrMsgs[i] = rtrim(entries[i]);
+        for (size_t i = 0; i < entries.size() && i < size - 1; ++i)
+            ErrMsgs[i] = rtrim(entries[i]);
     } else if (name == "RELRULES") {
         RelRules.assign(size, "");
         for (auto& e : entries)
@@ -403,13 +408,15 @@ void copyTable(const std::string& name, int slot) {
         RefKindRank.assign(size, 0);
         RefKindNames.resize(size);
         for (auto& e : entries)
-            if (int k = entryNumber(e, 2); inRange(k)) RefKindRank[k] = entryNumber(mid(e, 3, 2), 2);
+            if (int k = entryNumber(e, 2); inRange(k))
+                RefKindRank[k] = entryNumber(mid(e, 3, 2), 2);
     } else if (name == "UCTRAN") {
         UcMap.assign(255, '\0');
         UcReplace.assign(size, "");
         for (size_t i = 0; i < entries.size() && i + 1 < size; ++i) {
             int code = asc(entries[i]);
-            if (code >= 1 && code <= 255) UcMap[static_cast<size_t>(code - 1)] = static_cast<char>(i + 1);
+            if (code >= 1 && code <= 255)
+                UcMap[static_cast<size_t>(code - 1)] = static_cast<char>(i + 1);
             UcReplace[i + 1] = rtrim(mid(entries[i], 2, 3));
         }
     } else if (name == "SOUNDEX") {
@@ -427,7 +434,8 @@ void copyTable(const std::string& name, int slot) {
     } else if (name == "EVENTS") {
         EventTable.assign(size, "");
         EventTable[0] = chr(count & 0xFF);
-        for (size_t i = 0; i < entries.size() && i + 1 < size; ++i) EventTable[i + 1] = entries[i];
+        for (size_t i = 0; i < entries.size() && i + 1 < size; ++i)
+            EventTable[i + 1] = entries[i];
     } else if (name == "SINGLKEY") {
         AnswerKeys.assign(size, " ");
         AnswerKeys[0] = chr(count & 0xFF);
@@ -483,7 +491,8 @@ void LoadSysTables() {
         int n = initInt();
         if (n < 0) throw RunError(ErrBadRecordNumber);
         std::vector<int> groups;
-        for (int i = 0; i <= n; ++i) groups.push_back(initInt());
+        for (int i = 0; i <= n; ++i)
+            groups.push_back(initInt());
         KeywordGroups = std::move(groups);
     } catch (const RunError&) {
         initFileFault();

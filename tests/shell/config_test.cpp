@@ -33,13 +33,15 @@ std::string configBytes(const std::vector<std::string>& owners, const std::strin
     c.EditWord = std::string(8, '\0');
     c.SpareFlags = "     ";
     std::string b = encodeConfigRec(c);
-    for (auto& o : owners) b += static_cast<char>(o.size()) + o;
+    for (auto& o : owners)
+        b += static_cast<char>(o.size()) + o;
     return b;
 }
 
 struct EnvGuard {
     ~EnvGuard() {
-        for (const char* n : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"}) unsetenv(n);
+        for (const char* n : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"})
+            unsetenv(n);
     }
 };
 
@@ -47,7 +49,8 @@ struct EnvGuard {
 
 TEST(ReadConfig, ValidFile) {
     kvtest::Session s;
-    s.writeFile("LONGNAME10.CFG", configBytes({"Ann Smith", "", "1 High Street", "", "Springfield"}));
+    s.writeFile("LONGNAME10.CFG",
+                configBytes({"Ann Smith", "", "1 High Street", "", "Springfield"}));
     ReadConfig("LONGNAME10");
     EXPECT_EQ(Config.Name, "LONGNAME");
     EXPECT_EQ(Config.FilesName, "MYFAM   ");
@@ -57,7 +60,8 @@ TEST(ReadConfig, ValidFile) {
     EXPECT_EQ(Config.Colours, std::string(12, '\0'));
     EXPECT_EQ(Config.EditWord, "EDIT    ");
     EXPECT_EQ(Config.ParamA, 63);
-    EXPECT_EQ(OwnerLines, (std::vector<std::string>{"", "Ann Smith", "", "1 High Street", "", "Springfield"}));
+    EXPECT_EQ(OwnerLines,
+              (std::vector<std::string>{"", "Ann Smith", "", "1 High Street", "", "Springfield"}));
     EXPECT_EQ(openCount(), 0);
 }
 
@@ -81,7 +85,8 @@ TEST(ReadConfig, MissingInvalidOrCutShortGivesDefaults) {
         EXPECT_EQ(Config.FilesName, "QRKFILES") << c.name;
         EXPECT_EQ(Config.PrintName, "QRKPRINT") << c.name;
         EXPECT_EQ(Config.TdfPrefix + Config.MdfPrefix + Config.SparePrefix + Config.RdfPrefix,
-                  "QRKQRKQRKQRK") << c.name;
+                  "QRKQRKQRKQRK")
+            << c.name;
         EXPECT_EQ(Config.DateDigit, "0") << c.name;
         EXPECT_EQ(Config.ParamA, 63) << c.name;
         EXPECT_EQ(Config.EditWord, "EDIT    ") << c.name;

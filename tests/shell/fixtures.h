@@ -44,7 +44,8 @@ inline std::string defFile(const std::string& sig, const std::vector<GroupSpec>&
             kv::putI16(d, 6, count);
             kv::putI16(d, 8, dataPos);
         }
-        for (auto& e : g.entries) body += static_cast<char>(e.size()) + e;
+        for (auto& e : g.entries)
+            body += static_cast<char>(e.size()) + e;
         total += count;
         dir += d;
     }
@@ -68,7 +69,8 @@ inline std::string initFile(const std::vector<SectionSpec>& sections) {
     std::vector<size_t> offs;
     for (auto& s : sections) {
         offs.push_back(body.size());
-        for (auto& l : s.lines) body += l + "\r\n";
+        for (auto& l : s.lines)
+            body += l + "\r\n";
     }
     std::string dir;
     for (size_t dirLen = 0;;) {

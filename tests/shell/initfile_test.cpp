@@ -17,7 +17,8 @@ namespace {
 std::vector<std::string> filesSection() {
     std::vector<std::string> lines;
     for (int i = 0; i <= 14; ++i)
-        lines.push_back(std::to_string(i) + ",KEY" + std::to_string(i) + ",W,FILE" + std::to_string(i) + ".WRK");
+        lines.push_back(std::to_string(i) + ",KEY" + std::to_string(i) + ",W,FILE" +
+                        std::to_string(i) + ".WRK");
     lines[1] = "1,NAMEFILE,D,AVERYLONGNAME.NAM"; // cut to 12
     lines[2] = "2, \"ADDRFILE\" ,D,A.ADR";       // quoted key, padded name
     return lines;
@@ -27,9 +28,9 @@ std::vector<std::string> filesSection() {
 
 TEST(FindInitSection, DirectoryLookups) {
     kvtest::Session s;
-    s.writeFile("QRKWINIT.DAT", kvtest::initFile({{"GROUPS", {"first"}},
-                                                  {"TABLES  ", {"tables"}},
-                                                  {"GROUPS", {"second"}}}));
+    s.writeFile("QRKWINIT.DAT",
+                kvtest::initFile(
+                    {{"GROUPS", {"first"}}, {"TABLES  ", {"tables"}}, {"GROUPS", {"second"}}}));
     FindInitSection("INIT");
     ASSERT_EQ(RetCode, -1);
     EXPECT_EQ(SectionCount, 3);
@@ -84,7 +85,8 @@ TEST(FindInitSection, BrokenFilesAreReportedInAPlainBox) {
 
 TEST(ReadFileNames, FillsSlotsZeroToFourteen) {
     kvtest::Session s;
-    s.writeFile("QRKWINIT.DAT", kvtest::initFile({{"GROUPS", {"1", "XXXX"}}, {"FILES", filesSection()}}));
+    s.writeFile("QRKWINIT.DAT",
+                kvtest::initFile({{"GROUPS", {"1", "XXXX"}}, {"FILES", filesSection()}}));
     FindInitSection("INIT");
     ReadFileNames();
     EXPECT_EQ(SysState.FileSlots, 14);

@@ -14,13 +14,15 @@ namespace {
 
 std::vector<int> chain(const ListHdr& h, const std::vector<ListLinkRec>& links) {
     std::vector<int> out;
-    for (int s = h.Head; s > 0 && out.size() < links.size(); s = links[s].Next) out.push_back(s);
+    for (int s = h.Head; s > 0 && out.size() < links.size(); s = links[s].Next)
+        out.push_back(s);
     return out;
 }
 
 std::vector<int> freeChain(const ListHdr& h, const std::vector<ListLinkRec>& links) {
     std::vector<int> out;
-    for (int s = h.Free; s > 0 && out.size() < links.size(); s = links[s].Next) out.push_back(s);
+    for (int s = h.Free; s > 0 && out.size() < links.size(); s = links[s].Next)
+        out.push_back(s);
     return out;
 }
 

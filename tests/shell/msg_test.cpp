@@ -18,14 +18,17 @@ namespace {
 void loadGroups(kvtest::Session& s, const std::vector<kvtest::GroupSpec>& groups) {
     s.writeFile("QRKMSGS.MDF", kvtest::defFile("MDF", groups));
     std::vector<std::string> codes;
-    for (auto& g : groups) codes.push_back(g.code);
+    for (auto& g : groups)
+        codes.push_back(g.code);
     setMsgGroups(codes);
     Config.MdfPrefix = "QRK";
     LoadMsgs("ALL");
     ASSERT_EQ(RetCode, -1);
 }
 
-const kv::ShownMessage& lastShown() { return scriptedMessages().log.back(); }
+const kv::ShownMessage& lastShown() {
+    return scriptedMessages().log.back();
+}
 
 } // namespace
 
@@ -41,8 +44,8 @@ TEST(ShowMsg, CodeNotLoadedShowsNotFoundAndTakesEnterAsDefault) {
 
 TEST(ShowMsg, MissingCodeFallsBackToM000WithTheCodeInMvar) {
     kvtest::Session s;
-    loadGroups(s, {{"XXXX", {kvtest::msgEntry("M000", 'R', '\r', "No message [MVAR].")}},
-                   {"UPDT", {}}});
+    loadGroups(
+        s, {{"XXXX", {kvtest::msgEntry("M000", 'R', '\r', "No message [MVAR].")}}, {"UPDT", {}}});
     s.reply("x");
     ShowMsg("UPDTM007");
     EXPECT_EQ(lastShown().text, "No message UPDTM007.");

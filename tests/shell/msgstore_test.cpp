@@ -21,11 +21,13 @@ using kvtest::msgEntry;
 namespace {
 
 std::vector<GroupSpec> sampleGroups() {
-    return {{"XXXX", {msgEntry("M000", 'R', '\r', "Missing [MVAR]"), msgEntry("M001", ' ', ' ', "Common one")}},
-            {"RELR", {msgEntry("M001", ' ', ' ', "Relr one"), msgEntry("M002", ' ', ' ', "Relr two")}},
-            {"GRPR", {msgEntry("M001", ' ', ' ', "Grpr one")}},
-            {"GDCM", {msgEntry("M005", ' ', ' ', "Gedcom five")}},
-            {"ZZZZ", {msgEntry("M001", ' ', ' ', "Not listed")}}};
+    return {
+        {"XXXX",
+         {msgEntry("M000", 'R', '\r', "Missing [MVAR]"), msgEntry("M001", ' ', ' ', "Common one")}},
+        {"RELR", {msgEntry("M001", ' ', ' ', "Relr one"), msgEntry("M002", ' ', ' ', "Relr two")}},
+        {"GRPR", {msgEntry("M001", ' ', ' ', "Grpr one")}},
+        {"GDCM", {msgEntry("M005", ' ', ' ', "Gedcom five")}},
+        {"ZZZZ", {msgEntry("M001", ' ', ' ', "Not listed")}}};
 }
 
 void setup(kvtest::Session& s, const std::vector<std::string>& groups, int loadAllAtStart) {
@@ -45,7 +47,8 @@ std::string text(const std::string& code) {
 // Number of slots on the free chain, walking it from MsgFree.
 int freeSlots() {
     int n = 0;
-    for (int s = MsgFree; s > 0 && n <= MsgSlots; s = MsgLinks[s].Next) ++n;
+    for (int s = MsgFree; s > 0 && n <= MsgSlots; s = MsgLinks[s].Next)
+        ++n;
     return n;
 }
 
@@ -95,8 +98,10 @@ TEST(LoadMsgs, HeaderChecks) {
         kvtest::Session s;
         setup(s, {"XXXX", "RELR"}, -1);
         s.writeFile("QRKMSGS.MDF", kvtest::defFile(c.sig, sampleGroups(), c.status));
-        if (*c.reply) s.reply(c.reply);
-        else s.reply("\r"); // the not-found text of an unloaded XXXXM033 waits for a key
+        if (*c.reply)
+            s.reply(c.reply);
+        else
+            s.reply("\r"); // the not-found text of an unloaded XXXXM033 waits for a key
         LoadMsgs("ALL");
         EXPECT_TRUE(s.wasShown(c.shown)) << c.name;
         EXPECT_EQ(RetCode, c.retCode) << c.name;
@@ -108,7 +113,7 @@ TEST(LoadMsgs, HeaderChecks) {
 namespace {
 // Answers the missing-file message once by putting the file in place.
 class FileAppearsHost : public ScriptedMessageHost {
-public:
+  public:
     std::function<void()> onShow;
     void showMessage(const std::string& code, const std::string& text, bool wantReply) override {
         ScriptedMessageHost::showMessage(code, text, wantReply);
@@ -272,6 +277,7 @@ TEST(FreeMsgs, AllReturnsEverySlot) {
     FreeMsgs("ALL");
     EXPECT_EQ(RetCode, -1);
     EXPECT_EQ(freeSlots(), MsgSlots);
-    for (int g = 1; g <= GroupCount; ++g) EXPECT_EQ(MsgGroups[g].Loaded, 0);
+    for (int g = 1; g <= GroupCount; ++g)
+        EXPECT_EQ(MsgGroups[g].Loaded, 0);
     EXPECT_EQ(text("XXXXM001"), "<none>");
 }

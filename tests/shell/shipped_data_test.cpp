@@ -71,9 +71,11 @@ TEST(ShippedData, LoadsAndHoldsWhatStartUpNeeds) {
     EXPECT_EQ(rtrim(FileNames[14]), "REPORT.TXT");
 
     // One-key answers the program compares replies with, and their letters.
-    const std::pair<int, const char*> keys[] = {{1, "Y"}, {2, "N"}, {4, "A"}, {13, "K"}, {14, "A"},
-                                               {15, "D"}, {16, "E"}, {17, "O"}, {18, "C"}};
-    for (auto& [k, key] : keys) EXPECT_EQ(answerKey(k), key) << "SINGLKEY entry " << k;
+    const std::pair<int, const char*> keys[] = {{1, "Y"},  {2, "N"},  {4, "A"},
+                                                {13, "K"}, {14, "A"}, {15, "D"},
+                                                {16, "E"}, {17, "O"}, {18, "C"}};
+    for (auto& [k, key] : keys)
+        EXPECT_EQ(answerKey(k), key) << "SINGLKEY entry " << k;
     EXPECT_EQ(GenderCodes[1], "M");
     EXPECT_EQ(GenderCodes[2], "F");
     EXPECT_EQ(RelCodeTable.size(), 35u);
@@ -82,7 +84,8 @@ TEST(ShippedData, LoadsAndHoldsWhatStartUpNeeds) {
     // Every classic error number has its own text.
     for (int n : {5, 6, 9, 11, 13, 52, 53, 54, 55, 57, 58, 61, 62, 63, 67, 68, 70, 71, 75, 76}) {
         bool has = false;
-        for (int i = 1; i < ErrCount; ++i) has = has || static_cast<int>(val(left(ErrMsgs[i], 3))) == n;
+        for (int i = 1; i < ErrCount; ++i)
+            has = has || static_cast<int>(val(left(ErrMsgs[i], 3))) == n;
         EXPECT_TRUE(has) << "error " << n << " has no ERRMSGS entry";
     }
 
@@ -115,7 +118,8 @@ TEST(ShippedData, EveryMessageCodeOfTheProgramIsInTheMessageFile) {
     EXPECT_FALSE(codes.empty());
     for (auto& [code, file] : codes) {
         FindMsg(code);
-        EXPECT_EQ(Found, -1) << code << " (used in " << file << ") is missing from the message files";
+        EXPECT_EQ(Found, -1) << code << " (used in " << file
+                             << ") is missing from the message files";
     }
 }
 
@@ -123,8 +127,8 @@ TEST(ShippedData, EveryTableTheProgramLoadsIsInTheTableFile) {
     kvtest::Session s(true);
     loadShipped(s);
     auto names = scanSources(std::regex("LoadTable\\(\\s*\"([A-Z0-9]{1,8})\""));
-    for (const char* n : {"ERRMSGS", "RELRULES", "RELCODES", "GENDER", "REFERENC", "UCTRAN", "SOUNDEX",
-                          "EVENTS", "SINGLKEY", "RPTOPTS", "TABLES", "GROUPS"})
+    for (const char* n : {"ERRMSGS", "RELRULES", "RELCODES", "GENDER", "REFERENC", "UCTRAN",
+                          "SOUNDEX", "EVENTS", "SINGLKEY", "RPTOPTS", "TABLES", "GROUPS"})
         names.emplace(n, "tables.cpp");
     names.erase("ALL");
     names.erase("INITIAL");
@@ -136,8 +140,10 @@ TEST(ShippedData, EveryTableTheProgramLoadsIsInTheTableFile) {
     // The table file holds every table it lists, and TABLES describes each of them.
     LoadTable("ALL", 0);
     std::set<std::string> described;
-    for (auto& e : tableEntries(1)) described.insert(rtrim(left(e, 8)));
+    for (auto& e : tableEntries(1))
+        described.insert(rtrim(left(e, 8)));
     EXPECT_EQ(rtrim(TableDir[1].Name), "TABLES");
     EXPECT_EQ(TableCount, 25);
-    for (int i = 1; i <= TableCount; ++i) EXPECT_TRUE(described.count(rtrim(TableDir[i].Name))) << TableDir[i].Name;
+    for (int i = 1; i <= TableCount; ++i)
+        EXPECT_TRUE(described.count(rtrim(TableDir[i].Name))) << TableDir[i].Name;
 }

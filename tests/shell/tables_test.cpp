@@ -28,15 +28,23 @@ std::vector<GroupSpec> sampleTables() {
             {"RELCODES", {"02SLFSelf        ", "01NR Unrelated   "}},
             {"GENDER", {"1MMale", "2FFemale", "3UUnknown"}},
             {"REFERENC", {"01 5Main", "02 3Spouse"}},
-            {"UCTRAN", {Sharp + "SS", "\xE6" "AE"}},
-            {"SOUNDEX", {Eacute + "0", "B9x", "\xD1" "5"}},
+            {"UCTRAN",
+             {Sharp + "SS", "\xE6"
+                            "AE"}},
+            {"SOUNDEX",
+             {Eacute + "0", "B9x",
+              "\xD1"
+              "5"}},
             {"EVENTS", {"BIRTH   BIRTBirth", "DEATH   DEATDeath"}}};
 }
 
 std::vector<std::string> tablesSection(const std::vector<GroupSpec>& tables, int lenOverride = 0) {
     std::vector<std::string> lines{std::to_string(tables.size())};
     for (auto& t : tables)
-        lines.push_back(t.code + ",0," + std::to_string(t.code == "SOUNDEX" ? 3 : lenOverride ? lenOverride : 40));
+        lines.push_back(t.code + ",0," +
+                        std::to_string(t.code == "SOUNDEX" ? 3
+                                       : lenOverride       ? lenOverride
+                                                           : 40));
     return lines;
 }
 
@@ -53,11 +61,14 @@ void writeFiles(kvtest::Session& s, const std::vector<GroupSpec>& listed,
 
 int freeSlots() {
     int n = 0;
-    for (int s = TableFree; s > 0 && n <= TableSlots; s = TableLinks[s].Next) ++n;
+    for (int s = TableFree; s > 0 && n <= TableSlots; s = TableLinks[s].Next)
+        ++n;
     return n;
 }
 
-int loadedSlots() { return TableSlots - freeSlots(); }
+int loadedSlots() {
+    return TableSlots - freeSlots();
+}
 
 } // namespace
 
@@ -70,7 +81,8 @@ TEST(LoadSysTables, FillsEveryCopy) {
     EXPECT_EQ(answerKey(1), "Y");
     EXPECT_EQ(ErrCount, 2);
     EXPECT_EQ(ErrMsgs, (std::vector<std::string>{"000Unexpected error", "053File not found", ""}));
-    EXPECT_EQ(RelRules, (std::vector<std::string>{"", "Common", "Civil", ""})) << "rule 7 lies beyond the count";
+    EXPECT_EQ(RelRules, (std::vector<std::string>{"", "Common", "Civil", ""}))
+        << "rule 7 lies beyond the count";
     EXPECT_EQ(RelCodeTable[2], "02SLFSelf");
     EXPECT_EQ(RelCodeTable[1], "01NR Unrelated");
     EXPECT_EQ(GenderCodes, (std::vector<std::string>{"", "M", "F", "U"}));
@@ -86,7 +98,8 @@ TEST(LoadSysTables, FillsEveryCopy) {
     EXPECT_EQ(SoundexMap[0xE9 - 1], '0');
     EXPECT_EQ(SoundexMap[0xD1 - 1], '5');
     EXPECT_EQ(static_cast<unsigned char>(SoundexMap['1' - 1]), 255);
-    EXPECT_EQ(EventTable, (std::vector<std::string>{chr(2), "BIRTH   BIRTBirth", "DEATH   DEATDeath"}));
+    EXPECT_EQ(EventTable,
+              (std::vector<std::string>{chr(2), "BIRTH   BIRTBirth", "DEATH   DEATDeath"}));
     EXPECT_EQ(KeywordGroups, (std::vector<int>{1, 3, 5, 1, 2}));
     // Only RPTOPTS and EVENTS stay in the store.
     for (int i = 1; i <= TableCount; ++i) {
@@ -102,7 +115,7 @@ TEST(LoadSysTables, AbsentTablesLeaveTheirCopiesEmpty) {
     kvtest::Session s;
     auto inFile = sampleTables();
     inFile.erase(inFile.begin() + 7, inFile.begin() + 9); // no UCTRAN, no SOUNDEX
-    inFile.erase(inFile.begin() + 3);                      // no RELRULES
+    inFile.erase(inFile.begin() + 3);                     // no RELRULES
     writeFiles(s, sampleTables(), inFile);
     s.reply("\r");
     LoadSysTables();
