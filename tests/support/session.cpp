@@ -2,6 +2,7 @@
 #include "support/session.h"
 
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "shell/state.h"
@@ -26,6 +27,7 @@ Session::Session(bool copyShipped) {
     kv::setOpenHook(nullptr);
     kv::resetSharedState();
     kv::resetPrinter();
+    kv::headless::reset();
     kv::setMessageHost(nullptr);
     auto& m = kv::scriptedMessages();
     m.replies.clear();
@@ -60,6 +62,10 @@ Session::~Session() {
     EXPECT_TRUE(m.replies.empty()) << m.replies.size() << " queued replies were not used";
     m.replies.clear();
     m.unexpected.clear();
+    EXPECT_TRUE(kv::headless::failures().empty())
+        << "the forms were driven wrongly: " << kv::headless::failures().front();
+    EXPECT_EQ(kv::headless::pendingModals(), 0) << "scripts for modal forms were not used";
+    kv::headless::reset();
     kv::setSettingsFolder("");
     std::error_code ec;
     fs::remove_all(home_, ec);

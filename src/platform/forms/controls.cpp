@@ -1,0 +1,123 @@
+// Labels, frames, command buttons, check boxes and option buttons.
+#include "platform/forms/controls.h"
+
+#include "platform/errors.h"
+#include "platform/forms/form.h"
+
+namespace kv {
+
+Label::Label(Form& f, std::string name, int index)
+    : Control(&f, ControlKind::Label, std::move(name), index) {
+    setBackColor(vbButtonFace);
+}
+
+void Label::setAutoSize(bool v) {
+    autoSize_ = v;
+    changed(Prop::Style);
+}
+void Label::setWordWrap(bool v) {
+    wordWrap_ = v;
+    changed(Prop::Style);
+}
+void Label::setBackStyle(int v) {
+    backStyle_ = v;
+    changed(Prop::Colors);
+}
+
+Frame::Frame(Form& f, std::string name, int index)
+    : Control(&f, ControlKind::Frame, std::move(name), index) {}
+
+// ---- command button ----
+
+CommandButton::CommandButton(Form& f, std::string name, int index)
+    : Control(&f, ControlKind::CommandButton, std::move(name), index) {}
+
+void CommandButton::setDefault(bool v) {
+    if (v)
+        for (Control* c : form().controls())
+            if (c != this && c->kind() == ControlKind::CommandButton)
+                static_cast<CommandButton*>(c)->default_ = false;
+    default_ = v;
+    changed(Prop::Style);
+}
+
+void CommandButton::setCancel(bool v) {
+    if (v)
+        for (Control* c : form().controls())
+            if (c != this && c->kind() == ControlKind::CommandButton)
+                static_cast<CommandButton*>(c)->cancel_ = false;
+    cancel_ = v;
+}
+
+void CommandButton::setValue(bool v) {
+    if (v) raise(onClick);
+}
+
+void CommandButton::press() {
+    if (focusable() && form().ActiveControl() != this) form().focusTo(this);
+    raise(onClick);
+}
+
+void CommandButton::defaultMouseClick() { raise(onClick); }
+
+void CommandButton::defaultKeyUp(int keyCode, int shift) {
+    if (keyCode == vbKeySpace) raise(onClick);
+}
+
+void CommandButton::copyFrom(const Control& other) {
+    Control::copyFrom(other);
+}
+
+// ---- check box ----
+
+CheckBox::CheckBox(Form& f, std::string name, int index)
+    : Control(&f, ControlKind::CheckBox, std::move(name), index) {}
+
+void CheckBox::setValue(int v) {
+    if (v < vbUnchecked || v > vbGrayed) throw RunError(380, "invalid property value");
+    if (v == value_) return;
+    value_ = v;
+    changed(Prop::Value);
+    raise(onClick);
+}
+
+void CheckBox::defaultMouseClick() { setValue(value_ == vbChecked ? vbUnchecked : vbChecked); }
+
+void CheckBox::defaultKeyUp(int keyCode, int shift) {
+    if (keyCode == vbKeySpace) defaultMouseClick();
+}
+
+void CheckBox::copyFrom(const Control& other) {
+    Control::copyFrom(other);
+    value_ = static_cast<const CheckBox&>(other).value_;
+}
+
+// ---- option button ----
+
+OptionButton::OptionButton(Form& f, std::string name, int index)
+    : Control(&f, ControlKind::OptionButton, std::move(name), index) {}
+
+void OptionButton::setValue(bool v) {
+    if (v == value_) return;
+    value_ = v;
+    if (v)
+        for (Control* c : form().controls())
+            if (c != this && c->kind() == ControlKind::OptionButton &&
+                c->Container() == Container()) {
+                auto* o = static_cast<OptionButton*>(c);
+                if (o->value_) {
+                    o->value_ = false;
+                    o->changed(Prop::Value);
+                }
+            }
+    changed(Prop::Value);
+    if (v) raise(onClick);
+}
+
+void OptionButton::defaultMouseClick() { setValue(true); }
+
+void OptionButton::defaultKeyUp(int keyCode, int shift) {
+    if (keyCode == vbKeySpace) setValue(true);
+}
+
+} // namespace kv
