@@ -40,8 +40,8 @@ std::vector<std::string> splitCommas(const std::string& s) {
 }
 
 // "D:\FOLDER", "D:FOLDER", "\FOLDER", "FOLDER" or "" into a drive letter and a folder field.
-void splitFolder(const std::string& path, int line, const std::string& value,
-                 std::string& drive, std::string& folder) {
+void splitFolder(const std::string& path, int line, const std::string& value, std::string& drive,
+                 std::string& folder) {
     std::string rest = value;
     drive = " ";
     if (rest.size() >= 2 && rest[1] == ':') {
@@ -82,7 +82,8 @@ void compileOne(const std::string& path, const std::string& outPath) {
                 if (name.empty() || name.size() > 8 || name != kv::ucase(name))
                     fail(path, lineNo, "a setup name has 1 to 8 upper-case characters");
                 for (auto& s : setups)
-                    if (kv::rtrim(s.rec.Name) == name) fail(path, lineNo, "setup named twice: " + name);
+                    if (kv::rtrim(s.rec.Name) == name)
+                        fail(path, lineNo, "setup named twice: " + name);
                 SetupSource s;
                 s.rec.Name = kv::padTo(name, 8);
                 s.line = lineNo;
@@ -133,7 +134,8 @@ void compileOne(const std::string& path, const std::string& outPath) {
                     d = std::string(1, kv::ucaseChar(n[0]));
                     n = n.substr(2);
                 }
-                if (n.empty() || n.size() > 12) fail(path, lineNo, "a file name has 1 to 12 characters");
+                if (n.empty() || n.size() > 12)
+                    fail(path, lineNo, "a file name has 1 to 12 characters");
                 drives += d;
                 s.files.push_back(n);
             }
@@ -157,8 +159,9 @@ void compileOne(const std::string& path, const std::string& outPath) {
         defaults += s.isDefault ? 1 : 0;
     }
     if (defaults != 1) fail(path, 0, "exactly one setup must be the default");
-    std::stable_sort(setups.begin(), setups.end(),
-                     [](const SetupSource& a, const SetupSource& b) { return a.rec.Name < b.rec.Name; });
+    std::stable_sort(setups.begin(), setups.end(), [](const SetupSource& a, const SetupSource& b) {
+        return a.rec.Name < b.rec.Name;
+    });
 
     kv::FamDefnHDR h;
     h.Signature = "FDF";
@@ -169,10 +172,12 @@ void compileOne(const std::string& path, const std::string& outPath) {
     for (size_t i = 0; i < setups.size(); ++i)
         if (setups[i].isDefault) h.DefaultSetup = static_cast<int>(i) + 1;
     std::string body;
-    for (auto& e : entries) body += kv::encodeFamDefnFileREC(e);
+    for (auto& e : entries)
+        body += kv::encodeFamDefnFileREC(e);
     for (auto& s : setups) {
         body += kv::encodeFamSetup(s.rec);
-        for (auto& n : s.files) body += kv::padTo(n, 12);
+        for (auto& n : s.files)
+            body += kv::padTo(n, 12);
     }
     size_t total = kv::FamDefnHdrLen + body.size();
     if (total > 32767) fail(path, 0, "too many setups for one file");
@@ -187,7 +192,8 @@ void compileFamilies(const std::string& dataDir, const std::string& outDir) {
     std::sort(sources.begin(), sources.end());
     for (auto& p : sources) {
         std::string stem = p.stem().string();
-        if (stem.empty() || stem.size() > 8) fail(p.string(), 0, "a definition name has 1 to 8 characters");
+        if (stem.empty() || stem.size() > 8)
+            fail(p.string(), 0, "a definition name has 1 to 8 characters");
         compileOne(p.string(), outDir + "/" + kv::padTo(kv::ucase(stem), 8) + ".FDF");
     }
 }

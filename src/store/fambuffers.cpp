@@ -40,32 +40,30 @@ void RecIdOk(int32_t id) {
 }
 
 namespace {
-const bool registered = (registerStateReset([] {
-                             PersonBuf = PersonSave = NameREC{};
-                             NameHeader = NameHDR{};
-                             AddrHeader = ADRHDR{};
-                             MiscHeader = MiscHDR{};
-                             LongAddress = 0;
-                             AddrBuf = ADRRec{};
-                             AddrShortBuf = AddrShort{};
-                             AddrLongBuf = AddrLong{};
-                             MiscRecId = MiscIdREC{};
-                             FamilyBuf = FamilyREC{};
-                             PlacePairBuf = ShortPlaceREC{};
-                             CommentBuf = CommentREC{};
-                             EventBuf = EventREC{};
-                             LongPlaceBuf = LongPlaceREC{};
-                             MiscItemBuf = MiscKindREC{};
-                             EducationBuf = OccupationBuf = MilitaryBuf = MedicalBuf =
-                                 std::string(MiscDetailLen, ' ');
-                             BirthPlace = DeathPlace = MarriagePlace = EndPlace =
-                                 std::string(41, ' ');
-                             NewBirthPlace = NewDeathPlace = NewMarriagePlace = NewEndPlace =
-                                 std::string(41, ' ');
-                             FileChanged = 0;
-                             AttachChange = 0;
-                         }),
-                         true);
+const bool registered =
+    (registerStateReset([] {
+         PersonBuf = PersonSave = NameREC{};
+         NameHeader = NameHDR{};
+         AddrHeader = ADRHDR{};
+         MiscHeader = MiscHDR{};
+         LongAddress = 0;
+         AddrBuf = ADRRec{};
+         AddrShortBuf = AddrShort{};
+         AddrLongBuf = AddrLong{};
+         MiscRecId = MiscIdREC{};
+         FamilyBuf = FamilyREC{};
+         PlacePairBuf = ShortPlaceREC{};
+         CommentBuf = CommentREC{};
+         EventBuf = EventREC{};
+         LongPlaceBuf = LongPlaceREC{};
+         MiscItemBuf = MiscKindREC{};
+         EducationBuf = OccupationBuf = MilitaryBuf = MedicalBuf = std::string(MiscDetailLen, ' ');
+         BirthPlace = DeathPlace = MarriagePlace = EndPlace = std::string(41, ' ');
+         NewBirthPlace = NewDeathPlace = NewMarriagePlace = NewEndPlace = std::string(41, ' ');
+         FileChanged = 0;
+         AttachChange = 0;
+     }),
+     true);
 } // namespace
 
 } // namespace kv

@@ -167,7 +167,9 @@ bool planDataset(Which which, bool askReplace, NewDataset& plan) {
     return true;
 }
 
-std::string besideName(const std::string& path) { return path + "$"; }
+std::string besideName(const std::string& path) {
+    return path + "$";
+}
 
 // Writes the planned datasets beside their names, then puts them in place and leaves them
 // open for reading and writing. RunError on failure, with nothing on disk replaced.
@@ -214,7 +216,8 @@ void createDatasets(const std::vector<NewDataset>& plans, int& step) {
         }
     }
     step = StepReplace;
-    for (const auto& p : plans) closeFile(SetFileNo[p.which]);
+    for (const auto& p : plans)
+        closeFile(SetFileNo[p.which]);
     for (const auto& p : plans) {
         if (fileExists(p.path)) killFile(p.path);
         nameFile(besideName(p.path), p.path);
@@ -315,7 +318,9 @@ void initFamilySet() {
     SysState.LongPlaces = (NameHeader.Flags & 0xFF) ? -1 : 0;
 }
 
-bool changedBitSet(int flags) { return (flags & 0xFFFF) >= ChangedBit; }
+bool changedBitSet(int flags) {
+    return (flags & 0xFFFF) >= ChangedBit;
+}
 
 } // namespace
 
@@ -324,13 +329,25 @@ bool replyIsYes() {
     return !yes.empty() && LastReply == yes.substr(0, 1);
 }
 
-void OpenNameFile(const std::string& request) { openDataset(NameSet, request); }
-void OpenAddressFile(const std::string& request) { openDataset(AddrSet, request); }
-void OpenMiscFile(const std::string& request) { openDataset(MiscSet, request); }
+void OpenNameFile(const std::string& request) {
+    openDataset(NameSet, request);
+}
+void OpenAddressFile(const std::string& request) {
+    openDataset(AddrSet, request);
+}
+void OpenMiscFile(const std::string& request) {
+    openDataset(MiscSet, request);
+}
 
-void putNameHeader() { putBytes(NameFileNo, 1, encodeNameHDR(NameHeader)); }
-void putAddrHeader() { putBytes(AddrFileNo, 1, encodeSetHDR(AddrHeader)); }
-void putMiscHeader() { putBytes(MiscFileNo, 1, encodeSetHDR(MiscHeader)); }
+void putNameHeader() {
+    putBytes(NameFileNo, 1, encodeNameHDR(NameHeader));
+}
+void putAddrHeader() {
+    putBytes(AddrFileNo, 1, encodeSetHDR(AddrHeader));
+}
+void putMiscHeader() {
+    putBytes(MiscFileNo, 1, encodeSetHDR(MiscHeader));
+}
 
 void OpenFamilyFile(const std::string& request) {
     if (SysState.FamilyOpen) CloseFamilyFile();

@@ -6,19 +6,23 @@
 namespace kv {
 
 namespace {
-std::string byteText(const std::string& b, size_t off) { return std::string(1, off < b.size() ? b[off] : '\0'); }
+std::string byteText(const std::string& b, size_t off) {
+    return std::string(1, off < b.size() ? b[off] : '\0');
+}
 void putByteText(std::string& b, size_t off, const std::string& t) {
     putU8(b, off, t.empty() ? 0 : static_cast<unsigned char>(t[0]));
 }
 // Raw bytes of width at off, zero-filled past the end.
 std::string rawBytes(const std::string& b, size_t off, size_t width) {
     std::string s(width, '\0');
-    for (size_t i = 0; i < width && off + i < b.size(); ++i) s[i] = b[off + i];
+    for (size_t i = 0; i < width && off + i < b.size(); ++i)
+        s[i] = b[off + i];
     return s;
 }
 void putRaw(std::string& b, size_t off, size_t width, const std::string& t) {
     if (b.size() < off + width) b.resize(off + width, '\0');
-    for (size_t i = 0; i < width; ++i) b[off + i] = i < t.size() ? t[i] : '\0';
+    for (size_t i = 0; i < width; ++i)
+        b[off + i] = i < t.size() ? t[i] : '\0';
 }
 } // namespace
 
@@ -246,7 +250,8 @@ std::string blankAddress(int storedId, bool longFormat) {
     std::string b(len, '\0');
     b[0] = '\x02';
     putI16(b, 1, storedId);
-    for (size_t i = firstBlank; i < len; ++i) b[i] = ' ';
+    for (size_t i = firstBlank; i < len; ++i)
+        b[i] = ' ';
     return b;
 }
 
@@ -410,7 +415,9 @@ void encodeLongPlaceREC(std::string& b, const LongPlaceREC& r) {
     putText(b, 9, 41, r.Place);
 }
 
-std::string decodeMiscDetail(const std::string& b) { return getText(b, 20, MiscDetailLen); }
+std::string decodeMiscDetail(const std::string& b) {
+    return getText(b, 20, MiscDetailLen);
+}
 
 void encodeMiscDetail(std::string& b, const std::string& detail) {
     putText(b, 20, MiscDetailLen, detail);
@@ -420,41 +427,65 @@ std::string blankMiscRecord(int kind, int storedId) {
     // Zero bytes from offset 3 up to the first text field of the kind, blanks after.
     size_t zeros;
     switch (kind) {
-    case KindFamily: zeros = 23; break;
-    case KindShortPlace: zeros = 3; break;
-    case KindComment: zeros = 9; break;
-    case KindEvent: zeros = 16; break;
-    case KindLongPlace: zeros = 6; break;
-    default: zeros = 17; break; // kinds 7 to 10 and any kind without its own body
+    case KindFamily:
+        zeros = 23;
+        break;
+    case KindShortPlace:
+        zeros = 3;
+        break;
+    case KindComment:
+        zeros = 9;
+        break;
+    case KindEvent:
+        zeros = 16;
+        break;
+    case KindLongPlace:
+        zeros = 6;
+        break;
+    default:
+        zeros = 17;
+        break; // kinds 7 to 10 and any kind without its own body
     }
     std::string b(MiscRecLen, ' ');
     putU8(b, 0, kind);
     putI16(b, 1, storedId);
-    for (size_t i = 3; i < 3 + zeros; ++i) b[i] = '\0';
+    for (size_t i = 3; i < 3 + zeros; ++i)
+        b[i] = '\0';
     return b;
 }
 
 int miscKindOf(int k) {
     switch (k) {
     case 3:
-    case '3': return KindFamily;
+    case '3':
+        return KindFamily;
     case 4:
-    case '4': return KindShortPlace;
+    case '4':
+        return KindShortPlace;
     case 5:
-    case 'F': return KindComment;
+    case 'F':
+        return KindComment;
     case 6:
-    case 11: return KindEvent;
+    case 11:
+        return KindEvent;
     case 7:
-    case '7': return KindEducation;
+    case '7':
+        return KindEducation;
     case 8:
-    case '8': return KindOccupation;
+    case '8':
+        return KindOccupation;
     case 9:
-    case '9': return KindMilitary;
+    case '9':
+        return KindMilitary;
     case 10:
-    case 'A': return KindMedical;
-    case 12: return KindLongPlace;
-    case 255: return KindFree;
-    default: return 0;
+    case 'A':
+        return KindMedical;
+    case 12:
+        return KindLongPlace;
+    case 255:
+        return KindFree;
+    default:
+        return 0;
     }
 }
 

@@ -16,7 +16,7 @@ constexpr int AddrLongLen = 152;
 constexpr int AddrHeadLen = 18;
 constexpr int SetHdrLen = 19; // ADDRESS and MISCINFO headers
 constexpr int MiscRecLen = 50;
-constexpr int MiscItemLen = 17;  // head of an education, occupation, military or medical record
+constexpr int MiscItemLen = 17;   // head of an education, occupation, military or medical record
 constexpr int MiscDetailLen = 30; // their detail
 constexpr int ChangedBit = 0x100;
 
@@ -58,35 +58,35 @@ NameHDR decodeNameHDR(const std::string& b);
 std::string encodeNameHDR(const NameHDR& h); // NameHdrLen bytes
 
 struct NameREC {
-    std::string Mark = "\x01";                   // 0, 1
-    int Id = 0;                                  // 1, 2
-    int Father = 0;                              // 3, 2
-    int Mother = 0;                              // 5, 2
-    int FirstChild = 0;                          // 7, 2
-    int NextFatherChild = 0;                     // 9, 2
-    int NextMotherChild = 0;                     // 11, 2
-    int PlaceChain = 0;                          // 13, 2
-    int FirstFamily = 0;                         // 15, 2
-    int Reserved17 = 0;                          // 17, 2
-    int FirstAddress = 0;                        // 19, 2
-    int FirstComment = 0;                        // 21, 2
-    int FirstEducation = 0;                      // 23, 2
-    int FirstOccupation = 0;                     // 25, 2
-    int FirstMilitary = 0;                       // 27, 2
-    int FirstMedical = 0;                        // 29, 2
-    int FirstEvent = 0;                          // 31, 2
-    std::string Qualifier = std::string(1, '\0'); // 33, 1
-    std::string Status = std::string(1, '\0');    // 34, 1
+    std::string Mark = "\x01";                     // 0, 1
+    int Id = 0;                                    // 1, 2
+    int Father = 0;                                // 3, 2
+    int Mother = 0;                                // 5, 2
+    int FirstChild = 0;                            // 7, 2
+    int NextFatherChild = 0;                       // 9, 2
+    int NextMotherChild = 0;                       // 11, 2
+    int PlaceChain = 0;                            // 13, 2
+    int FirstFamily = 0;                           // 15, 2
+    int Reserved17 = 0;                            // 17, 2
+    int FirstAddress = 0;                          // 19, 2
+    int FirstComment = 0;                          // 21, 2
+    int FirstEducation = 0;                        // 23, 2
+    int FirstOccupation = 0;                       // 25, 2
+    int FirstMilitary = 0;                         // 27, 2
+    int FirstMedical = 0;                          // 29, 2
+    int FirstEvent = 0;                            // 31, 2
+    std::string Qualifier = std::string(1, '\0');  // 33, 1
+    std::string Status = std::string(1, '\0');     // 34, 1
     std::string Reserved35 = std::string(2, '\0'); // 35, 2
-    std::string Sex = " ";                        // 37, 1
-    int BirthYear = 0;                            // 38, 2
-    int BirthMD = 0;                              // 40, 2
-    int BirthHM = 0;                              // 42, 2
-    int DeathYear = 0;                            // 44, 2
-    int DeathMD = 0;                              // 46, 2
-    int DeathHM = 0;                              // 48, 2
-    std::string Surname = std::string(20, ' ');   // 50, 20
-    std::string Given = std::string(30, ' ');     // 70, 30
+    std::string Sex = " ";                         // 37, 1
+    int BirthYear = 0;                             // 38, 2
+    int BirthMD = 0;                               // 40, 2
+    int BirthHM = 0;                               // 42, 2
+    int DeathYear = 0;                             // 44, 2
+    int DeathMD = 0;                               // 46, 2
+    int DeathHM = 0;                               // 48, 2
+    std::string Surname = std::string(20, ' ');    // 50, 20
+    std::string Given = std::string(30, ' ');      // 70, 30
 };
 NameREC decodeNameREC(const std::string& b);
 std::string encodeNameREC(const NameREC& r); // NameRecLen bytes
@@ -125,14 +125,14 @@ struct ADRRec {
     int ToMD = 0;                                 // 16, 2
 };
 struct AddrShort {
-    int AreaCode = 0;                          // 18, 2
-    int Exchange = 0;                          // 20, 2
-    int Number = 0;                            // 22, 2
-    std::string Line1 = std::string(30, ' ');  // 24, 30
-    std::string Line2 = std::string(30, ' ');  // 54, 30
-    std::string City = std::string(15, ' ');   // 84, 15
-    std::string State = std::string(4, ' ');   // 99, 4
-    std::string Zip = std::string(5, ' ');     // 103, 5
+    int AreaCode = 0;                         // 18, 2
+    int Exchange = 0;                         // 20, 2
+    int Number = 0;                           // 22, 2
+    std::string Line1 = std::string(30, ' '); // 24, 30
+    std::string Line2 = std::string(30, ' '); // 54, 30
+    std::string City = std::string(15, ' ');  // 84, 15
+    std::string State = std::string(4, ' ');  // 99, 4
+    std::string Zip = std::string(5, ' ');    // 103, 5
 };
 struct AddrLong {
     std::string Phone = std::string(14, ' ');   // 18, 14

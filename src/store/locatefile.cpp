@@ -3,6 +3,8 @@
 
 namespace kv {
 
-bool locateFile(const std::string&, const std::string&) { return false; }
+bool locateFile(const std::string&, const std::string&) {
+    return false;
+}
 
 } // namespace kv

@@ -24,8 +24,12 @@ namespace {
 // Steps reported in [NVAR2] with XXXXM030.
 enum Step { StepOpen = 1, StepHeader = 2, StepEntries = 3, StepSetups = 4, StepNew = 5 };
 
-std::string newName() { return fdfFileName() + "$"; }
-std::string oldName() { return fdfFileName() + "~"; }
+std::string newName() {
+    return fdfFileName() + "$";
+}
+std::string oldName() {
+    return fdfFileName() + "~";
+}
 
 int existenceError(const std::string& path) {
     try {
@@ -99,7 +103,8 @@ void loadStore(const FamDefnHDR& hdr, int& step) {
     SetupList.Count = count;
     SetupList.Free = 0;
     SetupList.Current = 0;
-    for (int slot = 1; slot <= 14; ++slot) FileNames[slot] = names[slot];
+    for (int slot = 1; slot <= 14; ++slot)
+        FileNames[slot] = names[slot];
     // A new store: no slot of the old one is current any more.
     SysState.SetupIndex = 0;
 
@@ -116,7 +121,9 @@ void openNew() {
 
 } // namespace
 
-std::string fdfFileName() { return padTo(Config.FilesName, 8) + ".FDF"; }
+std::string fdfFileName() {
+    return padTo(Config.FilesName, 8) + ".FDF";
+}
 
 void OpenFdfFile(const std::string& request) {
     RetCode = 0;

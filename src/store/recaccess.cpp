@@ -28,9 +28,13 @@ enum Step { StepRead = 1, StepWrite = 2, StepHeader = 3 };
 
 const char* const FreeChainMsg = "XXXXM091";
 
-long long posOf(int32_t n, int len) { return static_cast<long long>(n) * len + 1; }
+long long posOf(int32_t n, int len) {
+    return static_cast<long long>(n) * len + 1;
+}
 
-int addrLen() { return LongAddress != 0 ? AddrLongLen : AddrShortLen; }
+int addrLen() {
+    return LongAddress != 0 ? AddrLongLen : AddrShortLen;
+}
 
 void showRange(const char* code, int32_t n) {
     MsgValues.Mvar = fixed(numText(n), 50);
@@ -49,7 +53,9 @@ void damagedChain(const char* dataset) {
     RetCode = 0;
 }
 
-int statusOf(const NameREC& r) { return r.Status.empty() ? 0 : static_cast<unsigned char>(r.Status[0]); }
+int statusOf(const NameREC& r) {
+    return r.Status.empty() ? 0 : static_cast<unsigned char>(r.Status[0]);
+}
 
 // Fills the buffer of the record's kind, as GetMiscRec does after reading or allocating.
 void takeMiscRecord(const std::string& rec) {
@@ -58,7 +64,9 @@ void takeMiscRecord(const std::string& rec) {
     int owner = getU8(rec, 3);
     switch (kind) {
     case 3:
-    case '3': FamilyBuf = decodeFamilyREC(rec); break;
+    case '3':
+        FamilyBuf = decodeFamilyREC(rec);
+        break;
     case 4:
     case '4':
         PlacePairBuf = decodeShortPlaceREC(rec);
@@ -71,9 +79,13 @@ void takeMiscRecord(const std::string& rec) {
         }
         break;
     case 5:
-    case 'F': CommentBuf = decodeCommentREC(rec); break;
+    case 'F':
+        CommentBuf = decodeCommentREC(rec);
+        break;
     case 6:
-    case 11: EventBuf = decodeEventREC(rec); break;
+    case 11:
+        EventBuf = decodeEventREC(rec);
+        break;
     case 12: {
         LongPlaceBuf = decodeLongPlaceREC(rec);
         int sort = getU8(rec, 8);
@@ -87,15 +99,26 @@ void takeMiscRecord(const std::string& rec) {
         MiscItemBuf = decodeMiscKindREC(rec);
         switch (kind) {
         case 7:
-        case '7': EducationBuf = decodeMiscDetail(rec); break;
+        case '7':
+            EducationBuf = decodeMiscDetail(rec);
+            break;
         case 8:
-        case '8': OccupationBuf = decodeMiscDetail(rec); break;
+        case '8':
+            OccupationBuf = decodeMiscDetail(rec);
+            break;
         case 9:
-        case '9': MilitaryBuf = decodeMiscDetail(rec); break;
+        case '9':
+            MilitaryBuf = decodeMiscDetail(rec);
+            break;
         case 10:
-        case 'A': MedicalBuf = decodeMiscDetail(rec); break;
-        case 255: break;
-        default: MsgValues.Mvar = fixed(numText(kind), 50); return;
+        case 'A':
+            MedicalBuf = decodeMiscDetail(rec);
+            break;
+        case 255:
+            break;
+        default:
+            MsgValues.Mvar = fixed(numText(kind), 50);
+            return;
         }
     }
     RetCode = -1;
@@ -163,7 +186,8 @@ void AppendNameRec() {
     int n = NameHeader.Highest + 1;
     if (n > 32767) return;
     std::string image(NameRecLen, '\0');
-    for (int i = 50; i < NameRecLen; ++i) image[i] = ' ';
+    for (int i = 50; i < NameRecLen; ++i)
+        image[i] = ' ';
     NameREC rec = decodeNameREC(image);
     rec.Mark = "\x01";
     rec.Id = n;
@@ -394,12 +418,22 @@ void PutMiscRec() {
     encodeMiscId(rec, MiscRecId);
     size_t written = MiscRecLen;
     switch (kind) {
-    case KindFamily: encodeFamilyREC(rec, FamilyBuf); break;
-    case KindShortPlace: encodeShortPlaceREC(rec, PlacePairBuf); break;
-    case KindComment: encodeCommentREC(rec, CommentBuf); break;
+    case KindFamily:
+        encodeFamilyREC(rec, FamilyBuf);
+        break;
+    case KindShortPlace:
+        encodeShortPlaceREC(rec, PlacePairBuf);
+        break;
+    case KindComment:
+        encodeCommentREC(rec, CommentBuf);
+        break;
     case KindEvent:
-    case KindEventOld: encodeEventREC(rec, EventBuf); break;
-    case KindLongPlace: encodeLongPlaceREC(rec, LongPlaceBuf); break;
+    case KindEventOld:
+        encodeEventREC(rec, EventBuf);
+        break;
+    case KindLongPlace:
+        encodeLongPlaceREC(rec, LongPlaceBuf);
+        break;
     case KindFree:
         encodeMiscKindREC(rec, MiscItemBuf);
         written = 3 + MiscItemLen;

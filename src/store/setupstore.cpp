@@ -95,7 +95,8 @@ void buildDefaultSetup() {
     SetupFiles.assign(4 * SetupSlots + 1, std::string());
     SetupRecs[1] = CurSetup;
     SetupTexts[1] = CurSetup.Name + CurSetup.Description;
-    for (int k = 1; k <= 4; ++k) SetupFiles[k] = rtrim(FileNames[k]);
+    for (int k = 1; k <= 4; ++k)
+        SetupFiles[k] = rtrim(FileNames[k]);
     InitFreeList(SetupLinks, 2, SetupSlots);
 
     prepareSetupList();
@@ -145,7 +146,8 @@ void SelectSetup(const std::string& name) {
     SysState.SetupIndex = slot;
     CurSetup = SetupRecs[slot];
     if (SetupFiles.size() < static_cast<size_t>(4 * slots + 1)) SetupFiles.resize(4 * slots + 1);
-    for (int k = 1; k <= 4; ++k) FileNames[k] = padTo(SetupFiles[4 * (slot - 1) + k], 12);
+    for (int k = 1; k <= 4; ++k)
+        FileNames[k] = padTo(SetupFiles[4 * (slot - 1) + k], 12);
 
     FamilyPath = formFolder(CurSetup.FamilyDrive, CurSetup.FamilyFolder, 1);
     WorkPath = formFolder(CurSetup.WorkDrive, CurSetup.WorkFolder, 2);

@@ -13,7 +13,7 @@ namespace kv {
 
 extern FamDefnHDR FamDefnHeader;
 extern int SetupSlots;
-extern std::vector<FamSetup> SetupRecs;    // slots 0..SetupSlots
+extern std::vector<FamSetup> SetupRecs;     // slots 0..SetupSlots
 extern std::vector<std::string> SetupTexts; // name (8) + description
 extern std::vector<ListLinkRec> SetupLinks;
 extern ListHdr SetupList;

@@ -21,6 +21,8 @@ DayStamp stampNow() {
                     tm.tm_hour * 100 + tm.tm_min};
 }
 
-void setStampClock(std::function<DayStamp()> clock) { g_clock = std::move(clock); }
+void setStampClock(std::function<DayStamp()> clock) {
+    g_clock = std::move(clock);
+}
 
 } // namespace kv

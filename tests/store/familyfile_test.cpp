@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
@@ -11,7 +12,6 @@
 #include "store/recno.h"
 #include "store/setupstore.h"
 #include "store/stampclock.h"
-#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,8 @@ TEST(FamilyInit, NewSetAsksOnlyTheTwoQuestionsAndSharesOneStamp) {
 TEST(FamilyInit, AddressFormatQuestionRepeatsUntilOneOrTwo) {
     kvtest::StoreSession s;
     s.useDefaultSetup();
-    for (const char* r : {"N", "3", "x", "2"}) s.reply(r);
+    for (const char* r : {"N", "3", "x", "2"})
+        s.reply(r);
     OpenFamilyFile("INITQ");
     EXPECT_EQ(RetCode, -1);
     EXPECT_EQ(s.takeShown(), (Shown{"XXXXM056", "XXXXM053", "XXXXM053", "XXXXM053"}));
@@ -116,7 +117,8 @@ TEST(FamilyInit, OverExistingSetEveryQuestionComesBeforeAnythingIsReplaced) {
         std::string oldNam = s.readFile(Nam), oldAdr = s.readFile(Adr), oldOth = s.readFile(Oth);
         ASSERT_EQ(oldNam.size(), 200u);
         kvtest::setStampLater();
-        for (auto& r : c.replies) s.reply(r);
+        for (auto& r : c.replies)
+            s.reply(r);
         OpenFamilyFile("INIT");
         EXPECT_EQ(RetCode, c.made ? -1 : 0);
         EXPECT_EQ(s.takeShown(), c.shown);
@@ -139,7 +141,8 @@ TEST(FamilyInit, FailedWriteLeavesTheOldSetInPlace) {
     s.useDefaultSetup();
     s.makeFamily();
     std::string oldNam = s.readFile(Nam), oldAdr = s.readFile(Adr), oldOth = s.readFile(Oth);
-    for (const char* r : {"Y", "Y", "Y", "Y", "N", "Y", "2", "Y", "\x1b"}) s.reply(r);
+    for (const char* r : {"Y", "Y", "Y", "Y", "N", "Y", "2", "Y", "\x1b"})
+        s.reply(r);
     injectWriteFault(2, ErrDiskFull);
     OpenFamilyFile("INIT");
     EXPECT_EQ(RetCode, 0);
@@ -150,7 +153,8 @@ TEST(FamilyInit, FailedWriteLeavesTheOldSetInPlace) {
     EXPECT_EQ(s.readFile(Nam), oldNam);
     EXPECT_EQ(s.readFile(Adr), oldAdr);
     EXPECT_EQ(s.readFile(Oth), oldOth);
-    for (const char* f : {Nam, Adr, Oth}) EXPECT_FALSE(s.exists(std::string(f) + "$")) << f;
+    for (const char* f : {Nam, Adr, Oth})
+        EXPECT_FALSE(s.exists(std::string(f) + "$")) << f;
 }
 
 TEST(FamilyOpen, HeaderChecksAndRepairs) {
@@ -170,35 +174,111 @@ TEST(FamilyOpen, HeaderChecksAndRepairs) {
         {"NAME letter wrong", Nam, 0, "X", "READ", {"Y"}, 0, {"XXXXM033"}, nullptr},
         {"NAME letter wrong, quiet", Nam, 0, "X", "READQ", {}, 0, {}, nullptr},
         {"NAME highest negative", Nam, 3, rawLE16(-3), "READ", {"Y"}, 0, {"XXXXM033"}, nullptr},
-        {"NAME flag bits repaired, also when quiet", Nam, 1, rawLE16(0x03), "READQ", {"Y"}, -1,
+        {"NAME flag bits repaired, also when quiet",
+         Nam,
+         1,
+         rawLE16(0x03),
+         "READQ",
+         {"Y"},
+         -1,
          {"XXXXM036"},
          [] {
              EXPECT_EQ(NameHeader.Flags, 1);
              EXPECT_EQ(SysState.LongPlaces, -1);
          }},
-        {"NAME flag repair for writing sets the changed bit", Nam, 1, rawLE16(0x02), "VLDT",
-         {"Y"}, -1, {"XXXXM036"}, [] { EXPECT_EQ(NameHeader.Flags, 0x100); }},
+        {"NAME flag repair for writing sets the changed bit",
+         Nam,
+         1,
+         rawLE16(0x02),
+         "VLDT",
+         {"Y"},
+         -1,
+         {"XXXXM036"},
+         [] { EXPECT_EQ(NameHeader.Flags, 0x100); }},
         {"NAME flag bits refused", Nam, 1, rawLE16(0x04), "READ", {"N"}, 0, {"XXXXM036"}, nullptr},
-        {"NAME left changed: long places off, warned", Nam, 1, rawLE16(0x100), "READ", {"\r"}, -1,
-         {"XXXXM073"}, [] { EXPECT_EQ(SysState.LongPlaces, 0); }},
-        {"NAME left changed, validation open", Nam, 1, rawLE16(0x101), "VLDT", {}, -1, {},
+        {"NAME left changed: long places off, warned",
+         Nam,
+         1,
+         rawLE16(0x100),
+         "READ",
+         {"\r"},
+         -1,
+         {"XXXXM073"},
+         [] { EXPECT_EQ(SysState.LongPlaces, 0); }},
+        {"NAME left changed, validation open",
+         Nam,
+         1,
+         rawLE16(0x101),
+         "VLDT",
+         {},
+         -1,
+         {},
          [] { EXPECT_EQ(SysState.LongPlaces, -1); }},
-        {"ADDRESS letter wrong asks also when quiet", Adr, 0, "X", "READQ", {"Y"}, -1,
-         {"XXXXM033"}, [] { EXPECT_EQ(AddrHeader.Letter, "A"); }},
+        {"ADDRESS letter wrong asks also when quiet",
+         Adr,
+         0,
+         "X",
+         "READQ",
+         {"Y"},
+         -1,
+         {"XXXXM033"},
+         [] { EXPECT_EQ(AddrHeader.Letter, "A"); }},
         {"ADDRESS letter refused", Adr, 0, "X", "READ", {"N"}, 0, {"XXXXM033"}, nullptr},
-        {"ADDRESS unknown format accepted", Adr, 1, rawLE16(0x02), "READ", {"Y"}, -1,
-         {"XXXXM036"}, [] { EXPECT_EQ(LongAddress, 2); }},
-        {"ADDRESS stamp differs asks also when quiet", Adr, 9, wrongStamp, "READQ", {"Y"}, -1,
-         {"XXXXM034"}, [] { EXPECT_EQ(AddrHeader.CreateHM, NameHeader.CreateHM); }},
+        {"ADDRESS unknown format accepted",
+         Adr,
+         1,
+         rawLE16(0x02),
+         "READ",
+         {"Y"},
+         -1,
+         {"XXXXM036"},
+         [] { EXPECT_EQ(LongAddress, 2); }},
+        {"ADDRESS stamp differs asks also when quiet",
+         Adr,
+         9,
+         wrongStamp,
+         "READQ",
+         {"Y"},
+         -1,
+         {"XXXXM034"},
+         [] { EXPECT_EQ(AddrHeader.CreateHM, NameHeader.CreateHM); }},
         {"ADDRESS stamp refused", Adr, 9, wrongStamp, "READ", {"N"}, 0, {"XXXXM034"}, nullptr},
-        {"MISCINFO stamp differs, quiet: refused silently", Oth, 9, wrongStamp, "READQ", {}, 0, {},
+        {"MISCINFO stamp differs, quiet: refused silently",
+         Oth,
+         9,
+         wrongStamp,
+         "READQ",
+         {},
+         0,
+         {},
          nullptr},
-        {"MISCINFO stamp repaired", Oth, 9, wrongStamp, "READ", {"Y"}, -1, {"XXXXM034"},
+        {"MISCINFO stamp repaired",
+         Oth,
+         9,
+         wrongStamp,
+         "READ",
+         {"Y"},
+         -1,
+         {"XXXXM034"},
          [] { EXPECT_EQ(MiscHeader.CreateHM, kvtest::NowHM); }},
         {"MISCINFO letter refused", Oth, 0, "X", "READ", {"N"}, 0, {"XXXXM033"}, nullptr},
-        {"MISCINFO flags repaired for writing", Oth, 1, rawLE16(0x05), "VLDT", {"Y"}, -1,
-         {"XXXXM036"}, [] { EXPECT_EQ(MiscHeader.Flags, 0x100); }},
-        {"MISCINFO flags, quiet: refused silently", Oth, 1, rawLE16(0x05), "READQ", {}, 0, {},
+        {"MISCINFO flags repaired for writing",
+         Oth,
+         1,
+         rawLE16(0x05),
+         "VLDT",
+         {"Y"},
+         -1,
+         {"XXXXM036"},
+         [] { EXPECT_EQ(MiscHeader.Flags, 0x100); }},
+        {"MISCINFO flags, quiet: refused silently",
+         Oth,
+         1,
+         rawLE16(0x05),
+         "READQ",
+         {},
+         0,
+         {},
          nullptr},
     };
     for (const auto& c : cases) {
@@ -208,7 +288,8 @@ TEST(FamilyOpen, HeaderChecksAndRepairs) {
         s.makeFamily();
         kvtest::patchFile(s, c.file, c.off, c.bytes);
         std::string before = s.readFile(c.file);
-        for (auto& r : c.replies) s.reply(r);
+        for (auto& r : c.replies)
+            s.reply(r);
         OpenFamilyFile(c.request);
         EXPECT_EQ(RetCode, c.ret);
         EXPECT_EQ(SysState.FamilyOpen, c.ret);

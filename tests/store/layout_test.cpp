@@ -16,8 +16,12 @@ using kvtest::rawI16;
 using kvtest::rawU16;
 
 namespace {
-std::string text(const std::string& b, size_t off, size_t n) { return b.substr(off, n); }
-int byteAt(const std::string& b, size_t off) { return static_cast<unsigned char>(b.at(off)); }
+std::string text(const std::string& b, size_t off, size_t n) {
+    return b.substr(off, n);
+}
+int byteAt(const std::string& b, size_t off) {
+    return static_cast<unsigned char>(b.at(off));
+}
 } // namespace
 
 TEST(FamilyLayout, WrittenFamilyDecodesByteForByte) {
@@ -125,7 +129,8 @@ TEST(FamilyLayout, WrittenFamilyDecodesByteForByte) {
     EXPECT_EQ(rawI16(p, 1), 1);
     EXPECT_EQ(rawI16(p, 3), 0);
     EXPECT_EQ(rawI16(p, 7), 2);
-    for (size_t off = 9; off <= 31; off += 2) EXPECT_EQ(rawI16(p, off), 0) << off;
+    for (size_t off = 9; off <= 31; off += 2)
+        EXPECT_EQ(rawI16(p, off), 0) << off;
     EXPECT_EQ(byteAt(p, 33), 0x21);
     EXPECT_EQ(byteAt(p, 34), 0x40);
     EXPECT_EQ(rawU16(p, 35), 0);
@@ -234,15 +239,16 @@ TEST(FamilyLayout, ForeignWriterFilesOpenAndRead) {
     s.useDefaultSetup();
     auto le = kvtest::rawLE16;
     std::string nam(100, '\0');
-    nam.replace(0, 23, "N" + le(0) + le(1) + le(1999) + le(1231) + le(2359) + le(2000) + le(101) +
-                           le(1999) + le(1231) + le(0) + le(0));
+    nam.replace(0, 23,
+                "N" + le(0) + le(1) + le(1999) + le(1231) + le(2359) + le(2000) + le(101) +
+                    le(1999) + le(1231) + le(0) + le(0));
     std::string person(100, '\0');
     person.replace(0, 3, "1" + le(1)); // older files hold the character "1"
     person[37] = 'F';
     person.replace(50, 50, padTo("Older", 20) + padTo("Record", 30));
     s.writeFile("KINVAULT.NAM", nam + person);
-    std::string adr = "A" + le(0) + le(0) + le(1999) + le(1231) + le(2359) + le(2000) + le(101) +
-                      le(0) + le(0);
+    std::string adr =
+        "A" + le(0) + le(0) + le(1999) + le(1231) + le(2359) + le(2000) + le(101) + le(0) + le(0);
     adr.resize(108, '\0');
     s.writeFile("KINVAULT.ADR", adr);
     std::string oth = "M" + le(0) + le(-25535) + le(1999) + le(1231) + le(2359) + le(2000) +

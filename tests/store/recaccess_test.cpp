@@ -58,7 +58,8 @@ int32_t allocAddress() {
 TEST(RecordAccess, FreedMiscRecordsAreReusedLastInFirstOut) {
     kvtest::StoreSession s;
     openNew(s);
-    for (int i = 1; i <= 10; ++i) ASSERT_EQ(allocMisc(KindComment), i);
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_EQ(allocMisc(KindComment), i);
     FreeMiscRec(7);
     ASSERT_EQ(RetCode, -1);
     FreeMiscRec(9);
@@ -92,7 +93,8 @@ TEST(RecordAccess, FreedMiscRecordsAreReusedLastInFirstOut) {
 TEST(RecordAccess, FreedAddressIsReusedAsABlankRecord) {
     kvtest::StoreSession s;
     openNew(s);
-    for (int i = 1; i <= 6; ++i) ASSERT_EQ(allocAddress(), i);
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_EQ(allocAddress(), i);
     AddrShortBuf.City = padTo("Springfield", 15);
     GetAddressRec(5);
     AddrShortBuf.City = padTo("Springfield", 15);
@@ -144,9 +146,8 @@ TEST(RecordAccess, ChangeMarksAndCounters) {
         int status, own, any;
     };
     const Case cases[] = {
-        {"P", 0x40, 1, 1},   {"PP", 0x40, 1, 1},  {"AP", 0x20, 0, 1},
-        {"APP", 0x60, 1, 1}, {"PAP", 0x60, 1, 1}, {"MP", 0x20, 0, 1},
-        {"FP", 0x20, 0, 1},  {"", 0, 0, 0},
+        {"P", 0x40, 1, 1},   {"PP", 0x40, 1, 1}, {"AP", 0x20, 0, 1}, {"APP", 0x60, 1, 1},
+        {"PAP", 0x60, 1, 1}, {"MP", 0x20, 0, 1}, {"FP", 0x20, 0, 1}, {"", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -219,7 +220,8 @@ TEST(RecordAccess, NumbersOutOfRange) {
     PersonBuf.Id = 101;
     AddrBuf.Id = 0;
     MiscRecId.Id = 2;
-    for (int i = 0; i < 3; ++i) s.reply("\r");
+    for (int i = 0; i < 3; ++i)
+        s.reply("\r");
     PutNameRec();
     EXPECT_EQ(RetCode, 0);
     PutAddressRec();
@@ -311,14 +313,16 @@ TEST(RecordAccess, DamagedFreeChainsAreRefused) {
         SCOPED_TRACE(c.name);
         kvtest::StoreSession s;
         openNew(s);
-        for (int i = 0; i < 4; ++i) c.address ? allocAddress() : allocMisc(KindComment);
+        for (int i = 0; i < 4; ++i)
+            c.address ? allocAddress() : allocMisc(KindComment);
         if (!c.address) FreeMiscRec(3);
         CloseFamilyFile();
         const char* file = c.address ? Adr : Oth;
         if (!c.address) kvtest::patchFile(s, Oth, 3 * 50 + 6, rawLE16(3)); // 3 links to itself
         kvtest::patchFile(s, file, 15, rawLE16(c.head) + rawLE16(c.count));
         reopen(s);
-        for (int i = 1; i < c.allocations; ++i) c.address ? allocAddress() : allocMisc(KindComment);
+        for (int i = 1; i < c.allocations; ++i)
+            c.address ? allocAddress() : allocMisc(KindComment);
         std::string before = s.readFile(file);
         s.reply("\r");
         if (c.address) {
@@ -338,7 +342,8 @@ TEST(RecordAccess, CountWithoutAHeadAllocatesAtTheEnd) {
         SCOPED_TRACE(address);
         kvtest::StoreSession s;
         openNew(s);
-        for (int i = 0; i < 3; ++i) address ? allocAddress() : allocMisc(KindComment);
+        for (int i = 0; i < 3; ++i)
+            address ? allocAddress() : allocMisc(KindComment);
         CloseFamilyFile();
         kvtest::patchFile(s, address ? Adr : Oth, 15, rawLE16(0) + rawLE16(4));
         reopen(s);
@@ -350,7 +355,8 @@ TEST(RecordAccess, CountWithoutAHeadAllocatesAtTheEnd) {
 TEST(RecordAccess, FailedWritesChangeNothing) {
     kvtest::StoreSession s;
     openNew(s);
-    for (int i = 0; i < 4; ++i) allocMisc(KindComment);
+    for (int i = 0; i < 4; ++i)
+        allocMisc(KindComment);
     PutMiscRec();
     // Freeing: the record write fails, so the chain must not name it.
     injectWriteFault(1, ErrDiskFull);
@@ -369,4 +375,49 @@ TEST(RecordAccess, FailedWritesChangeNothing) {
     EXPECT_EQ(RecNoToLong(MiscHeader.Highest), 5);
     EXPECT_EQ(allocMisc(KindComment), 6);
     s.takeShown();
+}
+
+TEST(RecordAccess, PlaceRecordsFillThePlaceTexts) {
+    struct Case {
+        int kind, ownerKind, sort;
+        std::string* first;
+        std::string* second;
+    };
+    const Case cases[] = {
+        {KindShortPlace, 1, 0, &BirthPlace, &DeathPlace},
+        {KindShortPlace, 3, 0, &MarriagePlace, &EndPlace},
+        {KindLongPlace, 1, 1, &BirthPlace, nullptr},
+        {KindLongPlace, 1, 2, &DeathPlace, nullptr},
+        {KindLongPlace, 3, 3, &MarriagePlace, nullptr},
+        {KindLongPlace, 3, 4, &EndPlace, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.ownerKind) + "/" +
+                     std::to_string(c.sort));
+        kvtest::StoreSession s;
+        openNew(s);
+        allocMisc(c.kind);
+        if (c.kind == KindShortPlace) {
+            PlacePairBuf.OwnerKind = std::string(1, static_cast<char>(c.ownerKind));
+            PlacePairBuf.Place1 = padTo("First", 22);
+            PlacePairBuf.Place2 = padTo("Second", 22);
+        } else {
+            LongPlaceBuf.OwnerKind = std::string(1, static_cast<char>(c.ownerKind));
+            LongPlaceBuf.Sort = std::string(1, static_cast<char>(c.sort));
+            LongPlaceBuf.Place = padTo("First", 41);
+        }
+        PutMiscRec();
+        for (std::string* t : {&BirthPlace, &DeathPlace, &MarriagePlace, &EndPlace})
+            *t = std::string(41, ' ');
+        GetMiscRec(1);
+        ASSERT_EQ(RetCode, -1);
+        EXPECT_EQ(*c.first, padTo("First", 41));
+        if (c.second) {
+            EXPECT_EQ(*c.second, padTo("Second", 41));
+        }
+        int filled = 0;
+        for (std::string* t : {&BirthPlace, &DeathPlace, &MarriagePlace, &EndPlace})
+            filled += !rtrim(*t).empty();
+        EXPECT_EQ(filled, c.second ? 2 : 1);
+    }
 }

@@ -33,8 +33,7 @@ struct SetupSpec {
 
 // A definition file built byte by byte: header, entries (key, kind, name), setup blocks.
 std::string fdfBytes(int version, const std::vector<std::vector<std::string>>& entries,
-                     const std::vector<SetupSpec>& setups, int defaultSetup,
-                     int setupCount = -1) {
+                     const std::vector<SetupSpec>& setups, int defaultSetup, int setupCount = -1) {
     std::string b(14, '\0');
     putText(b, 0, 3, "FDF");
     putU8(b, 3, version);
@@ -60,7 +59,8 @@ std::string fdfBytes(int version, const std::vector<std::vector<std::string>>& e
             putI16(r, 146, s.base);
             putI16(r, 148, s.rel);
         }
-        for (auto& f : s.files) r += padTo(f, 12);
+        for (auto& f : s.files)
+            r += padTo(f, 12);
         b += r;
     }
     putI16(b, 12, static_cast<int>(b.size()));
@@ -68,21 +68,35 @@ std::string fdfBytes(int version, const std::vector<std::vector<std::string>>& e
 }
 
 const std::vector<std::vector<std::string>> Entries = {
-    {"NAMEFILE", "D", "A.NAM"},   {"ADDRFILE", "D", "A.ADR"},   {"MISCFILE", "D", "A.OTH"},
-    {"INDXFILE", "I", "A.NDX"},   {"ANCWORK", "W", "ANC.WRK"},  {"BOGUSKEY", "W", "BOGUS.WRK"},
-    {"RELWORK", "W", "REL.WRK"},  {"NODEWORK", "W", "NOD.WRK"}, {"REFFILE", "R", "R.REF"},
-    {"SELFILE", "S", "S.SEL"},    {"GEDCOM", "T", "G.GED"},     {"MAILMERG", "T", "M.TXT"},
-    {"TTAFEL", "T", "T.TXT"},     {"DESWORK", "W", "DES.WRK"},
+    {"NAMEFILE", "D", "A.NAM"},  {"ADDRFILE", "D", "A.ADR"},   {"MISCFILE", "D", "A.OTH"},
+    {"INDXFILE", "I", "A.NDX"},  {"ANCWORK", "W", "ANC.WRK"},  {"BOGUSKEY", "W", "BOGUS.WRK"},
+    {"RELWORK", "W", "REL.WRK"}, {"NODEWORK", "W", "NOD.WRK"}, {"REFFILE", "R", "R.REF"},
+    {"SELFILE", "S", "S.SEL"},   {"GEDCOM", "T", "G.GED"},     {"MAILMERG", "T", "M.TXT"},
+    {"TTAFEL", "T", "T.TXT"},    {"DESWORK", "W", "DES.WRK"},
 };
 
 std::vector<SetupSpec> twoSetups() {
-    return {{"JONES", "The Jones family", "C", "\\JONES", "    ", 12, 3,
+    return {{"JONES",
+             "The Jones family",
+             "C",
+             "\\JONES",
+             "    ",
+             12,
+             3,
              {"JONES.NAM", "JONES.ADR", "JONES.OTH", "JONES.NDX"}},
-            {"SMITH", "The Smith family", " ", "SMITH", "  C ", 40, 7,
+            {"SMITH",
+             "The Smith family",
+             " ",
+             "SMITH",
+             "  C ",
+             40,
+             7,
              {"SMITH.NAM", "SMITH.ADR", "SMITH.OTH", "SMITH.NDX"}}};
 }
 
-void storeFile(kvtest::Session& s, const std::string& bytes) { s.writeFile("QRKFILES.FDF", bytes); }
+void storeFile(kvtest::Session& s, const std::string& bytes) {
+    s.writeFile("QRKFILES.FDF", bytes);
+}
 
 } // namespace
 
@@ -336,7 +350,10 @@ TEST(LoadFileSetups, FallbackNamesThenTheBuiltInSetup) {
     };
     const Case cases[] = {
         {"default configuration", "QRKFILES", "", {"QRKFILES", "        ", "QRKFILES"}},
-        {"environment names a missing file", "NOSUCH", "MYFAM", {"NOSUCH  ", "MYFAM   ", "QRKFILES"}},
+        {"environment names a missing file",
+         "NOSUCH",
+         "MYFAM",
+         {"NOSUCH  ", "MYFAM   ", "QRKFILES"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,8 +363,7 @@ TEST(LoadFileSetups, FallbackNamesThenTheBuiltInSetup) {
         SysState.PrevFilesName = padTo(c.previous, 8);
         std::vector<std::string> tried;
         setOpenHook([&](const std::string& native, OpenMode mode) {
-            if (mode == OpenMode::Input)
-                tried.push_back(native.substr(native.rfind('/') + 1, 8));
+            if (mode == OpenMode::Input) tried.push_back(native.substr(native.rfind('/') + 1, 8));
         });
         LoadFileSetups();
         setOpenHook(nullptr);
@@ -386,7 +402,8 @@ TEST(LoadFileSetups, FileOfAnotherVersionOrUnreadableGivesTheBuiltInSetup) {
         storeFile(s, c.bytes);
         int opens = 0;
         setOpenHook([&](const std::string&, OpenMode mode) { opens += mode == OpenMode::Input; });
-        for (size_t i = 0; i < c.shown.size(); ++i) s.reply("\r");
+        for (size_t i = 0; i < c.shown.size(); ++i)
+            s.reply("\r");
         LoadFileSetups();
         setOpenHook(nullptr);
         EXPECT_EQ(RetCode, -1);
@@ -416,9 +433,11 @@ TEST(LoadFileSetups, ShippedDefinitionMatchesSectionFiles) {
     EXPECT_EQ(rtrim(CurSetup.Name), "DEFAULT");
     EXPECT_EQ(FamilyPath, s.startDir());
     EXPECT_EQ(ReportPath, s.startDir());
-    for (int slot = 1; slot <= 14; ++slot) EXPECT_EQ(FileNames[slot], fromInit[slot]) << slot;
+    for (int slot = 1; slot <= 14; ++slot)
+        EXPECT_EQ(FileNames[slot], fromInit[slot]) << slot;
     // Every entry of the shipped file names a FILES slot by its key.
     std::string b = s.readFile("QRKFILES.FDF");
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(b.substr(14 + 21 * i, 8), FileKeys[i + 1]) << i;
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(b.substr(14 + 21 * i, 8), FileKeys[i + 1]) << i;
     EXPECT_EQ(rawI16(b, 12), static_cast<int>(b.size()));
 }

@@ -3,8 +3,8 @@
 
 #include "platform/files.h"
 #include "shell/initfile.h"
-#include "shell/msgstore.h"
 #include "shell/msghost.h"
+#include "shell/msgstore.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "store/familyfile.h"

@@ -13,7 +13,7 @@ namespace kvtest {
 constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
 
 class StoreSession : public Session {
-public:
+  public:
     StoreSession();
     // Makes the built-in setup current: datasets in the start folder, named by section FILES
     // (KINVAULT.NAM, .ADR, .OTH).
