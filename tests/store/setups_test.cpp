@@ -23,7 +23,7 @@ namespace {
 
 using Shown = std::vector<std::string>;
 
-struct SetupSpec {
+struct SetupDef {
     std::string name, desc;
     std::string famDrive = " ", famFolder;
     std::string fileDrives = "    ";
@@ -33,7 +33,7 @@ struct SetupSpec {
 
 // A definition file built byte by byte: header, entries (key, kind, name), setup blocks.
 std::string fdfBytes(int version, const std::vector<std::vector<std::string>>& entries,
-                     const std::vector<SetupSpec>& setups, int defaultSetup, int setupCount = -1) {
+                     const std::vector<SetupDef>& setups, int defaultSetup, int setupCount = -1) {
     std::string b(14, '\0');
     putText(b, 0, 3, "FDF");
     putU8(b, 3, version);
@@ -75,7 +75,7 @@ const std::vector<std::vector<std::string>> Entries = {
     {"TTAFEL", "T", "T.TXT"},    {"DESWORK", "W", "DES.WRK"},
 };
 
-std::vector<SetupSpec> twoSetups() {
+std::vector<SetupDef> twoSetups() {
     return {{"JONES",
              "The Jones family",
              "C",
