@@ -14,6 +14,14 @@ Control::Control(Form* form, ControlKind kind, std::string name, int index)
     if (kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||
         kind == ControlKind::ListBox)
         backColor_ = vbWindowBackground;
+    // The size a control has when first drawn on a form.
+    if (kind != ControlKind::Form && kind != ControlKind::Menu) {
+        width_ = 1215;
+        height_ = kind == ControlKind::ComboBox  ? 315
+                  : kind == ControlKind::ListBox ? 645
+                  : kind == ControlKind::Frame   ? 1215
+                                                 : 495;
+    }
     if (kind != ControlKind::Form) form_->addControl(this);
 }
 

@@ -37,6 +37,7 @@ public:
         if (it == items_.end()) throw RunError(340, "control array element does not exist");
         return *it->second;
     }
+    T& operator()(int index) const { return (*this)[index]; }
     bool has(int index) const { return items_.count(index) != 0; }
     int Count() const { return static_cast<int>(items_.size()); }
     int LBound() const { return items_.empty() ? 0 : items_.begin()->first; }
