@@ -29,8 +29,8 @@ struct SetupSource {
     bool symbolsGiven = false;
 };
 
-std::vector<int> codeNumbers(const std::string& file, int line, const std::string& text, size_t count,
-                         int low, int high) {
+std::vector<int> codeNumbers(const std::string& file, int line, const std::string& text,
+                             size_t count, int low, int high) {
     std::istringstream in(text);
     std::vector<int> out;
     std::string w;
@@ -43,7 +43,8 @@ std::vector<int> codeNumbers(const std::string& file, int line, const std::strin
             used = 0;
         }
         if (used != w.size() || v < low || v > high)
-            fail(file, line, "expected numbers from " + std::to_string(low) + " to " + std::to_string(high));
+            fail(file, line,
+                 "expected numbers from " + std::to_string(low) + " to " + std::to_string(high));
         out.push_back(static_cast<int>(v));
     }
     if (out.size() != count) fail(file, line, "expected " + std::to_string(count) + " numbers");
@@ -52,7 +53,8 @@ std::vector<int> codeNumbers(const std::string& file, int line, const std::strin
 
 std::string codesText(const std::vector<int>& codes) {
     std::string s;
-    for (int c : codes) s += static_cast<char>(c);
+    for (int c : codes)
+        s += static_cast<char>(c);
     return s;
 }
 
@@ -77,7 +79,8 @@ void compileFile(const std::string& path, const std::string& outPath) {
             if (rest.empty() || rest.size() > 15 || kv::ucase(rest) != rest)
                 fail(path, lineNo, "a setup name has up to 15 characters, in upper case");
             for (auto& s : setups)
-                if (kv::rtrim(s.rec.Name) == rest) fail(path, lineNo, "setup defined twice: " + rest);
+                if (kv::rtrim(s.rec.Name) == rest)
+                    fail(path, lineNo, "setup defined twice: " + rest);
             SetupSource s;
             s.rec.Name = kv::padTo(rest, 15);
             setups.push_back(s);
@@ -101,7 +104,8 @@ void compileFile(const std::string& path, const std::string& outPath) {
         } else if (word == "style") {
             p.FontStyle = codeNumbers(path, lineNo, rest, 1, 0, 3)[0];
         } else if (word == "symbols") {
-            if (rest.empty() || rest.size() > 8) fail(path, lineNo, "a symbol set name has up to 8 characters");
+            if (rest.empty() || rest.size() > 8)
+                fail(path, lineNo, "a symbol set name has up to 8 characters");
             if (!kv::applySymbolPreset(p, rest)) p.SymbolSet = kv::padTo(rest, 8);
             s.symbolsGiven = true;
         } else if (word == "line") {
@@ -131,12 +135,14 @@ void compileFile(const std::string& path, const std::string& outPath) {
     if (!defaultName.empty()) {
         auto it = std::find_if(setups.begin(), setups.end(),
                                [&](auto& s) { return kv::rtrim(s.rec.Name) == defaultName; });
-        if (it == setups.end()) fail(path, 0, "the default setup " + defaultName + " is not defined");
+        if (it == setups.end())
+            fail(path, 0, "the default setup " + defaultName + " is not defined");
         defaultNo = static_cast<int>(it - setups.begin()) + 1;
     }
     std::string body;
     for (auto& s : setups) {
-        if (!s.symbolsGiven) fail(path, 0, "setup " + kv::rtrim(s.rec.Name) + " names no symbol set");
+        if (!s.symbolsGiven)
+            fail(path, 0, "setup " + kv::rtrim(s.rec.Name) + " names no symbol set");
         body += kv::encodePrtSetup(s.rec);
         body += static_cast<char>(s.device.size()) + s.device;
         body += static_cast<char>(s.font.size()) + s.font;

@@ -43,7 +43,9 @@ std::vector<std::string> sourceLines(const std::string& path) {
     return lines;
 }
 
-bool skipped(const std::string& line) { return kv::rtrim(line).empty() || line[0] == '#'; }
+bool skipped(const std::string& line) {
+    return kv::rtrim(line).empty() || line[0] == '#';
+}
 
 // The keyword of a line and the text after it and one blank.
 void splitKeyword(const std::string& line, std::string& word, std::string& rest) {
@@ -64,7 +66,8 @@ int number(const Source& at, const std::string& text, int low, int high) {
     }
     if (used != t.size()) at.error("not a number: " + t);
     if (v < low || v > high)
-        at.error("the number " + t + " lies outside " + std::to_string(low) + " to " + std::to_string(high));
+        at.error("the number " + t + " lies outside " + std::to_string(low) + " to " +
+                 std::to_string(high));
     return static_cast<int>(v);
 }
 
@@ -72,7 +75,8 @@ std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> out;
     std::string w;
-    while (in >> w) out.push_back(w);
+    while (in >> w)
+        out.push_back(w);
     return out;
 }
 
@@ -119,7 +123,8 @@ std::vector<LangTable> readLangTables(const std::string& path) {
                             ? (e[0] - '0') * 10 + (e[1] - '0')
                             : 0;
                 if (k < 1 || k > static_cast<int>(t.entries.size()))
-                    fail(path, 0, "a REFERENC entry starts with its kind number, 01 to the count: " + e);
+                    fail(path, 0,
+                         "a REFERENC entry starts with its kind number, 01 to the count: " + e);
             }
     }
     return tables;
@@ -139,9 +144,12 @@ void addOption(ReportSource& r, const Source& at, const std::string& rest) {
     if (w.size() != 2 || w[0].size() > 4) at.error("expected: option CODE VALUE");
     const std::string& v = w[1];
     int value;
-    if (v.size() == 3 && v[0] == '\'' && v[2] == '\'') value = static_cast<unsigned char>(v[1]);
-    else if (v[0] == '+') value = -number(at, v.substr(1), 0, 32767);
-    else value = number(at, v, -32768, 32767);
+    if (v.size() == 3 && v[0] == '\'' && v[2] == '\'')
+        value = static_cast<unsigned char>(v[1]);
+    else if (v[0] == '+')
+        value = -number(at, v.substr(1), 0, 32767);
+    else
+        value = number(at, v, -32768, 32767);
     std::string b = kv::padTo(w[0], 4);
     kv::putI16(b, 4, value);
     r.options += b;
@@ -160,7 +168,8 @@ void addLine(ReportSource& r, const Source& at, const std::string& rest) {
 void addText(ReportSource& r, const Source& at, const std::string& rest) {
     std::string key, text;
     splitKeyword(rest, key, text);
-    if (key.empty() || key.size() > 8) at.error("expected: text KEY text (the key up to 8 characters)");
+    if (key.empty() || key.size() > 8)
+        at.error("expected: text KEY text (the key up to 8 characters)");
     kv::RptText t;
     t.Key = kv::padTo(key, 8);
     text = entryText(text);
@@ -215,11 +224,16 @@ ReportSource readReport(const std::string& path, bool global) {
         if (skipped(line)) continue;
         std::string word, rest;
         splitKeyword(line, word, rest);
-        if (word == "option") addOption(r, at, rest);
-        else if (word == "text") addText(r, at, rest);
-        else if (word == "field") addField(r, at, rest);
-        else if (global) at.error("globals.rpt holds only option, text and field lines");
-        else if (word == "line") addLine(r, at, rest);
+        if (word == "option")
+            addOption(r, at, rest);
+        else if (word == "text")
+            addText(r, at, rest);
+        else if (word == "field")
+            addField(r, at, rest);
+        else if (global)
+            at.error("globals.rpt holds only option, text and field lines");
+        else if (word == "line")
+            addLine(r, at, rest);
         else if (word == "code") {
             std::string c = kv::trim(rest);
             if (c.size() != 4) at.error("a setup code has 4 characters");
@@ -233,7 +247,8 @@ ReportSource readReport(const std::string& path, bool global) {
             r.rec.Kind = number(at, rest, 0, 255);
         } else if (word == "messages") {
             std::vector<std::string> w = words(rest);
-            if (w.size() != 5) at.error("expected five message ids, such as M015 M016 M017 M018 M019");
+            if (w.size() != 5)
+                at.error("expected five message ids, such as M015 M016 M017 M018 M019");
             for (auto& id : w)
                 if (id.size() != 4) at.error("a message id has 4 characters: " + id);
             r.rec.Msg1 = w[0];
@@ -270,7 +285,8 @@ void compileReports(const std::string& dataDir, const std::string& outDir) {
 
     std::vector<std::string> files;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file() && e.path().extension() == ".rpt" && e.path().filename() != "globals.rpt")
+        if (e.is_regular_file() && e.path().extension() == ".rpt" &&
+            e.path().filename() != "globals.rpt")
             files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     std::vector<ReportSource> reports;
@@ -286,7 +302,8 @@ void compileReports(const std::string& dataDir, const std::string& outDir) {
         std::vector<TableSource> all = readTableSources(dataDir + "/tables");
         if (const TableSource* listed = findTableSource(all, "REPORTS")) {
             std::set<std::string> known;
-            for (auto& e : listed->entries) known.insert(kv::padTo(e, 4));
+            for (auto& e : listed->entries)
+                known.insert(kv::padTo(e, 4));
             for (auto& r : reports)
                 if (!known.count(r.rec.Code))
                     fail(r.file, 0, "setup " + r.rec.Code + " is not listed in the table REPORTS");
@@ -299,7 +316,8 @@ void compileReports(const std::string& dataDir, const std::string& outDir) {
         h.Name = kv::padTo(t.name, 8);
         h.Count = static_cast<int>(t.entries.size());
         tableBytes += kv::encodeRptTableHead(h);
-        for (auto& e : t.entries) tableBytes += lengthPrefixed(Source{dir + "/langtables.txt"}, e);
+        for (auto& e : t.entries)
+            tableBytes += lengthPrefixed(Source{dir + "/langtables.txt"}, e);
     }
     std::string globalBytes = globals.texts + globals.fields + globals.options;
 
@@ -327,12 +345,14 @@ void compileReports(const std::string& dataDir, const std::string& outDir) {
 
     std::string body;
     std::string dirBytes;
-    const long long recordsAt = kv::RptFileHeaderLen + static_cast<long long>(reports.size()) * kv::RptDirEntryLen +
+    const long long recordsAt = kv::RptFileHeaderLen +
+                                static_cast<long long>(reports.size()) * kv::RptDirEntryLen +
                                 static_cast<long long>(tableBytes.size() + globalBytes.size());
     for (auto& r : reports) {
         const long long pos = recordsAt + static_cast<long long>(body.size()) + 1;
         // Record positions are 16-bit: every record starts within the first 32767 bytes.
-        if (pos > 32767) fail(r.file, 0, "the record of " + r.rec.Code + " would start beyond byte 32767");
+        if (pos > 32767)
+            fail(r.file, 0, "the record of " + r.rec.Code + " would start beyond byte 32767");
         kv::RptDirEntry d;
         d.Code = r.rec.Code;
         d.RecordPos = static_cast<int>(pos);

@@ -10,8 +10,8 @@ std::vector<std::string> MonthNames(1), GenderNames(1), RelationNames(1), RefKin
 
 void ensureMonthNames() {
     if (MonthNames.size() >= 15) return;
-    static const char* names[14] = {"",        "January", "February", "March",    "April",
-                                    "May",     "June",    "July",     "August",   "September",
+    static const char* names[14] = {"",        "January",  "February", "March",  "April",
+                                    "May",     "June",     "July",     "August", "September",
                                     "October", "November", "December", "Yes"};
     MonthNames.assign(15, "");
     MonthNames[0] = "14";

@@ -143,13 +143,14 @@ void openPrt(const std::string& request, std::string* oldBytes) {
             step = 5;
             if (w != "INIT" && w != "READ" && w != "WRITE") break;
             PrtFn = freeFile();
-            openFile(path, OpenMode::Binary, PrtFn, w == "WRITE" ? Access::ReadWrite : Access::Read);
+            openFile(path, OpenMode::Binary, PrtFn,
+                     w == "WRITE" ? Access::ReadWrite : Access::Read);
             DefFileHdr h = decodeDefFileHdr(getBytesExact(PrtFn, 1, DefFileHdrLen));
             MsgValues.Mvar = fixed("PDF", 50);
             // A count or default that the file cannot hold is as bad as a wrong signature.
-            const bool sane = h.DirCount >= 1 && h.EntryCount >= 1 && h.EntryCount <= h.DirCount &&
-                              DefFileHdrLen + static_cast<long long>(h.DirCount) * MinSetupBytes <=
-                                  lof(PrtFn);
+            const bool sane =
+                h.DirCount >= 1 && h.EntryCount >= 1 && h.EntryCount <= h.DirCount &&
+                DefFileHdrLen + static_cast<long long>(h.DirCount) * MinSetupBytes <= lof(PrtFn);
             if (h.Signature != "PDF" || !sane) {
                 ShowMsg("XXXXM033");
                 break;
@@ -173,17 +174,25 @@ void openPrt(const std::string& request, std::string* oldBytes) {
         ShowErrMsg("XXXXM030", e.Number, step);
         RetCode = 0;
     }
-    if (RetCode == -1) SysState.PrevPrintName = Config.PrintName;
-    else closeAll();
+    if (RetCode == -1)
+        SysState.PrevPrintName = Config.PrintName;
+    else
+        closeAll();
 }
 
 } // namespace
 
-std::string prtFileName() { return BaseDir + rtrim(Config.PrintName) + ".PDF"; }
+std::string prtFileName() {
+    return BaseDir + rtrim(Config.PrintName) + ".PDF";
+}
 
-int prtFileNo() { return PrtFn; }
+int prtFileNo() {
+    return PrtFn;
+}
 
-void OpenPrtDefFile(const std::string& request) { openPrt(request, nullptr); }
+void OpenPrtDefFile(const std::string& request) {
+    openPrt(request, nullptr);
+}
 
 void SelectPrtSetup(const std::string& name) {
     RetCode = 0;
@@ -197,8 +206,8 @@ void SelectPrtSetup(const std::string& name) {
     } else {
         const std::string padded = padTo(name, 15);
         int s = PrinterList.Head;
-        for (int steps = 0; s > 0 && s < size && s < static_cast<int>(PrinterLinks.size()) &&
-                            steps < size;
+        for (int steps = 0;
+             s > 0 && s < size && s < static_cast<int>(PrinterLinks.size()) && steps < size;
              ++steps, s = PrinterLinks[s].Next) {
             if (PrinterRecs[s].Name == padded) {
                 slot = s;
@@ -234,10 +243,12 @@ void savePrinterSetups(const std::string& request) {
     };
     long long total = DefFileHdrLen;
     for (int s : order)
-        total += PrtSetupLen + nameBytes(PrinterDevices[s]).size() + nameBytes(PrinterFonts[s]).size();
+        total +=
+            PrtSetupLen + nameBytes(PrinterDevices[s]).size() + nameBytes(PrinterFonts[s]).size();
     // The file's length field is 16-bit.
     if (total > 32767) {
-        ShowMsg("The printer setups are too many for one printer definition file. Delete some and save again.");
+        ShowMsg("The printer setups are too many for one printer definition file. Delete some and "
+                "save again.");
         return;
     }
     const int defaultSlot = PrtDefnHeader.EntryCount;

@@ -17,7 +17,7 @@ namespace kv {
 // the default setup's slot, FileLen the file's length.
 extern DefFileHdr PrtDefnHeader;
 extern int PrinterSlots;
-extern std::vector<PrtSetup> PrinterRecs;      // slots 0..PrinterSlots
+extern std::vector<PrtSetup> PrinterRecs;       // slots 0..PrinterSlots
 extern std::vector<std::string> PrinterDevices; // device name last used by each setup
 extern std::vector<std::string> PrinterFonts;   // font name of each setup
 extern std::vector<ListLinkRec> PrinterLinks;

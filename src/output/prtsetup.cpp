@@ -54,7 +54,8 @@ namespace {
 
 std::string codes(std::initializer_list<int> list) {
     std::string s;
-    for (int c : list) s += static_cast<char>(c);
+    for (int c : list)
+        s += static_cast<char>(c);
     return s;
 }
 

@@ -143,8 +143,10 @@ int takeSlot(SlotList l, int growBy) {
 void chainAfter(SlotList l, int& head, int tail, int s) {
     l.links[s].Prev = tail;
     l.links[s].Next = 0;
-    if (tail == 0) head = s;
-    else l.links[tail].Next = s;
+    if (tail == 0)
+        head = s;
+    else
+        l.links[tail].Next = s;
 }
 
 // Clears every slot of a chain and puts it at the front of the free chain.
@@ -257,7 +259,8 @@ void readLanguageTables(RdfReader& in, int tables) {
         const int count = head.Count > 0 ? head.Count : 0;
         in.checkCount(count, 1);
         std::vector<std::string> entries;
-        for (int i = 0; i < count; ++i) entries.push_back(in.take(in.byte()));
+        for (int i = 0; i < count; ++i)
+            entries.push_back(in.take(in.byte()));
         std::vector<std::string> names(static_cast<size_t>(count) + 1);
         names[0] = numText(count);
         if (head.Name == "REFERENC") {
@@ -272,11 +275,16 @@ void readLanguageTables(RdfReader& in, int tables) {
             RefKindNames = names;
             continue;
         }
-        for (int i = 0; i < count; ++i) names[i + 1] = entries[i];
-        if (head.Name == "MONTHS  ") MonthNames = names;
-        else if (head.Name == "GENDER  ") GenderNames = names;
-        else if (head.Name == "RELATION") RelationNames = names;
-        else if (head.Name == "EVENTS  ") EventNames = names;
+        for (int i = 0; i < count; ++i)
+            names[i + 1] = entries[i];
+        if (head.Name == "MONTHS  ")
+            MonthNames = names;
+        else if (head.Name == "GENDER  ")
+            GenderNames = names;
+        else if (head.Name == "RELATION")
+            RelationNames = names;
+        else if (head.Name == "EVENTS  ")
+            EventNames = names;
     }
 }
 
@@ -486,7 +494,8 @@ void loadReport(int slot, bool loadingAll) {
 void setReportCodes(const std::vector<std::string>& codes) {
     ReportCount = static_cast<int>(codes.size());
     ReportDir.assign(codes.size() + 1, RptDirSlot{});
-    for (size_t i = 0; i < codes.size(); ++i) ReportDir[i + 1].Code = padTo(codes[i], 4);
+    for (size_t i = 0; i < codes.size(); ++i)
+        ReportDir[i + 1].Code = padTo(codes[i], 4);
     ReportRecs.assign(codes.size() + 1, RptRecord{});
     ReportRecLinks.assign(codes.size() + 1, ListLinkRec{});
     InitFreeList(ReportRecLinks, 1, ReportCount);
@@ -505,9 +514,13 @@ void setReportCodes(const std::vector<std::string>& codes) {
     OptionList.LoadedLen = 37;
 }
 
-std::string rdfFileName() { return BaseDir + Config.RdfPrefix + "RPTS.RDF"; }
+std::string rdfFileName() {
+    return BaseDir + Config.RdfPrefix + "RPTS.RDF";
+}
 
-void OpenRptDefFile(const std::string& request) { openRdf(request, false); }
+void OpenRptDefFile(const std::string& request) {
+    openRdf(request, false);
+}
 
 void LoadRptDef(const std::string& request) {
     const bool all = request == "ALL", initial = request == "INITIAL";
@@ -518,7 +531,8 @@ void LoadRptDef(const std::string& request) {
     try {
         if (all || initial || SysState.RdfPrefix != Config.RdfPrefix) rebuildStore(loadAll);
         if (loadAll) {
-            for (int i = 1; i <= ReportCount && RetCode == -1; ++i) loadReport(i, true);
+            for (int i = 1; i <= ReportCount && RetCode == -1; ++i)
+                loadReport(i, true);
         } else if (!initial) {
             Step = 9;
             int slot = 0;

@@ -48,24 +48,24 @@ RptTableHead decodeRptTableHead(const std::string& b);
 std::string encodeRptTableHead(const RptTableHead& t);
 
 struct RptRecord {
-    std::string Code = "    ";               // 0, 4
-    int ChangeCount = 0;                     // 4, 2
-    int Kind = 0;                            // 6, 2
+    std::string Code = "    ";                // 0, 4
+    int ChangeCount = 0;                      // 4, 2
+    int Kind = 0;                             // 6, 2
     std::string Title = std::string(40, ' '); // 8, 40
-    std::string Msg1 = "    ";               // 48, 4
-    std::string Msg2 = "    ";               // 52, 4
-    std::string Msg3 = "    ";               // 56, 4
-    std::string Msg4 = "    ";               // 60, 4
-    std::string Msg5 = "    ";               // 64, 4
-    int OptionCount = 0;                     // 68, 2
-    int LineCount = 0;                       // 70, 2
-    int TextCount = 0;                       // 72, 2
-    int FieldCount = 0;                      // 74, 2
-    int Width = 0;                           // 76, 2
-    int BlankAfterHead = 0;                  // 78, 2
-    int BlankAfterTitle = 0;                 // 80, 2
-    int BlankSpare = 0;                      // 82, 2
-    int BlankBeforeFoot = 0;                 // 84, 2
+    std::string Msg1 = "    ";                // 48, 4
+    std::string Msg2 = "    ";                // 52, 4
+    std::string Msg3 = "    ";                // 56, 4
+    std::string Msg4 = "    ";                // 60, 4
+    std::string Msg5 = "    ";                // 64, 4
+    int OptionCount = 0;                      // 68, 2
+    int LineCount = 0;                        // 70, 2
+    int TextCount = 0;                        // 72, 2
+    int FieldCount = 0;                       // 74, 2
+    int Width = 0;                            // 76, 2
+    int BlankAfterHead = 0;                   // 78, 2
+    int BlankAfterTitle = 0;                  // 80, 2
+    int BlankSpare = 0;                       // 82, 2
+    int BlankBeforeFoot = 0;                  // 84, 2
 };
 constexpr int RptRecordLen = 86;
 RptRecord decodeRptRecord(const std::string& b);

@@ -31,9 +31,8 @@ std::vector<std::pair<int, std::string>> optionRows() {
     const int slots = static_cast<int>(TableTexts.size());
     int s = TableDesc[t].Head;
     // The walk is bounded by the store's size, so a damaged chain cannot loop.
-    for (int steps = 0; s > 0 && s < slots && s < static_cast<int>(TableLinks.size()) &&
-                        steps < slots;
-         ++steps) {
+    for (int steps = 0;
+         s > 0 && s < slots && s < static_cast<int>(TableLinks.size()) && steps < slots; ++steps) {
         rows.emplace_back(s, TableTexts[s]);
         if (s == TableDesc[t].Tail) break;
         s = TableLinks[s].Next;
@@ -45,7 +44,9 @@ void ensureEntryLen(std::string& entry) {
     if (entry.size() < 11) entry.resize(11, '\0');
 }
 
-int groupCount() { return KeywordGroups.empty() ? 0 : KeywordGroups[0]; }
+int groupCount() {
+    return KeywordGroups.empty() ? 0 : KeywordGroups[0];
+}
 
 // Answer numbers of keyword group g, or none when the group's bounds are out of the array.
 std::vector<int> groupMembers(int g) {
@@ -64,11 +65,15 @@ int answerCount() {
     return count < held ? count : held;
 }
 
-int yesNo(int value) { return value == 1 ? -1 : 0; }
+int yesNo(int value) {
+    return value == 1 ? -1 : 0;
+}
 
 } // namespace
 
-int Chr2ToInt(const std::string& text) { return getI16(text, 0); }
+int Chr2ToInt(const std::string& text) {
+    return getI16(text, 0);
+}
 
 std::string optValueText(int value) {
     std::string b(2, '\0');
@@ -132,33 +137,54 @@ void FindOptDef(std::string& entry) {
 void ApplyRptOption(const std::string& entry, RptOptions& r) {
     const std::string code = padTo(entry, 4);
     const int v = Chr2ToInt(mid(entry, 5, 2));
-    if (code == "AGE ") r.AgeMode = v == 1 ? 1 : v == 3 ? 2 : 0;
-    else if (code == "AREF") r.RefsOn = yesNo(v);
-    else if (code == "BLKL") r.BlankLines = yesNo(v);
+    if (code == "AGE ")
+        r.AgeMode = v == 1 ? 1 : v == 3 ? 2 : 0;
+    else if (code == "AREF")
+        r.RefsOn = yesNo(v);
+    else if (code == "BLKL")
+        r.BlankLines = yesNo(v);
     else if (code == "BRKT") {
         r.BracketsHide = v == 2 ? -1 : 0;
         r.BracketsShow = v == 1 ? -1 : 0;
-    } else if (code == "COMM") r.Comments = v == 2 ? 0 : v;
-    else if (code == "CPRT") r.PrintNotice = yesNo(v);
-    else if (code == "DATE") r.DateMode = yesNo(v);
-    else if (code == "EVPG") r.EvenPages = yesNo(v);
-    else if (code == "HEAD") r.PrintHead = yesNo(v);
-    else if (code == "FOOT") r.PrintFoot = yesNo(v);
-    else if (code == "LREF") r.RefPlacement = (r.RefPlacement & ~1) | (v == 1 ? 1 : 0);
-    else if (code == "PLAC") r.PlaceMode = yesNo(v);
-    else if (code == "PRGL") r.ShowGenLevel = yesNo(v);
-    else if (code == "PRID") r.ShowIds = yesNo(v);
-    else if (code == "PIDH") r.ShowIds = v == 1 ? -1 : v == 22 ? 2 : 0;
+    } else if (code == "COMM")
+        r.Comments = v == 2 ? 0 : v;
+    else if (code == "CPRT")
+        r.PrintNotice = yesNo(v);
+    else if (code == "DATE")
+        r.DateMode = yesNo(v);
+    else if (code == "EVPG")
+        r.EvenPages = yesNo(v);
+    else if (code == "HEAD")
+        r.PrintHead = yesNo(v);
+    else if (code == "FOOT")
+        r.PrintFoot = yesNo(v);
+    else if (code == "LREF")
+        r.RefPlacement = (r.RefPlacement & ~1) | (v == 1 ? 1 : 0);
+    else if (code == "PLAC")
+        r.PlaceMode = yesNo(v);
+    else if (code == "PRGL")
+        r.ShowGenLevel = yesNo(v);
+    else if (code == "PRID")
+        r.ShowIds = yesNo(v);
+    else if (code == "PIDH")
+        r.ShowIds = v == 1 ? -1 : v == 22 ? 2 : 0;
     else if (code == "REFL") {
         int bits = v == 6 ? 2 : v == 7 ? 4 : v == 8 ? 8 : v == 9 ? 16 : v == 10 ? 6 : 0;
         r.RefPlacement = (r.RefPlacement & 1) | bits;
-    } else if (code == "RELA") r.ShowRelation = yesNo(v);
-    else if (code == "RRUL") SysState.RelStyleBits = (SysState.RelStyleBits & ~3) + (v - 1);
-    else if (code == "SEX ") r.ShowSex = yesNo(v);
-    else if (code == "MARY") r.MarriedMode = v == 1 ? 1 : v == 4 ? 2 : 0;
-    else if (code == "SURF") r.SurnameStyle = (r.SurnameStyle & ~1) | (v == 1 ? 1 : 0);
-    else if (code == "SURU") r.SurnameStyle = (r.SurnameStyle & ~2) | (v == 1 ? 2 : 0);
-    else if (code == "SURH") SysState.HusbandSurname = yesNo(v);
+    } else if (code == "RELA")
+        r.ShowRelation = yesNo(v);
+    else if (code == "RRUL")
+        SysState.RelStyleBits = (SysState.RelStyleBits & ~3) + (v - 1);
+    else if (code == "SEX ")
+        r.ShowSex = yesNo(v);
+    else if (code == "MARY")
+        r.MarriedMode = v == 1 ? 1 : v == 4 ? 2 : 0;
+    else if (code == "SURF")
+        r.SurnameStyle = (r.SurnameStyle & ~1) | (v == 1 ? 1 : 0);
+    else if (code == "SURU")
+        r.SurnameStyle = (r.SurnameStyle & ~2) | (v == 1 ? 2 : 0);
+    else if (code == "SURH")
+        SysState.HusbandSurname = yesNo(v);
     // BGPP and CMIN set fields of the page engine's state and are mapped where it lives.
 }
 

@@ -15,7 +15,9 @@
 
 namespace fx {
 
-inline std::string lp(const std::string& s) { return kv::chr(static_cast<int>(s.size())) + s; }
+inline std::string lp(const std::string& s) {
+    return kv::chr(static_cast<int>(s.size())) + s;
+}
 
 inline std::string text(const std::string& key, const std::string& t) {
     kv::RptText h;
@@ -41,14 +43,17 @@ inline std::string option(const std::string& code, int value) {
     return b;
 }
 
-inline std::string line(const std::string& ksm, const std::string& t) { return ksm + lp(t); }
+inline std::string line(const std::string& ksm, const std::string& t) {
+    return ksm + lp(t);
+}
 
 inline std::string table(const std::string& name, const std::vector<std::string>& entries) {
     kv::RptTableHead h;
     h.Name = kv::padTo(name, 8);
     h.Count = static_cast<int>(entries.size());
     std::string b = kv::encodeRptTableHead(h);
-    for (auto& e : entries) b += lp(e);
+    for (auto& e : entries)
+        b += lp(e);
     return b;
 }
 
@@ -83,11 +88,15 @@ struct Rdf {
         std::string head = kv::encodeRptFileHeader(h);
         if (version == 0) head = head.substr(0, kv::RptFileHeaderLenV0);
         std::string after;
-        for (auto& t : tables) after += t;
-        for (auto& t : texts) after += t;
-        for (auto& f : fields) after += f;
+        for (auto& t : tables)
+            after += t;
+        for (auto& t : texts)
+            after += t;
+        for (auto& f : fields)
+            after += f;
         if (version != 0)
-            for (auto& o : options) after += o;
+            for (auto& o : options)
+                after += o;
         const size_t recordsAt = head.size() + reports.size() * kv::RptDirEntryLen + after.size();
         std::string dir, body;
         for (auto& r : reports) {
@@ -106,7 +115,8 @@ struct Rdf {
             rec.FieldCount = static_cast<int>(r.fields.size());
             body += kv::encodeRptRecord(rec);
             for (auto& v : {r.options, r.lines, r.texts, r.fields})
-                for (auto& e : v) body += e;
+                for (auto& e : v)
+                    body += e;
         }
         return head + dir + after + body;
     }
@@ -136,7 +146,8 @@ inline Setup setup(const std::string& name, const std::string& device = "",
 inline std::string pdf(const std::vector<Setup>& setups, int defaultNo = 1, int status = 1,
                        const std::string& signature = "PDF") {
     std::string body;
-    for (auto& s : setups) body += kv::encodePrtSetup(s.rec) + lp(s.device) + lp(s.font);
+    for (auto& s : setups)
+        body += kv::encodePrtSetup(s.rec) + lp(s.device) + lp(s.font);
     kv::DefFileHdr h;
     h.Signature = signature;
     h.Status = status;

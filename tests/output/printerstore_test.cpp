@@ -26,7 +26,8 @@ void configure(const std::string& printName, const std::string& prevName = "") {
 
 std::vector<std::string> listNames() {
     std::vector<std::string> out;
-    for (int s = PrinterList.Head; s > 0; s = PrinterLinks[s].Next) out.push_back(rtrim(PrinterRecs[s].Name));
+    for (int s = PrinterList.Head; s > 0; s = PrinterLinks[s].Next)
+        out.push_back(rtrim(PrinterRecs[s].Name));
     return out;
 }
 
@@ -76,7 +77,8 @@ TEST(PrinterSetups, BadFilesAreRefusedAndTheStoreKept) {
         installDefaultPrinter();
         configure("BAD");
         s.writeFile("BAD.PDF", c.bytes);
-        for (size_t i = 0; i < c.shown.size(); ++i) s.reply(" ");
+        for (size_t i = 0; i < c.shown.size(); ++i)
+            s.reply(" ");
         OpenPrtDefFile("INITQ");
         EXPECT_EQ(RetCode, 0);
         EXPECT_EQ(s.shown(), c.shown);
@@ -105,7 +107,8 @@ TEST(PrinterSetups, StartupFallsBackThroughTheNamesToTheBuiltInSetup) {
         SCOPED_TRACE(c.name);
         kvtest::Session s;
         configure("MINE", c.prev);
-        for (auto& f : c.files) s.writeFile(f + ".PDF", fx::pdf({fx::setup(f)}));
+        for (auto& f : c.files)
+            s.writeFile(f + ".PDF", fx::pdf({fx::setup(f)}));
         LoadPrinterSetups();
         EXPECT_EQ(RetCode, -1);
         EXPECT_EQ(rtrim(Config.PrintName), c.configAfter);

@@ -20,8 +20,8 @@ using namespace kv;
 namespace {
 
 const std::vector<std::string> GermanMonths = {
-    "00",       "01Januar", "02Februar",   "03Maerz",   "04April",    "05Mai",       "06Juni",
-    "07Juli",   "08August", "09September", "10Oktober", "11November", "12Dezember", "13Ja"};
+    "00",     "01Januar", "02Februar",   "03Maerz",   "04April",    "05Mai",      "06Juni",
+    "07Juli", "08August", "09September", "10Oktober", "11November", "12Dezember", "13Ja"};
 
 fx::Rdf sample() {
     fx::Rdf r;
@@ -31,7 +31,8 @@ fx::Rdf sample() {
                 fx::table("REFERENC", {"03Spouse", "00Nothing", "01Entry", "09Beyond"}),
                 fx::table("RELATION", {"01NR Unrelated", "02SLFSelf"})};
     r.texts = {fx::text("COPYRITE", "global notice"), fx::text("BLANKPG", "blank page")};
-    r.fields = {fx::field("01010", 20, "Nm", "Name", "NAME"), fx::field("09000", 5, "G", "Global", "GLB")};
+    r.fields = {fx::field("01010", 20, "Nm", "Name", "NAME"),
+                fx::field("09000", 5, "G", "Global", "GLB")};
     r.options = {fx::option("AREF", 2)};
     fx::Report a;
     a.code = "ARPT";
@@ -60,14 +61,16 @@ void start(kvtest::Session& s, const std::string& bytes, int loadAllAtStart) {
 
 std::vector<std::string> lineTexts(int dirSlot) {
     std::vector<std::string> out;
-    for (int s : chainSlots(ReportDir[dirSlot].LineHead, LineLinks)) out.push_back(LineStore[s]);
+    for (int s : chainSlots(ReportDir[dirSlot].LineHead, LineLinks))
+        out.push_back(LineStore[s]);
     return out;
 }
 
 std::vector<std::string> optionCodes(int dirSlot) {
     std::vector<std::string> out;
     for (int s : chainSlots(ReportDir[dirSlot].OptionHead, OptionLinks))
-        out.push_back(OptionStore[s].substr(0, 4) + "=" + std::to_string(Chr2ToInt(OptionStore[s].substr(4, 2))));
+        out.push_back(OptionStore[s].substr(0, 4) + "=" +
+                      std::to_string(Chr2ToInt(OptionStore[s].substr(4, 2))));
     return out;
 }
 
@@ -128,7 +131,8 @@ TEST(ReportDefinitions, LookupsTakeTheReportsOwnEntryBeforeTheGlobalOne) {
     EXPECT_EQ(fieldPart(i, 'L'), "Own name");
     EXPECT_EQ(FieldEntries[i].Width, 30);
     FindRptField("09000", i);
-    EXPECT_EQ(fieldPart(i, 'A') + "|" + fieldPart(i, 'L') + "|" + fieldPart(i, 'H'), "G|Global|GLB");
+    EXPECT_EQ(fieldPart(i, 'A') + "|" + fieldPart(i, 'L') + "|" + fieldPart(i, 'H'),
+              "G|Global|GLB");
     FindRptText("NOSUCH", i);
     EXPECT_EQ(Found, 0);
     EXPECT_EQ(i, 0);
@@ -170,7 +174,9 @@ TEST(ReportDefinitions, SingleSetupsLoadOnRequest) {
     EXPECT_EQ(rtrim(CurReport.Title), "*** DRPT ***");
     EXPECT_EQ(CurReport.Msg1 + CurReport.Msg2 + CurReport.Msg3 + CurReport.Msg4 + CurReport.Msg5,
               "M015M016M017M018M019");
-    EXPECT_EQ(CurReport.OptionCount + CurReport.LineCount + CurReport.TextCount + CurReport.FieldCount, 0);
+    EXPECT_EQ(CurReport.OptionCount + CurReport.LineCount + CurReport.TextCount +
+                  CurReport.FieldCount,
+              0);
 
     s.reply(" ");
     LoadRptDef("ZZZZ");
@@ -216,7 +222,9 @@ TEST(ReportDefinitions, FreedEntriesGoBackToTheFreeChainsForReuse) {
     EXPECT_EQ(RetCode, -1);
     EXPECT_EQ(ReportDir[1].Loaded, 0);
     EXPECT_EQ(ReportDir[1].RecSlot, 0);
-    EXPECT_EQ(ReportDir[1].LineHead + ReportDir[1].OptionHead + ReportDir[1].TextHead + ReportDir[1].FieldHead, 0);
+    EXPECT_EQ(ReportDir[1].LineHead + ReportDir[1].OptionHead + ReportDir[1].TextHead +
+                  ReportDir[1].FieldHead,
+              0);
     EXPECT_EQ(OptionList.Count, globalOptions);
 
     LoadRptDef("ARPT");
@@ -276,7 +284,8 @@ TEST(ReportDefinitions, RefusedFilesLeaveAnEmptyStoreWithBuiltInRecordsAndMonthN
         kvtest::Session s;
         start(s, c.bytes, -1);
         if (c.bytes.empty()) killFile(rdfFileName());
-        for (auto& r : c.replies) s.reply(r);
+        for (auto& r : c.replies)
+            s.reply(r);
         LoadRptDef("INITIAL");
         EXPECT_EQ(s.shown(), c.shown);
         EXPECT_EQ(RetCode, -1);
@@ -317,7 +326,9 @@ TEST(ReportDefinitions, FileCutShortInARecordLeavesThatReportUnloaded) {
     EXPECT_EQ(MsgValues.Nvar1, ErrInputPastEnd);
     EXPECT_EQ(rtrim(MsgValues.Mvar), "INITIAL");
     EXPECT_EQ(ReportDir[1].Loaded, 0);
-    EXPECT_EQ(ReportDir[1].LineHead + ReportDir[1].OptionHead + ReportDir[1].TextHead + ReportDir[1].FieldHead, 0);
+    EXPECT_EQ(ReportDir[1].LineHead + ReportDir[1].OptionHead + ReportDir[1].TextHead +
+                  ReportDir[1].FieldHead,
+              0);
     EXPECT_EQ(OptionList.Count, 1);
     EXPECT_EQ(openCount(), 0);
     EXPECT_EQ(MonthNames.size(), 15u);

@@ -29,7 +29,8 @@ TEST(ReportOptions, DefinitionRowsDecodeToTypeAndDefault) {
         {"HALF232.5 halves to even", 23, 2},
     };
     std::vector<std::string> rows;
-    for (auto& c : cases) rows.push_back(c.row);
+    for (auto& c : cases)
+        rows.push_back(c.row);
     kvtest::Session s;
     fx::loadOptionRows(rows);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -48,9 +49,9 @@ TEST(ReportOptions, DefinitionRowsDecodeToTypeAndDefault) {
 
 TEST(ReportOptions, DefaultRecordSkipsTheWfStretchAndTakesTheGlobalOptions) {
     kvtest::Session s;
-    fx::loadOptionRows({"AREF 1Y  references", "HEAD 1Y  heading", "-WF-", "SEX  1Y  not in the record",
-                        "COMM 1Y  not either", "-END", "LREF 1Y  line references", "SURU 1Y  capitals",
-                        "RRUL 2N  rule"});
+    fx::loadOptionRows({"AREF 1Y  references", "HEAD 1Y  heading", "-WF-",
+                        "SEX  1Y  not in the record", "COMM 1Y  not either", "-END",
+                        "LREF 1Y  line references", "SURU 1Y  capitals", "RRUL 2N  rule"});
     fx::Rdf r;
     r.options = {fx::option("AREF", 2), fx::option("REFL", 10)};
     Config.RdfPrefix = "QRK";
