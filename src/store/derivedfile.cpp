@@ -1,0 +1,37 @@
+// Request words, existence tests and stamp checks of the derived-file openers.
+#include "store/derivedfile.h"
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/fambuffers.h"
+
+namespace kv {
+
+DerivedRequest splitRequest(const std::string& request) {
+    DerivedRequest r;
+    r.word = ucase(rtrim(request));
+    if (!r.word.empty() && r.word.back() == 'Q') {
+        r.quiet = true;
+        r.word.pop_back();
+    }
+    return r;
+}
+
+int existenceError(const std::string& path) {
+    try {
+        int fn = freeFile();
+        openFile(path, OpenMode::Input, fn, Access::Read);
+        closeFile(fn);
+        return 0;
+    } catch (const RunError& e) {
+        return e.Number;
+    }
+}
+
+bool sameFamilyStamp(int year, int monthDay, int hhmm) {
+    return year == NameHeader.CreateYear && monthDay == NameHeader.CreateMD &&
+           hhmm == NameHeader.CreateHM;
+}
+
+} // namespace kv

@@ -1,0 +1,254 @@
+// OpenSelectFile, ReadSelectFile and WriteSelectFile, and the selection state.
+#include "store/selectfile.h"
+
+#include "platform/bytes.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/msg.h"
+#include "shell/state.h"
+#include "store/derivedfile.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/locatefile.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+
+#include <algorithm>
+
+namespace kv {
+
+SelectHDR SelectHeader;
+std::vector<int> SelFlags(1, 0);
+int SelCount = 0;
+int SelLow = 0;
+int SelHigh = 0;
+int SelKind = 0;
+
+namespace {
+
+std::function<bool(const std::string&, const std::string&)> g_locator;
+
+const bool registered = (registerStateReset([] {
+                             SelectHeader = SelectHDR{};
+                             SelFlags.assign(1, 0);
+                             SelCount = SelLow = SelHigh = SelKind = 0;
+                             g_locator = nullptr;
+                         }),
+                         true);
+
+// Steps reported in [NVAR2] with XXXXM030.
+enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4,
+            StepFlags = 5, StepWrite = 6 };
+
+constexpr int NoneSelected = 32767;
+
+bool locate() {
+    return g_locator ? g_locator("SELECT", "FULL") : locateFile("SELECT", "FULL");
+}
+
+void createFile(const std::string& path, int& step) {
+    step = StepCreate;
+    openFile(path, OpenMode::Binary, SelectFileNo, Access::ReadWrite);
+    SelectHDR h;
+    h.StampYear = NameHeader.CreateYear;
+    h.StampDate = NameHeader.CreateMD;
+    h.StampTime = NameHeader.CreateHM;
+    DayStamp today = stampNow();
+    h.MadeYear = today.Year;
+    h.MadeDate = today.MonthDay;
+    h.PersonCount = NameHeader.Highest;
+    putBytes(SelectFileNo, 1, encodeSelectHDR(h));
+    SelectHeader = h;
+    RetCode = -1;
+}
+
+// Ends a read or a write: every file closed, the message window closed.
+void finish() {
+    CloseFamilyFile();
+    ClearMsg();
+}
+
+} // namespace
+
+SelectHDR decodeSelectHDR(const std::string& b) {
+    SelectHDR h;
+    h.Signature = getText(b, 0, 1);   // 0, 1
+    h.FileKind = getU8(b, 1);         // 1, 1
+    h.State = getU8(b, 2);            // 2, 1
+    h.StampYear = getI16(b, 3);       // 3, 2
+    h.StampDate = getI16(b, 5);       // 5, 2
+    h.StampTime = getI16(b, 7);       // 7, 2
+    h.MadeYear = getI16(b, 9);        // 9, 2
+    h.MadeDate = getI16(b, 11);       // 11, 2
+    h.WriterCode = getText(b, 13, 4); // 13, 4
+    h.Reserved = getU8(b, 17);        // 17, 1
+    h.RuleCount = getU8(b, 18);       // 18, 1
+    h.SecondaryFlags = getU8(b, 19);  // 19, 1
+    h.PersonCount = getI16(b, 20);    // 20, 2
+    h.PrimaryCount = getI16(b, 22);   // 22, 2
+    h.SecondaryCount = getI16(b, 24); // 24, 2
+    h.TotalCount = getI16(b, 26);     // 26, 2
+    h.LowestId = getI16(b, 28);       // 28, 2
+    h.HighestId = getI16(b, 30);      // 30, 2
+    return h;
+}
+
+std::string encodeSelectHDR(const SelectHDR& h) {
+    std::string b(SelectHdrLen, '\0');
+    putText(b, 0, 1, h.Signature);    // 0, 1
+    putU8(b, 1, h.FileKind);          // 1, 1
+    putU8(b, 2, h.State);             // 2, 1
+    putI16(b, 3, h.StampYear);        // 3, 2
+    putI16(b, 5, h.StampDate);        // 5, 2
+    putI16(b, 7, h.StampTime);        // 7, 2
+    putI16(b, 9, h.MadeYear);         // 9, 2
+    putI16(b, 11, h.MadeDate);        // 11, 2
+    putText(b, 13, 4, h.WriterCode);  // 13, 4
+    putU8(b, 17, h.Reserved);         // 17, 1
+    putU8(b, 18, h.RuleCount);        // 18, 1
+    putU8(b, 19, h.SecondaryFlags);   // 19, 1
+    putI16(b, 20, h.PersonCount);     // 20, 2
+    putI16(b, 22, h.PrimaryCount);    // 22, 2
+    putI16(b, 24, h.SecondaryCount);  // 24, 2
+    putI16(b, 26, h.TotalCount);      // 26, 2
+    putI16(b, 28, h.LowestId);        // 28, 2
+    putI16(b, 30, h.HighestId);       // 30, 2
+    return b;
+}
+
+void setSelectLocator(std::function<bool(const std::string&, const std::string&)> l) {
+    g_locator = std::move(l);
+}
+
+void OpenSelectFile(const std::string& request) {
+    DerivedRequest r = splitRequest(request);
+    RetCode = 0;
+    if (!r.quiet && !locate()) return;
+    std::string path = WorkPath + rtrim(FileNames[10]);
+    MsgValues.FileName = fixed(path, 100);
+    int step = StepExists;
+    try {
+        closeFile(SelectFileNo);
+        int missing = existenceError(path);
+        if (r.word == "NEW") {
+            if (missing == 0) {
+                if (!r.quiet) {
+                    LastReply.clear();
+                    ReplyKey = 0;
+                    ShowMsg("XXXXM002");
+                    if (!replyIsYes()) return;
+                }
+                step = StepReplace;
+                killFile(path);
+            }
+            createFile(path, step);
+            return;
+        }
+        if (missing != 0) {
+            if (!r.quiet) ShowErrMsg("XXXXM030", missing, 0);
+            return;
+        }
+        if (r.word != "READ" && r.word != "WRITE") return;
+        step = StepOpen;
+        openFile(path, OpenMode::Binary, SelectFileNo,
+                 r.word == "WRITE" ? Access::ReadWrite : Access::Read);
+        MsgValues.Mvar = fixed("SELECT", 50);
+        step = StepHeader;
+        SelectHeader = decodeSelectHDR(getBytes(SelectFileNo, 1, SelectHdrLen));
+        const SelectHDR& h = SelectHeader;
+        if (h.Signature != "W" || h.FileKind != 5 || h.State != 2) {
+            if (!r.quiet) ShowMsg("XXXXM033");
+            return;
+        }
+        if (!sameFamilyStamp(h.StampYear, h.StampDate, h.StampTime)) {
+            if (!r.quiet) ShowMsg("XXXXM034");
+            return;
+        }
+        RetCode = -1;
+    } catch (const RunError& e) {
+        RetCode = 0;
+        ShowErrMsg("XXXXM030", e.Number, step);
+    }
+}
+
+void ReadSelectFile(std::vector<int>& array, int& count, int mode) {
+    OpenSelectFile("READ");
+    if (RetCode == -1) {
+        try {
+            int n = std::min(SelectHeader.HighestId, NameHeader.Highest);
+            std::string flags =
+                n > 0 ? getBytesExact(SelectFileNo,
+                                      1LL + SelectHdrLen + SelectRuleLen * SelectHeader.RuleCount,
+                                      static_cast<size_t>(n))
+                      : std::string();
+            if (array.empty()) array.resize(1, 0);
+            int found = 0;
+            if (mode == 0) {
+                if (static_cast<int>(array.size()) <= n) array.resize(static_cast<size_t>(n) + 1, 0);
+                for (int k = 1; k <= n; ++k) {
+                    array[static_cast<size_t>(k)] = getU8(flags, static_cast<size_t>(k - 1));
+                    if (array[static_cast<size_t>(k)] != 0) found = k;
+                }
+            } else if (mode == 1) {
+                for (int k = 1; k <= n; ++k) {
+                    if (getU8(flags, static_cast<size_t>(k - 1)) == 0) continue;
+                    ++found;
+                    if (static_cast<int>(array.size()) <= found) array.resize(static_cast<size_t>(found) + 1, 0);
+                    array[static_cast<size_t>(found)] = k;
+                }
+            }
+            count = found;
+            array[0] = SelectHeader.LowestId;
+        } catch (const RunError& e) {
+            RetCode = 0;
+            ShowErrMsg("XXXXM030", e.Number, StepFlags);
+        }
+    }
+    finish();
+}
+
+void WriteSelectFile(const std::vector<int>& array, int count, int mode) {
+    OpenSelectFile("NEW");
+    if (RetCode == -1) {
+        try {
+            ShowMsg("XXXXM060");
+            SelectHDR h = SelectHeader;
+            h.WriterCode = padTo(mid(SysState.Program, 4, 4), 4);
+            h.LowestId = NoneSelected;
+            h.HighestId = 0;
+            count = std::min(count, static_cast<int>(array.size()) - 1);
+            std::string bytes;
+            int j = 0;
+            for (int i = 1; i <= count && (mode == 0 || mode == 1); ++i) {
+                int value;
+                if (mode == 0) {
+                    value = array[static_cast<size_t>(i)] & 0xFF;
+                    if (value != 0) j = i;
+                } else {
+                    ++j;
+                    for (; j < array[static_cast<size_t>(i)]; ++j) bytes.push_back('\0');
+                    value = 1;
+                }
+                bytes.push_back(static_cast<char>(value));
+                if (value > 0) {
+                    h.PrimaryCount += value & 1;
+                    if ((value & 3) == 2) h.SecondaryCount += 1;
+                    h.LowestId = std::min(h.LowestId, j);
+                    h.HighestId = j;
+                }
+            }
+            if (!bytes.empty()) putBytes(SelectFileNo, 1 + SelectHdrLen, bytes);
+            h.TotalCount = h.PrimaryCount + h.SecondaryCount;
+            h.State = 2;
+            putBytes(SelectFileNo, 1, encodeSelectHDR(h));
+            SelectHeader = h;
+        } catch (const RunError& e) {
+            RetCode = 0;
+            ShowErrMsg("XXXXM030", e.Number, StepWrite);
+        }
+    }
+    finish();
+}
+
+} // namespace kv
