@@ -136,6 +136,8 @@ public:
     virtual void defaultKeyUp(int keyCode, int shift) {}
     // A mouse button released over the control it went down on.
     virtual void defaultMouseClick();
+    // A double click after its DblClick event (a folder list opens the folder).
+    virtual void defaultDblClick() {}
     // Copies the design properties of the first element when a control array grows.
     virtual void copyFrom(const Control& other);
     // The backend's object for this control.

@@ -165,6 +165,7 @@ void dblClick(Control& target) {
     if (!formsys::acceptsInput(f)) return;
     Control* r = receiver(target);
     r->raise(r->onDblClick);
+    if (f.live()) r->defaultDblClick();
 }
 
 void pick(ListControl& list, int index) {
