@@ -227,3 +227,27 @@ TEST_F(FormsLifecycle, AHandlerCanUnloadItsOwnForm) {
     EXPECT_FALSE(frmOne.Loaded());
     EXPECT_EQ(events.back(), "after unload, clicks 3, loaded no");
 }
+
+TEST_F(FormsLifecycle, MessageBoxesAndDoEventsInALongJob) {
+    EXPECT_EQ(MsgBox("Start-up failed"), vbOK); // a box with only OK needs no answer
+    headless::answerMsgBox(vbNo);
+    EXPECT_EQ(MsgBox("Go on?", vbYesNo + vbQuestion, "Kinvault"), vbNo);
+    EXPECT_THROW(MsgBox("Really?", vbYesNo), headless::HeadlessError);
+    ASSERT_EQ(headless::msgBoxes().size(), 3u);
+    EXPECT_EQ(headless::msgBoxes()[1].buttons, vbYesNo + vbQuestion);
+    headless::reset();
+
+    // A job that calls DoEvents notices a key pressed meanwhile.
+    frmOne.Show();
+    bool cancelled = false;
+    frmOne->onKeyDown = [&](int& k, int) { cancelled = k == vbKeyEscape; };
+    frmOne->setKeyPreview(true);
+    headless::atDoEvents([] {});
+    headless::atDoEvents([] { headless::pressKey(vbKeyEscape); });
+    int rounds = 0;
+    while (!cancelled && rounds < 10) {
+        ++rounds;
+        DoEvents();
+    }
+    EXPECT_EQ(rounds, 2);
+}

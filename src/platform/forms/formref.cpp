@@ -18,7 +18,9 @@ std::vector<FormRefBase*>& refs() {
 FormRefBase::FormRefBase() { refs().push_back(this); }
 
 FormRefBase::~FormRefBase() {
-    if (form_) form_->discard();
+    // The global handles go at exit, when the backends may be gone: a form still loaded is
+    // only let go of (resetForms drops it when a handle of a test goes early).
+    if (form_) form_->attachRef(nullptr);
     std::erase(refs(), this);
 }
 
