@@ -241,3 +241,20 @@ TEST_F(QtForms, TheMessageWindowIgnoresABareShiftAndTakesTheNextKey) {
     EXPECT_EQ(LastReply, "Y");
     EXPECT_EQ(ReplyKey, 89);
 }
+
+TEST_F(QtForms, RunQtRunsStartUpAndEndsWithTheLastForm) {
+    int argc = 1;
+    char name[] = "test_qt";
+    char* argv[] = {name, nullptr};
+    bool started = false;
+    int rc = runQt(argc, argv, [&] {
+        started = true;
+        frmSmoke.Show();
+        QTimer::singleShot(0, [] { frmSmoke.Unload(); });
+    });
+    EXPECT_TRUE(started);
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(frmSmoke.Loaded());
+    EXPECT_EQ(runQt(argc, argv, [] {}), 0); // start-up that leaves no form ends at once
+    useQtBackend();
+}

@@ -997,7 +997,9 @@ bool QtBackend::mouseEvent(Control& c, QObject* watched, QMouseEvent* e) {
     const QPoint p = target->mapFromGlobal(global.toPoint());
     const int x = p.x() * TwipsPerPixel, y = p.y() * TwipsPerPixel;
     const int shift = qtkeys::shiftState(e->modifiers());
-    const bool eat = !(nativeMouse(c) && c.effectiveEnabled());
+    // The widget does its own caret and selection only while no other control holds the mouse.
+    Control* holder = formsys::mouseCapture();
+    const bool eat = !(nativeMouse(c) && c.effectiveEnabled() && (!holder || holder == &c));
     guarded([&] {
         switch (e->type()) {
         case QEvent::MouseButtonPress: input::mouseDown(c, buttonOf(e->button()), shift, x, y); break;

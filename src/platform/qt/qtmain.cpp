@@ -55,6 +55,7 @@ int runQt(int& argc, char** argv, std::function<void()> start) {
     int rc = QApplication::exec();
     qt->quitWhenLastFormUnloads = false;
     resetForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setFormsBackend(nullptr);
     return rc;
 }
