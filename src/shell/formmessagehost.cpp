@@ -5,11 +5,17 @@
 
 namespace kv {
 
-bool FormMessageHost::isOpen() { return frmQRKWMsg.Loaded(); }
+bool FormMessageHost::isOpen() {
+    return frmQRKWMsg.Loaded();
+}
 
-void FormMessageHost::open() { frmQRKWMsg.Load(); }
+void FormMessageHost::open() {
+    frmQRKWMsg.Load();
+}
 
-void FormMessageHost::close() { frmQRKWMsg.Unload(); }
+void FormMessageHost::close() {
+    frmQRKWMsg.Unload();
+}
 
 void FormMessageHost::hideRepaint() {
     if (!frmQRKWMsg.Loaded()) return;
@@ -23,10 +29,13 @@ void FormMessageHost::show(const std::string& text, bool wantReply) {
     frmQRKWMsg->Show(wantReply ? 1 : 0);
 }
 
-void FormMessageHost::plainBox(const std::string& text) { MsgBox(text); }
+void FormMessageHost::plainBox(const std::string& text) {
+    MsgBox(text);
+}
 
 void FormMessageHost::refreshForms() {
-    for (Form* f : Forms()) f->Refresh();
+    for (Form* f : Forms())
+        f->Refresh();
 }
 
 void useMessageWindow() {

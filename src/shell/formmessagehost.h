@@ -7,7 +7,7 @@
 namespace kv {
 
 class FormMessageHost : public MessageHost {
-public:
+  public:
     bool isOpen() override;
     void open() override;
     void close() override;

@@ -53,8 +53,10 @@ frmQRKWMsg::frmQRKWMsg() : Form("frmQRKWMsg") {
 }
 
 void frmQRKWMsg::ShowText(const std::string& text) {
-    if (QRKWMsg.Text() == text) QRKWMsg_Change();
-    else QRKWMsg.setText(text);
+    if (QRKWMsg.Text() == text)
+        QRKWMsg_Change();
+    else
+        QRKWMsg.setText(text);
 }
 
 void frmQRKWMsg::Form_Load() {

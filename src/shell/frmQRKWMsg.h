@@ -11,7 +11,7 @@ namespace kv {
 namespace forms {
 
 class frmQRKWMsg : public Form {
-public:
+  public:
     frmQRKWMsg();
     // Puts the message in the window: sizes and centres it and presets the reply to Esc.
     void ShowText(const std::string& text);
@@ -20,7 +20,7 @@ public:
     // The horizontal point (twips) the window is centred on.
     int Center = 0;
 
-private:
+  private:
     void Form_Load();
     void Form_KeyDown(int& KeyCode, int Shift);
     void Form_KeyPress(int& KeyAscii);

@@ -12,12 +12,14 @@ using namespace kv;
 namespace {
 
 std::vector<std::string> events;
-void log(const std::string& e) { events.push_back(e); }
+void log(const std::string& e) {
+    events.push_back(e);
+}
 
 namespace forms {
 
 class frmParts : public Form {
-public:
+  public:
     frmParts() : Form("frmParts") {
         fraKind.Move(3000, 0, 2500, 1500);
         optKind(1).setContainer(&fraKind);
@@ -27,7 +29,9 @@ public:
         chkAll.onClick = [] { log("chkAll.Click"); };
         lstNames.Move(0, 2000, 3000, 1000);
         lstNames.setSorted(true);
-        lstNames.onClick = [this] { log("lstNames.Click " + std::to_string(lstNames.ListIndex())); };
+        lstNames.onClick = [this] {
+            log("lstNames.Click " + std::to_string(lstNames.ListIndex()));
+        };
         lstNames.onDblClick = [] { log("lstNames.DblClick"); };
         cboSetup.setStyle(vbComboDropDownList);
         cboSetup.onClick = [this] { log("cboSetup.Click " + cboSetup.Text()); };
@@ -70,7 +74,7 @@ public:
 FormRef<forms::frmParts> frmParts;
 
 class FormsControls : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         frmParts.Show();
         events.clear();
@@ -127,7 +131,8 @@ TEST_F(FormsControls, ListsKeepOrderDataAndSelection) {
         l.setItemData(l.NewIndex(), 100 + id);
     }
     std::vector<std::string> order;
-    for (int i = 0; i < l.ListCount(); ++i) order.push_back(l.List(i));
+    for (int i = 0; i < l.ListCount(); ++i)
+        order.push_back(l.List(i));
     EXPECT_EQ(order, (Events{"adams", "Ebert", "\xC9mile", "O'Brien", "Olsen", "Zeller"}));
     EXPECT_EQ(l.ItemData(2), 101);
     EXPECT_TRUE(events.empty()); // adding selects nothing and fires nothing

@@ -12,12 +12,14 @@ using namespace kv;
 namespace {
 
 std::vector<std::string> events;
-void log(const std::string& e) { events.push_back(e); }
+void log(const std::string& e) {
+    events.push_back(e);
+}
 
 namespace forms {
 
 class frmKeys : public Form {
-public:
+  public:
     frmKeys() : Form("frmKeys") {
         txtA.Move(100, 100, 2000, 300);
         txtB.Move(100, 500, 2000, 300);
@@ -40,7 +42,7 @@ public:
     int cancelKeyDown = 0, cancelKeyPress = 0;
     bool upperCase = false;
 
-private:
+  private:
     void wire() {
         onKeyDown = [this](int& k, int s) { Form_KeyDown(k, s); };
         onKeyPress = [this](int& k) { Form_KeyPress(k); };
@@ -88,10 +90,12 @@ private:
 
 FormRef<forms::frmKeys> frmKeys;
 
-void forms::frmKeys::lblInfoEnable() { ::frmKeys->lblInfo.setEnabled(true); }
+void forms::frmKeys::lblInfoEnable() {
+    ::frmKeys->lblInfo.setEnabled(true);
+}
 
 class FormsInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         frmKeys.Show();
         events.clear();
@@ -236,8 +240,8 @@ TEST_F(FormsInput, MouseOnADisabledControlGoesToTheFormWhichKeepsIt) {
     headless::mouseDown(l, vbLeftButton, 0, 50, 10);
     headless::mouseMove(l, vbLeftButton, 0, 170, 10);
     headless::mouseUp(l, vbLeftButton, 0, 170, 10);
-    EXPECT_EQ(events, (Events{"Form.MouseDown 150,1310", "Form.MouseMove 1 270",
-                              "Form.MouseUp 270", "Form.Click"}));
+    EXPECT_EQ(events, (Events{"Form.MouseDown 150,1310", "Form.MouseMove 1 270", "Form.MouseUp 270",
+                              "Form.Click"}));
     EXPECT_TRUE(l.Enabled());
 
     // An enabled label gets its own events; released outside it, it is not clicked.

@@ -13,13 +13,15 @@ namespace {
 
 std::vector<std::string> events;
 
-void log(const std::string& e) { events.push_back(e); }
+void log(const std::string& e) {
+    events.push_back(e);
+}
 
 namespace forms {
 
 // A form with a text box and two buttons that logs its events.
 class frmOne : public Form {
-public:
+  public:
     frmOne() : Form("frmOne") {
         txtName.Move(120, 120, 2000, 300);
         cmdOK.Move(120, 600, 1000, 375);
@@ -49,7 +51,7 @@ public:
     int clicks = 0; // form-level state, lost on unload
     std::function<void()> onOK;
 
-private:
+  private:
     void cmdOK_Click() {
         ++clicks;
         log("cmdOK.Click");
@@ -59,7 +61,7 @@ private:
 };
 
 class frmTwo : public Form {
-public:
+  public:
     frmTwo() : Form("frmTwo") {
         cmdGo.Move(0, 0, 1000, 375);
         onActivate = [] { log("frmTwo.Activate"); };
@@ -74,7 +76,7 @@ public:
 };
 
 class frmThree : public Form {
-public:
+  public:
     frmThree() : Form("frmThree") {
         onActivate = [] { log("frmThree.Activate"); };
     }
@@ -89,12 +91,11 @@ FormRef<forms::frmThree> frmThree;
 // The handler unloads its own form and then still reads its members.
 void forms::frmOne::cmdClose_Click() {
     ::frmOne.Unload();
-    log("after unload, clicks " + std::to_string(clicks) + ", loaded " +
-        (Loaded() ? "yes" : "no"));
+    log("after unload, clicks " + std::to_string(clicks) + ", loaded " + (Loaded() ? "yes" : "no"));
 }
 
 class FormsLifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { events.clear(); }
     kvtest::Session s;
 };

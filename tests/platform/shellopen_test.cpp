@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ShellOpen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* p = std::getenv("PATH");
         oldPath_ = p ? p : "";

@@ -39,7 +39,7 @@ std::vector<std::string> keys;
 namespace forms {
 
 class frmSmoke : public Form {
-public:
+  public:
     frmSmoke() : Form("frmSmoke") {
         setCaption("QRKWSMOK - Smoke Test");
         setClientSize(4800, 2400);
@@ -48,7 +48,8 @@ public:
         lblName.Move(120, 150, 1200, 300);
         txtName.Move(1400, 120, 3000, 330);
         txtName.setFontName("MS LineDraw");
-        txtName.setText("\xC5sa \xD6" "berg"); // Windows-1252 bytes
+        txtName.setText("\xC5sa \xD6"
+                        "berg"); // Windows-1252 bytes
         cmdOK.setCaption("OK");
         cmdOK.Move(1400, 600, 1200, 400);
         chkAll.setCaption("All persons");
@@ -78,7 +79,7 @@ public:
 };
 
 class frmAsk : public Form {
-public:
+  public:
     frmAsk() : Form("frmAsk") {
         setCaption("QRKWASK - Question");
         setClientSize(3000, 1000);
@@ -98,7 +99,9 @@ public:
 FormRef<forms::frmSmoke> frmSmoke;
 FormRef<forms::frmAsk> frmAsk;
 
-void forms::frmSmoke::kv_unloadSmoke() { ::frmSmoke.Unload(); }
+void forms::frmSmoke::kv_unloadSmoke() {
+    ::frmSmoke.Unload();
+}
 
 void clickWidget(QWidget* w) {
     QPointF local(w->width() / 2.0, w->height() / 2.0);
@@ -119,7 +122,7 @@ void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& tex
 }
 
 class QtForms : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ensureQtApplication();
         useQtBackend();
@@ -171,9 +174,10 @@ TEST_F(QtForms, AFormIsARealWindowDrivenThroughItsWidgets) {
     sendKey(edit, Qt::Key_Shift, Qt::ShiftModifier, "");
     sendKey(edit, Qt::Key_7, Qt::KeypadModifier, "7");
     sendKey(edit, Qt::Key_E, Qt::ShiftModifier, "E");
-    EXPECT_EQ(keys, (std::vector<std::string>{"down 16", "down 103", "press 55", "down 69",
-                                              "press 69"}));
-    EXPECT_EQ(frmSmoke->txtName.Text(), "7E\xC5sa \xD6" "berg");
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"down 16", "down 103", "press 55", "down 69", "press 69"}));
+    EXPECT_EQ(frmSmoke->txtName.Text(), "7E\xC5sa \xD6"
+                                        "berg");
     EXPECT_EQ(edit->text(), QString::fromUtf8("7E\u00C5sa \u00D6berg"));
 
     // A pick in the list widget sets ListIndex.
@@ -193,7 +197,8 @@ TEST_F(QtForms, AFormIsARealWindowDrivenThroughItsWidgets) {
     EXPECT_TRUE(img.save(QString::fromStdString(png), "PNG"));
     QSet<QRgb> colours;
     for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2) colours.insert(img.pixel(x, y));
+        for (int x = 0; x < img.width(); x += 2)
+            colours.insert(img.pixel(x, y));
     EXPECT_GT(colours.size(), 8) << "the window looks blank";
 
     // The menu item through its action unloads the form and its window goes.

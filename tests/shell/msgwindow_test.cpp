@@ -24,7 +24,7 @@ struct Key {
 };
 
 class MsgWindow : public ::testing::Test {
-protected:
+  protected:
     MsgWindow() { useMessageWindow(); }
     // Shows the question and answers it with the script.
     void ask(std::function<void()> script) {
@@ -54,11 +54,18 @@ TEST_F(MsgWindow, KeysThatTypeACharacterEnterAndEscAnswer) {
         {"Enter gives the default", {{vbKeyReturn, 0}}, "\r", 13},
         {"space gives the default", {{vbKeySpace, 0}}, "\r", 13},
         {"Esc", {{vbKeyEscape, 0}}, "\x1b", 27},
-        {"bare modifiers", {{vbKeyShift, vbShiftMask}, {vbKeyControl, vbCtrlMask},
-                            {vbKeyMenu, vbAltMask}, {vbKeyA + 24, 0}}, "Y", 89},
+        {"bare modifiers",
+         {{vbKeyShift, vbShiftMask},
+          {vbKeyControl, vbCtrlMask},
+          {vbKeyMenu, vbAltMask},
+          {vbKeyA + 24, 0}},
+         "Y",
+         89},
         {"function and caret keys", {{vbKeyF1 + 4, 0}, {vbKeyLeft, 0}, {vbKeyA + 13, 0}}, "N", 78},
-        {"control characters", {{vbKeyA + 24, vbCtrlMask}, {vbKeyBack, 0}, {vbKeyEscape, 0}},
-         "\x1b", 27},
+        {"control characters",
+         {{vbKeyA + 24, vbCtrlMask}, {vbKeyBack, 0}, {vbKeyEscape, 0}},
+         "\x1b",
+         27},
     };
     for (const Case& c : cases) {
         LastReply = "?";
@@ -147,8 +154,8 @@ TEST_F(MsgWindow, TheWindowFitsTheTextAndKeepsItsPlace) {
     });
     ShowMsg(text);
     EXPECT_EQ(width, 12 * 120 + 1200);
-    EXPECT_EQ(top, 8640);               // three quarters down the screen
-    EXPECT_EQ(left, 7680 - width / 2);  // centred on the screen
+    EXPECT_EQ(top, 8640);              // three quarters down the screen
+    EXPECT_EQ(left, 7680 - width / 2); // centred on the screen
     EXPECT_EQ(GetSetting("QRKWIN", "frmMSG", "Top"), "2000");
     EXPECT_EQ(GetSetting("QRKWIN", "frmMSG", "Center"), std::to_string(1000 + width / 2));
 

@@ -15,7 +15,7 @@ class Form;
 enum class ListChange { Inserted, Removed, Cleared, Replaced };
 
 class FormsBackend {
-public:
+  public:
     virtual ~FormsBackend() = default;
     virtual const char* name() const = 0;
 

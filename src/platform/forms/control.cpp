@@ -33,7 +33,9 @@ std::string Control::path() const {
     return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
 }
 
-bool Control::live() const { return form_->live_; }
+bool Control::live() const {
+    return form_->live_;
+}
 
 void Control::changed(Prop p) {
     if (form_->loaded_) formsBackend().changed(*this, p);
@@ -105,11 +107,14 @@ void Control::setTabIndex(int v) {
     std::erase(list, this);
     size_t at = std::min(static_cast<size_t>(v), list.size());
     list.insert(list.begin() + static_cast<long>(at), this);
-    for (size_t i = 0; i < list.size(); ++i) list[i]->tabIndex_ = static_cast<int>(i);
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->tabIndex_ = static_cast<int>(i);
     changed(Prop::TabOrder);
 }
 
-void Control::setTabStop(bool v) { tabStop_ = v; }
+void Control::setTabStop(bool v) {
+    tabStop_ = v;
+}
 
 void Control::setFontName(const std::string& v) {
     if (v == fontName_) return;
@@ -159,7 +164,9 @@ void Control::setAlignment(int v) {
     changed(Prop::Style);
 }
 
-bool Control::canFocus() const { return true; }
+bool Control::canFocus() const {
+    return true;
+}
 
 bool Control::effectiveEnabled() const {
     for (const Control* c = this; c; c = c->container_)
@@ -206,7 +213,9 @@ void Control::Refresh() {
     if (form_->loaded_) formsBackend().refresh(*this);
 }
 
-void Control::defaultMouseClick() { raise(onClick); }
+void Control::defaultMouseClick() {
+    raise(onClick);
+}
 
 void Control::copyFrom(const Control& o) {
     setLeft(o.left_);

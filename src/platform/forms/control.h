@@ -47,7 +47,7 @@ enum class Prop {
 };
 
 class Control {
-public:
+  public:
     Control(Form* form, ControlKind kind, std::string name, int index);
     virtual ~Control();
     Control(const Control&) = delete;
@@ -116,7 +116,7 @@ public:
     // Events. Handlers are wired by the form; a handler may set KeyCode or KeyAscii to 0
     // to cancel the key.
     std::function<void()> onClick, onDblClick, onChange, onGotFocus, onLostFocus;
-    std::function<void(int& KeyCode, int Shift)> onKeyDown, onKeyUp;
+    std::function<void(int&KeyCode, int Shift)> onKeyDown, onKeyUp;
     std::function<void(int& KeyAscii)> onKeyPress;
     std::function<void(int Button, int Shift, int X, int Y)> onMouseDown, onMouseMove, onMouseUp;
 
@@ -148,10 +148,10 @@ public:
     }
     bool live() const;
 
-protected:
+  protected:
     void changed(Prop p);
 
-private:
+  private:
     friend class Form;
     Form* form_;
     ControlKind kind_;

@@ -19,16 +19,18 @@
 namespace kv {
 
 template <class T, class... Extra> class ControlArray {
-public:
+  public:
     // Elements 0 to count-1.
     ControlArray(Form& f, std::string name, int count, Extra... extra)
         : form_(f), name_(std::move(name)), extra_(extra...) {
-        for (int i = 0; i < count; ++i) make(i);
+        for (int i = 0; i < count; ++i)
+            make(i);
     }
     // Elements with the given indexes.
     ControlArray(Form& f, std::string name, std::initializer_list<int> indexes, Extra... extra)
         : form_(f), name_(std::move(name)), extra_(extra...) {
-        for (int i : indexes) make(i);
+        for (int i : indexes)
+            make(i);
     }
 
     // The element; error 340 when the array has no element with this index.
@@ -44,7 +46,8 @@ public:
     int UBound() const { return items_.empty() ? -1 : items_.rbegin()->first; }
     const std::string& Name() const { return name_; }
     template <class F> void forEach(F f) const {
-        for (auto& [i, c] : items_) f(*c);
+        for (auto& [i, c] : items_)
+            f(*c);
     }
 
     // Loads a new element with the design of the lowest one, hidden (error 360 when the
@@ -55,8 +58,10 @@ public:
         T& c = make(index);
         if (first) {
             c.copyFrom(*first);
-            if constexpr (std::is_same_v<T, Menu>) c.setVisible(first->Visible());
-            else c.setVisible(false);
+            if constexpr (std::is_same_v<T, Menu>)
+                c.setVisible(first->Visible());
+            else
+                c.setVisible(false);
         }
         if (form_.Loaded()) formsBackend().controlAdded(c);
         return c;
@@ -75,19 +80,35 @@ public:
     std::function<void(int, int&)> onKeyPress;
     std::function<void(int, int, int, int, int)> onMouseDown, onMouseMove, onMouseUp;
 
-private:
+  private:
     T& make(int index) {
         auto c = std::apply(
             [&](Extra... e) { return std::make_unique<T>(form_, name_, index, e...); }, extra_);
         T& r = *c;
-        r.onClick = [this, index] { if (onClick) onClick(index); };
-        r.onDblClick = [this, index] { if (onDblClick) onDblClick(index); };
-        r.onChange = [this, index] { if (onChange) onChange(index); };
-        r.onGotFocus = [this, index] { if (onGotFocus) onGotFocus(index); };
-        r.onLostFocus = [this, index] { if (onLostFocus) onLostFocus(index); };
-        r.onKeyDown = [this, index](int& k, int s) { if (onKeyDown) onKeyDown(index, k, s); };
-        r.onKeyUp = [this, index](int& k, int s) { if (onKeyUp) onKeyUp(index, k, s); };
-        r.onKeyPress = [this, index](int& k) { if (onKeyPress) onKeyPress(index, k); };
+        r.onClick = [this, index] {
+            if (onClick) onClick(index);
+        };
+        r.onDblClick = [this, index] {
+            if (onDblClick) onDblClick(index);
+        };
+        r.onChange = [this, index] {
+            if (onChange) onChange(index);
+        };
+        r.onGotFocus = [this, index] {
+            if (onGotFocus) onGotFocus(index);
+        };
+        r.onLostFocus = [this, index] {
+            if (onLostFocus) onLostFocus(index);
+        };
+        r.onKeyDown = [this, index](int& k, int s) {
+            if (onKeyDown) onKeyDown(index, k, s);
+        };
+        r.onKeyUp = [this, index](int& k, int s) {
+            if (onKeyUp) onKeyUp(index, k, s);
+        };
+        r.onKeyPress = [this, index](int& k) {
+            if (onKeyPress) onKeyPress(index, k);
+        };
         r.onMouseDown = [this, index](int b, int s, int x, int y) {
             if (onMouseDown) onMouseDown(index, b, s, x, y);
         };

@@ -58,7 +58,9 @@ void CommandButton::press() {
     raise(onClick);
 }
 
-void CommandButton::defaultMouseClick() { raise(onClick); }
+void CommandButton::defaultMouseClick() {
+    raise(onClick);
+}
 
 void CommandButton::defaultKeyUp(int keyCode, int shift) {
     if (keyCode == vbKeySpace) raise(onClick);
@@ -81,7 +83,9 @@ void CheckBox::setValue(int v) {
     raise(onClick);
 }
 
-void CheckBox::defaultMouseClick() { setValue(value_ == vbChecked ? vbUnchecked : vbChecked); }
+void CheckBox::defaultMouseClick() {
+    setValue(value_ == vbChecked ? vbUnchecked : vbChecked);
+}
 
 void CheckBox::defaultKeyUp(int keyCode, int shift) {
     if (keyCode == vbKeySpace) defaultMouseClick();
@@ -114,7 +118,9 @@ void OptionButton::setValue(bool v) {
     if (v) raise(onClick);
 }
 
-void OptionButton::defaultMouseClick() { setValue(true); }
+void OptionButton::defaultMouseClick() {
+    setValue(true);
+}
 
 void OptionButton::defaultKeyUp(int keyCode, int shift) {
     if (keyCode == vbKeySpace) setValue(true);

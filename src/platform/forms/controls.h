@@ -6,7 +6,7 @@
 namespace kv {
 
 class Label : public Control {
-public:
+  public:
     explicit Label(Form& f, std::string name, int index = -1);
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool v);
@@ -17,7 +17,7 @@ public:
     void setBackStyle(int v);
     bool canFocus() const override { return false; }
 
-private:
+  private:
     bool autoSize_ = false, wordWrap_ = false;
     int backStyle_ = 1;
 };
@@ -25,13 +25,13 @@ private:
 // A frame groups controls: their positions are relative to it, they follow its Enabled and
 // Visible, and option buttons in it form one group.
 class Frame : public Control {
-public:
+  public:
     explicit Frame(Form& f, std::string name, int index = -1);
     bool canFocus() const override { return false; }
 };
 
 class CommandButton : public Control {
-public:
+  public:
     explicit CommandButton(Form& f, std::string name, int index = -1);
     // Enter clicks the default button, Esc the cancel button; one of each per form.
     bool Default() const { return default_; }
@@ -46,12 +46,12 @@ public:
     void defaultKeyUp(int keyCode, int shift) override;
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     bool default_ = false, cancel_ = false;
 };
 
 class CheckBox : public Control {
-public:
+  public:
     explicit CheckBox(Form& f, std::string name, int index = -1);
     // vbUnchecked, vbChecked or vbGrayed; a change fires Click.
     int Value() const { return value_; }
@@ -60,12 +60,12 @@ public:
     void defaultKeyUp(int keyCode, int shift) override;
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     int value_ = vbUnchecked;
 };
 
 class OptionButton : public Control {
-public:
+  public:
     explicit OptionButton(Form& f, std::string name, int index = -1);
     // Setting true clears the other option buttons of the same container and fires Click.
     bool Value() const { return value_; }
@@ -73,7 +73,7 @@ public:
     void defaultMouseClick() override;
     void defaultKeyUp(int keyCode, int shift) override;
 
-private:
+  private:
     bool value_ = false;
 };
 

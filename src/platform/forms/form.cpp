@@ -44,7 +44,8 @@ void Form::removeControl(Control* c) {
     auto it = std::find(tabList_.begin(), tabList_.end(), c);
     if (it != tabList_.end()) {
         it = tabList_.erase(it);
-        for (; it != tabList_.end(); ++it) --(*it)->tabIndex_;
+        for (; it != tabList_.end(); ++it)
+            --(*it)->tabIndex_;
     }
     if (activeControl_ == c) activeControl_ = nullptr;
     if (formsys::mouseCapture() == c) formsys::setMouseCapture(nullptr);
@@ -97,10 +98,13 @@ CommandButton* Form::cancelButton() const {
 
 int Form::frameWidth() const {
     switch (borderStyle_) {
-    case vbBSNone: return 0;
+    case vbBSNone:
+        return 0;
     case vbSizable:
-    case vbSizableToolWindow: return 2 * SizableBorderTwips;
-    default: return 2 * FixedBorderTwips;
+    case vbSizableToolWindow:
+        return 2 * SizableBorderTwips;
+    default:
+        return 2 * FixedBorderTwips;
     }
 }
 
@@ -114,8 +118,12 @@ int Form::frameHeight() const {
     return h;
 }
 
-int Form::ScaleWidth() const { return std::max(0, width_ - frameWidth()); }
-int Form::ScaleHeight() const { return std::max(0, height_ - frameHeight()); }
+int Form::ScaleWidth() const {
+    return std::max(0, width_ - frameWidth());
+}
+int Form::ScaleHeight() const {
+    return std::max(0, height_ - frameHeight());
+}
 
 void Form::setClientSize(int width, int height) {
     setWidth(width + frameWidth());
@@ -168,8 +176,10 @@ void Form::setWindowState(int v) {
 }
 
 void Form::setVisible(bool v) {
-    if (v) Show(0);
-    else Hide();
+    if (v)
+        Show(0);
+    else
+        Hide();
 }
 
 // ---- life cycle ----
@@ -219,7 +229,9 @@ void Form::Hide() {
     if (formsys::activeForm() == this) formsys::setActiveForm(formsys::nextActiveForm(this));
 }
 
-bool Form::Unload() { return unloadWith(vbFormCode); }
+bool Form::Unload() {
+    return unloadWith(vbFormCode);
+}
 
 bool Form::unloadWith(int mode) {
     if (!loaded_) return true;
@@ -322,8 +334,10 @@ void Form::checkFocus() {
 }
 
 void Form::deactivateNow() {
-    if (activeControl_) activeControl_->raise(activeControl_->onLostFocus);
-    else if (takesFocusItself()) raise(onLostFocus);
+    if (activeControl_)
+        activeControl_->raise(activeControl_->onLostFocus);
+    else if (takesFocusItself())
+        raise(onLostFocus);
     raise(onDeactivate);
 }
 
@@ -333,7 +347,8 @@ void Form::activateNow() {
     if (!activeControl_ || !activeControl_->focusable()) {
         auto order = tabOrder();
         activeControl_ = nullptr;
-        if (!order.empty()) activeControl_ = order.front();
+        if (!order.empty())
+            activeControl_ = order.front();
         else
             for (Control* c : tabList_)
                 if (c->focusable()) {
@@ -342,8 +357,10 @@ void Form::activateNow() {
                 }
     }
     formsBackend().focusChanged(*this, activeControl_);
-    if (activeControl_) activeControl_->raise(activeControl_->onGotFocus);
-    else raise(onGotFocus);
+    if (activeControl_)
+        activeControl_->raise(activeControl_->onGotFocus);
+    else
+        raise(onGotFocus);
 }
 
 } // namespace kv

@@ -16,7 +16,7 @@ class FormRefBase;
 class Menu;
 
 class Form : public Control {
-public:
+  public:
     explicit Form(std::string name);
     ~Form() override;
 
@@ -41,8 +41,8 @@ public:
     int ScaleHeight() const;
     // Sets the outer size from a client size (the sizes a form design lists).
     void setClientSize(int width, int height);
-    int frameWidth() const;  // outer width less client width
-    int frameHeight() const; // outer height less client height
+    int frameWidth() const;           // outer width less client width
+    int frameHeight() const;          // outer height less client height
     void setVisible(bool v) override; // true shows modeless, false hides
 
     // The control that has the focus when this form is active (nullptr: the form itself).
@@ -99,7 +99,7 @@ public:
     // No control can take the focus, so the form takes it and gets GotFocus/LostFocus.
     bool takesFocusItself() const;
 
-private:
+  private:
     friend class Control;
     std::vector<Control*> controls_;
     std::vector<Control*> tabList_; // every control with a tab index, in tab order

@@ -15,7 +15,9 @@ std::vector<FormRefBase*>& refs() {
 }
 } // namespace
 
-FormRefBase::FormRefBase() { refs().push_back(this); }
+FormRefBase::FormRefBase() {
+    refs().push_back(this);
+}
 
 FormRefBase::~FormRefBase() {
     // The global handles go at exit, when the backends may be gone: a form still loaded is

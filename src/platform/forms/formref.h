@@ -12,7 +12,7 @@
 namespace kv {
 
 class FormRefBase {
-public:
+  public:
     FormRefBase();
     virtual ~FormRefBase();
     FormRefBase(const FormRefBase&) = delete;
@@ -33,19 +33,19 @@ public:
     // Every handle, so that tests can drop every form.
     static void discardAll();
 
-protected:
+  protected:
     virtual Form* create() = 0;
     Form* form_ = nullptr;
 };
 
 template <class T> class FormRef : public FormRefBase {
-public:
+  public:
     T* operator->() { return &loadedForm(); }
     T& operator*() { return loadedForm(); }
     // The instance, or nullptr when the form is not loaded.
     T* get() const { return static_cast<T*>(form_); }
 
-private:
+  private:
     T& loadedForm() {
         Load();
         // A form that unloaded itself in its Load is gone (error 364: object was unloaded).

@@ -63,8 +63,10 @@ void keyDown(Form& f, int keyCode, int shift) {
     }
     if (keyCode == vbKeyReturn && !(shift & CtrlOrAlt)) {
         CommandButton* b = nullptr;
-        if (c && c->kind() == ControlKind::CommandButton) b = static_cast<CommandButton*>(c);
-        else if (CommandButton* d = f.defaultButton(); d && d->focusable()) b = d;
+        if (c && c->kind() == ControlKind::CommandButton)
+            b = static_cast<CommandButton*>(c);
+        else if (CommandButton* d = f.defaultButton(); d && d->focusable())
+            b = d;
         if (b) {
             f.swallowPress = true;
             b->press();
@@ -127,8 +129,7 @@ void mouseDown(Control& target, int button, int shift, int x, int y) {
     toForm(target, x, y);
     Control* r = receiver(target);
     formsys::setMouseCapture(r);
-    if (r->kind() != ControlKind::Form && r->focusable() && button == vbLeftButton)
-        f.focusTo(r);
+    if (r->kind() != ControlKind::Form && r->focusable() && button == vbLeftButton) f.focusTo(r);
     if (!f.live()) return;
     fromForm(*r, x, y);
     r->raise(r->onMouseDown, button, shift, x, y);

@@ -116,7 +116,9 @@ constexpr long vbButtonFace = vbSystemColor | 15;
 constexpr long vbWindowBackground = vbSystemColor | 5;
 constexpr long vbWindowText = vbSystemColor | 8;
 constexpr long vbButtonText = vbSystemColor | 18;
-constexpr bool isSystemColor(long c) { return (c & vbSystemColor) != 0; }
+constexpr bool isSystemColor(long c) {
+    return (c & vbSystemColor) != 0;
+}
 
 // 15 twips to a pixel on every screen this layer draws on.
 constexpr int TwipsPerPixel = 15;

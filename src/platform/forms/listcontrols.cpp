@@ -17,22 +17,32 @@ namespace {
 std::string foldChar(unsigned char c) {
     static const char* const high[] = {
         // 0xC0 - 0xFF
-        "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-        "D", "N", "O", "O", "O", "O", "O", "",  "O", "U", "U", "U", "U", "Y", "TH", "SS",
-        "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-        "D", "N", "O", "O", "O", "O", "O", "",  "O", "U", "U", "U", "U", "Y", "TH", "Y"};
+        "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+        "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "TH", "SS",
+        "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+        "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "TH", "Y"};
     if (c >= 0xC0) {
         std::string s = high[c - 0xC0];
         if (!s.empty()) return s;
         return std::string(1, static_cast<char>(c));
     }
     switch (c) {
-    case 0x8A: case 0x9A: return "S";
-    case 0x8C: case 0x9C: return "OE";
-    case 0x8E: case 0x9E: return "Z";
-    case 0x9F: return "Y";
-    case '-': case '\'': return "";
-    default: break;
+    case 0x8A:
+    case 0x9A:
+        return "S";
+    case 0x8C:
+    case 0x9C:
+        return "OE";
+    case 0x8E:
+    case 0x9E:
+        return "Z";
+    case 0x9F:
+        return "Y";
+    case '-':
+    case '\'':
+        return "";
+    default:
+        break;
     }
     if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
     return std::string(1, static_cast<char>(c));
@@ -40,16 +50,19 @@ std::string foldChar(unsigned char c) {
 
 std::string sortKey(const std::string& s) {
     std::string k;
-    for (unsigned char c : s) k += foldChar(c);
+    for (unsigned char c : s)
+        k += foldChar(c);
     return k;
 }
 
 // The list order: folded text first, then the case-folded bytes, then the bytes.
 bool listBefore(const std::string& a, const std::string& b) {
     std::string ka = sortKey(a), kb = sortKey(b);
-    if (ka != kb) return std::lexicographical_compare(
-        ka.begin(), ka.end(), kb.begin(), kb.end(),
-        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    if (ka != kb)
+        return std::lexicographical_compare(
+            ka.begin(), ka.end(), kb.begin(), kb.end(), [](char x, char y) {
+                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+            });
     std::string ua = ucase(a), ub = ucase(b);
     if (ua != ub) return ua < ub;
     return a < b;
@@ -101,11 +114,13 @@ void ListControl::setItemData(int i, long v) {
 void ListControl::AddItem(const std::string& item, int index) {
     if (index < -1 || index > ListCount()) throw RunError(5, "invalid procedure call");
     size_t at;
-    if (index >= 0) at = static_cast<size_t>(index);
+    if (index >= 0)
+        at = static_cast<size_t>(index);
     else if (sorted_)
         at = static_cast<size_t>(std::upper_bound(items_.begin(), items_.end(), item, listBefore) -
                                  items_.begin());
-    else at = items_.size();
+    else
+        at = items_.size();
     items_.insert(items_.begin() + static_cast<long>(at), item);
     data_.insert(data_.begin() + static_cast<long>(at), 0);
     selected_.insert(selected_.begin() + static_cast<long>(at), 0);
@@ -123,9 +138,12 @@ void ListControl::RemoveItem(int index) {
     data_.erase(data_.begin() + index);
     selected_.erase(selected_.begin() + index);
     notify(ListChange::Removed, index);
-    if (listIndex_ == index) listIndex_ = -1;
-    else if (listIndex_ > index) --listIndex_;
-    else return;
+    if (listIndex_ == index)
+        listIndex_ = -1;
+    else if (listIndex_ > index)
+        --listIndex_;
+    else
+        return;
     changed(Prop::ListIndex);
 }
 
@@ -157,13 +175,26 @@ void ListControl::defaultKeyDown(int keyCode, int shift) {
     const int page = std::max(1, Height() / 195 - 1);
     int i = listIndex_;
     switch (keyCode) {
-    case vbKeyUp: i = std::max(0, i - 1); break;
-    case vbKeyDown: i = std::min(n - 1, i + 1); break;
-    case vbKeyHome: i = 0; break;
-    case vbKeyEnd: i = n - 1; break;
-    case vbKeyPageUp: i = std::max(0, i - page); break;
-    case vbKeyPageDown: i = std::min(n - 1, std::max(0, i) + page); break;
-    default: return;
+    case vbKeyUp:
+        i = std::max(0, i - 1);
+        break;
+    case vbKeyDown:
+        i = std::min(n - 1, i + 1);
+        break;
+    case vbKeyHome:
+        i = 0;
+        break;
+    case vbKeyEnd:
+        i = n - 1;
+        break;
+    case vbKeyPageUp:
+        i = std::max(0, i - page);
+        break;
+    case vbKeyPageDown:
+        i = std::min(n - 1, std::max(0, i) + page);
+        break;
+    default:
+        return;
     }
     setListIndex(i);
 }
@@ -193,7 +224,8 @@ ComboBox::ComboBox(Form& f, std::string name, int index)
     : ListControl(f, ControlKind::ComboBox, std::move(name), index) {}
 
 void ComboBox::setStyle(int v) {
-    if (v < vbComboDropDown || v > vbComboDropDownList) throw RunError(380, "invalid property value");
+    if (v < vbComboDropDown || v > vbComboDropDownList)
+        throw RunError(380, "invalid property value");
     style_ = v;
     changed(Prop::Style);
 }
@@ -251,7 +283,9 @@ void ComboBox::defaultKeyDown(int keyCode, int shift) {
     case vbKeyUp:
     case vbKeyDown:
     case vbKeyPageUp:
-    case vbKeyPageDown: ListControl::defaultKeyDown(keyCode, shift); return;
+    case vbKeyPageDown:
+        ListControl::defaultKeyDown(keyCode, shift);
+        return;
     case vbKeyHome:
     case vbKeyEnd:
         if (style_ == vbComboDropDownList) {
@@ -259,7 +293,8 @@ void ComboBox::defaultKeyDown(int keyCode, int shift) {
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (style_ == vbComboDropDownList) return;
     if (edit_.editKey(keyCode, shift, locked_)) {
@@ -313,7 +348,8 @@ bool ListBox::Selected(int i) const {
 void ListBox::setSelected(int i, bool v) {
     checkIndex(i);
     if (multiSelect_ == 0) {
-        if (v) setListIndex(i);
+        if (v)
+            setListIndex(i);
         else if (listIndex_ == i) {
             listIndex_ = -1;
             changed(Prop::ListIndex);

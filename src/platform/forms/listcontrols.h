@@ -11,7 +11,7 @@
 namespace kv {
 
 class ListControl : public Control {
-public:
+  public:
     ListControl(Form& f, ControlKind kind, std::string name, int index);
 
     int ListCount() const { return static_cast<int>(items_.size()); }
@@ -43,7 +43,7 @@ public:
     void defaultMouseClick() override {}
     void copyFrom(const Control& other) override;
 
-protected:
+  protected:
     virtual void selectionMoved() {}
     void checkIndex(int i) const;
     void notify(ListChange what, int index);
@@ -55,7 +55,7 @@ protected:
 };
 
 class ComboBox : public ListControl {
-public:
+  public:
     explicit ComboBox(Form& f, std::string name, int index = -1);
     // vbComboDropDown (0), vbComboSimple (1) or vbComboDropDownList (2).
     int Style() const { return style_; }
@@ -81,14 +81,14 @@ public:
     void copyFrom(const Control& other) override;
     void userEdited(const std::string& text, int selStart, int selLength);
 
-private:
+  private:
     TextEdit edit_;
     int style_ = vbComboDropDown, maxLength_ = 0;
     bool locked_ = false;
 };
 
 class ListBox : public ListControl {
-public:
+  public:
     explicit ListBox(Form& f, std::string name, int index = -1);
     // The selected entry's text.
     std::string Text() const { return List(listIndex_); }
@@ -100,10 +100,10 @@ public:
     int SelCount() const;
     void copyFrom(const Control& other) override;
 
-protected:
+  protected:
     void selectionMoved() override;
 
-private:
+  private:
     int multiSelect_ = 0;
 };
 

@@ -14,7 +14,8 @@ Menu::Menu(Form& f, std::string name, Menu* parent, int index)
 
 Menu::~Menu() {
     if (parent_) std::erase(parent_->items_, this);
-    for (Menu* m : items_) m->parent_ = nullptr;
+    for (Menu* m : items_)
+        m->parent_ = nullptr;
 }
 
 void Menu::setChecked(bool v) {
@@ -37,8 +38,8 @@ void Menu::copyFrom(const Control& other) {
     if (!parent_) return;
     auto& list = parent_->items_;
     std::erase(list, this);
-    auto last = std::find_if(list.rbegin(), list.rend(),
-                             [&](Menu* m) { return m->Name() == Name(); });
+    auto last =
+        std::find_if(list.rbegin(), list.rend(), [&](Menu* m) { return m->Name() == Name(); });
     list.insert(last == list.rend() ? list.end() : last.base(), this);
 }
 

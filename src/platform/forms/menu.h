@@ -10,11 +10,12 @@
 namespace kv {
 
 class Menu : public Control {
-public:
+  public:
     // A top-level menu (parent nullptr) or an item of the parent menu. A caption of "-" is
     // a separator.
     Menu(Form& f, std::string name, Menu* parent = nullptr, int index = -1);
-    Menu(Form& f, std::string name, int index, Menu* parent) : Menu(f, std::move(name), parent, index) {}
+    Menu(Form& f, std::string name, int index, Menu* parent)
+        : Menu(f, std::move(name), parent, index) {}
     ~Menu() override;
     Menu* parentMenu() const { return parent_; }
     const std::vector<Menu*>& items() const { return items_; }
@@ -26,7 +27,7 @@ public:
     bool available() const;
     void copyFrom(const Control& other) override;
 
-private:
+  private:
     Menu* parent_;
     std::vector<Menu*> items_;
     bool checked_ = false;

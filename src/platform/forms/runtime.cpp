@@ -37,7 +37,9 @@ void flush() {
 
 } // namespace
 
-const std::vector<Form*>& loadedForms() { return st().loaded; }
+const std::vector<Form*>& loadedForms() {
+    return st().loaded;
+}
 
 void formLoaded(Form* f) {
     st().loaded.push_back(f);
@@ -53,7 +55,9 @@ void formGone(Form* f) {
     if (s.active == f) s.active = nullptr;
 }
 
-Form* activeForm() { return st().active; }
+Form* activeForm() {
+    return st().active;
+}
 
 void setActiveForm(Form* f) {
     State& s = st();
@@ -85,9 +89,15 @@ void brought(Form* f) {
     z.insert(z.begin(), f);
 }
 
-const std::vector<Form*>& modalStack() { return st().modal; }
-void pushModal(Form* f) { st().modal.push_back(f); }
-void popModal(Form* f) { std::erase(st().modal, f); }
+const std::vector<Form*>& modalStack() {
+    return st().modal;
+}
+void pushModal(Form* f) {
+    st().modal.push_back(f);
+}
+void popModal(Form* f) {
+    std::erase(st().modal, f);
+}
 
 bool acceptsInput(const Form& f) {
     if (!f.Loaded() || !f.Visible() || !f.Enabled()) return false;
@@ -95,10 +105,16 @@ bool acceptsInput(const Form& f) {
     return m.empty() || m.back() == &f;
 }
 
-Control* mouseCapture() { return st().capture; }
-void setMouseCapture(Control* c) { st().capture = c; }
+Control* mouseCapture() {
+    return st().capture;
+}
+void setMouseCapture(Control* c) {
+    st().capture = c;
+}
 
-DispatchScope::DispatchScope() { ++st().depth; }
+DispatchScope::DispatchScope() {
+    ++st().depth;
+}
 DispatchScope::~DispatchScope() {
     if (--st().depth == 0) flush();
 }
@@ -110,7 +126,8 @@ void bury(Form* f) {
 
 void clearAll() {
     State& s = st();
-    while (!s.loaded.empty()) s.loaded.back()->discard();
+    while (!s.loaded.empty())
+        s.loaded.back()->discard();
     s.zorder.clear();
     s.modal.clear();
     s.active = nullptr;

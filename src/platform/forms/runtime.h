@@ -36,7 +36,7 @@ void setMouseCapture(Control* c);
 // Every entry from a backend or a test into the model opens a scope; unloaded forms are
 // deleted when the outermost scope closes.
 class DispatchScope {
-public:
+  public:
     DispatchScope();
     ~DispatchScope();
     DispatchScope(const DispatchScope&) = delete;

@@ -14,14 +14,24 @@ namespace {
 FormsBackend* g_backend = nullptr;
 }
 
-FormsBackend& formsBackend() { return g_backend ? *g_backend : headlessFormsBackend(); }
-void setFormsBackend(FormsBackend* backend) { g_backend = backend; }
+FormsBackend& formsBackend() {
+    return g_backend ? *g_backend : headlessFormsBackend();
+}
+void setFormsBackend(FormsBackend* backend) {
+    g_backend = backend;
+}
 
 ScreenObject Screen;
 
-int ScreenObject::Width() const { return formsBackend().screenWidth(); }
-int ScreenObject::Height() const { return formsBackend().screenHeight(); }
-Form* ScreenObject::ActiveForm() const { return formsys::activeForm(); }
+int ScreenObject::Width() const {
+    return formsBackend().screenWidth();
+}
+int ScreenObject::Height() const {
+    return formsBackend().screenHeight();
+}
+Form* ScreenObject::ActiveForm() const {
+    return formsys::activeForm();
+}
 
 Control* ScreenObject::ActiveControl() const {
     Form* f = formsys::activeForm();
@@ -45,7 +55,9 @@ int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
     return formsBackend().msgBox(prompt, buttons, title.empty() ? "Kinvault" : title);
 }
 
-const std::vector<Form*>& Forms() { return formsys::loadedForms(); }
+const std::vector<Form*>& Forms() {
+    return formsys::loadedForms();
+}
 
 void resetForms() {
     FormRefBase::discardAll();

@@ -12,7 +12,7 @@ class Control;
 class Form;
 
 class ScreenObject {
-public:
+  public:
     int Width() const;  // twips
     int Height() const; // twips
     int TwipsPerPixelX() const { return TwipsPerPixel; }
@@ -23,7 +23,7 @@ public:
     int MousePointer() const { return pointer_; }
     void setMousePointer(int v);
 
-private:
+  private:
     friend void resetForms();
     int pointer_ = vbDefault;
 };

@@ -28,7 +28,9 @@ bool TextEdit::replaceSel(const std::string& s, int maxLength) {
     return true;
 }
 
-void TextEdit::setSelStart(int v) { anchor_ = caret_ = std::clamp(v, 0, length()); }
+void TextEdit::setSelStart(int v) {
+    anchor_ = caret_ = std::clamp(v, 0, length());
+}
 
 void TextEdit::setSelLength(int v) {
     int start = selStart();
@@ -44,15 +46,23 @@ bool TextEdit::editKey(int keyCode, int shift, bool locked) {
     };
     switch (keyCode) {
     case vbKeyLeft:
-        if (!extend && selLength() > 0) moveTo(selStart());
-        else moveTo(caret_ - 1);
+        if (!extend && selLength() > 0)
+            moveTo(selStart());
+        else
+            moveTo(caret_ - 1);
         return false;
     case vbKeyRight:
-        if (!extend && selLength() > 0) moveTo(selStart() + selLength());
-        else moveTo(caret_ + 1);
+        if (!extend && selLength() > 0)
+            moveTo(selStart() + selLength());
+        else
+            moveTo(caret_ + 1);
         return false;
-    case vbKeyHome: moveTo(0); return false;
-    case vbKeyEnd: moveTo(length()); return false;
+    case vbKeyHome:
+        moveTo(0);
+        return false;
+    case vbKeyEnd:
+        moveTo(length());
+        return false;
     case vbKeyDelete:
         if (locked) return false;
         if (selLength() == 0) {
@@ -60,7 +70,8 @@ bool TextEdit::editKey(int keyCode, int shift, bool locked) {
             caret_ = anchor_ + 1;
         }
         return replaceSel("", 0);
-    default: return false;
+    default:
+        return false;
     }
 }
 

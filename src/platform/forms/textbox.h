@@ -10,7 +10,7 @@ namespace kv {
 
 // The editing shared by text boxes and the text part of combo boxes.
 class TextEdit {
-public:
+  public:
     const std::string& text() const { return text_; }
     int selStart() const { return std::min(anchor_, caret_); }
     int selLength() const { return std::abs(caret_ - anchor_); }
@@ -28,7 +28,7 @@ public:
     // A typed character: returns whether the text changed.
     bool typeChar(int keyAscii, bool locked, bool multiLine, int maxLength);
 
-private:
+  private:
     int length() const { return static_cast<int>(text_.size()); }
     std::string text_;
     // The selection runs from the anchor (its fixed end) to the caret.
@@ -36,7 +36,7 @@ private:
 };
 
 class TextBox : public Control {
-public:
+  public:
     explicit TextBox(Form& f, std::string name, int index = -1);
     // Setting a different text fires Change and puts the caret at the start.
     const std::string& Text() const { return edit_.text(); }
@@ -63,7 +63,7 @@ public:
     // The backend's editor changed the text or the selection itself (paste, mouse).
     void userEdited(const std::string& text, int selStart, int selLength);
 
-private:
+  private:
     TextEdit edit_;
     int maxLength_ = 0;
     bool locked_ = false, multiLine_ = false;

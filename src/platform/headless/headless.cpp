@@ -40,7 +40,7 @@ HeadlessState& hs() {
 }
 
 class HeadlessBackend : public FormsBackend {
-public:
+  public:
     const char* name() const override { return "headless"; }
 
     void runModal(Form& f) override {
@@ -115,10 +115,10 @@ struct OemKey {
     char plain, shifted;
 };
 const OemKey oemKeys[] = {
-    {vbKeyOemSemicolon, ';', ':'}, {vbKeyOemPlus, '=', '+'},
-    {vbKeyOemComma, ',', '<'},     {vbKeyOemMinus, '-', '_'},
-    {vbKeyOemPeriod, '.', '>'},    {vbKeyOemSlash, '/', '?'},
-    {vbKeyOemTilde, '`', '~'},     {vbKeyOemOpenBracket, '[', '{'},
+    {vbKeyOemSemicolon, ';', ':'},  {vbKeyOemPlus, '=', '+'},
+    {vbKeyOemComma, ',', '<'},      {vbKeyOemMinus, '-', '_'},
+    {vbKeyOemPeriod, '.', '>'},     {vbKeyOemSlash, '/', '?'},
+    {vbKeyOemTilde, '`', '~'},      {vbKeyOemOpenBracket, '[', '{'},
     {vbKeyOemBackslash, '\\', '|'}, {vbKeyOemCloseBracket, ']', '}'},
     {vbKeyOemQuote, '\'', '"'},
 };
@@ -128,13 +128,19 @@ KeyStroke strokeOf(unsigned char ch) {
     if (ch >= 'A' && ch <= 'Z') return {ch, vbShiftMask};
     if (ch >= '0' && ch <= '9') return {ch, 0};
     switch (ch) {
-    case ' ': return {vbKeySpace, 0};
+    case ' ':
+        return {vbKeySpace, 0};
     case '\r':
-    case '\n': return {vbKeyReturn, 0};
-    case '\t': return {vbKeyTab, 0};
-    case '\b': return {vbKeyBack, 0};
-    case 27: return {vbKeyEscape, 0};
-    default: break;
+    case '\n':
+        return {vbKeyReturn, 0};
+    case '\t':
+        return {vbKeyTab, 0};
+    case '\b':
+        return {vbKeyBack, 0};
+    case 27:
+        return {vbKeyEscape, 0};
+    default:
+        break;
     }
     for (int d = 0; d < 10; ++d)
         if (shiftedDigits[d] == ch) return {vbKey0 + d, vbShiftMask};
@@ -152,23 +158,37 @@ FormsBackend& headlessFormsBackend() {
     return b;
 }
 
-void useHeadlessBackend() { setFormsBackend(&headlessFormsBackend()); }
+void useHeadlessBackend() {
+    setFormsBackend(&headlessFormsBackend());
+}
 
 namespace headless {
 
-const std::vector<std::string>& failures() { return hs().failures; }
+const std::vector<std::string>& failures() {
+    return hs().failures;
+}
 
 void expectModal(const std::string& formName, std::function<void(Form&)> script) {
     hs().scripts.push_back({formName, std::move(script)});
 }
 
-int pendingModals() { return static_cast<int>(hs().scripts.size()); }
+int pendingModals() {
+    return static_cast<int>(hs().scripts.size());
+}
 
-void answerMsgBox(int answer) { hs().answers.push_back(answer); }
-const std::vector<ShownBox>& msgBoxes() { return hs().boxes; }
+void answerMsgBox(int answer) {
+    hs().answers.push_back(answer);
+}
+const std::vector<ShownBox>& msgBoxes() {
+    return hs().boxes;
+}
 
-void atDoEvents(std::function<void()> action) { hs().doEvents.push_back(std::move(action)); }
-int doEventsCalls() { return hs().doEventsCalls; }
+void atDoEvents(std::function<void()> action) {
+    hs().doEvents.push_back(std::move(action));
+}
+int doEventsCalls() {
+    return hs().doEventsCalls;
+}
 
 void setScreenSize(int widthTwips, int heightTwips) {
     hs().width = widthTwips;
@@ -190,17 +210,24 @@ int charOfKey(int code, int shift) {
         return shifted ? static_cast<unsigned char>(shiftedDigits[code - vbKey0]) : code;
     if (code >= vbKeyNumpad0 && code <= vbKeyNumpad0 + 9) return '0' + code - vbKeyNumpad0;
     switch (code) {
-    case vbKeyMultiply: return '*';
-    case vbKeyAdd: return '+';
-    case vbKeySubtract: return '-';
-    case vbKeyDecimal: return '.';
-    case vbKeyDivide: return '/';
+    case vbKeyMultiply:
+        return '*';
+    case vbKeyAdd:
+        return '+';
+    case vbKeySubtract:
+        return '-';
+    case vbKeyDecimal:
+        return '.';
+    case vbKeyDivide:
+        return '/';
     case vbKeySpace:
     case vbKeyReturn:
     case vbKeyEscape:
     case vbKeyBack:
-    case vbKeyTab: return code;
-    default: break;
+    case vbKeyTab:
+        return code;
+    default:
+        break;
     }
     for (const OemKey& k : oemKeys)
         if (k.code == code) return static_cast<unsigned char>(shifted ? k.shifted : k.plain);
@@ -288,7 +315,8 @@ void chooseMenu(Menu& item) {
     if (!item.items().empty()) fail("cannot choose " + item.path() + ": it opens a sub-menu");
     formsys::DispatchScope scope;
     std::vector<Menu*> chain;
-    for (Menu* m = item.parentMenu(); m; m = m->parentMenu()) chain.insert(chain.begin(), m);
+    for (Menu* m = item.parentMenu(); m; m = m->parentMenu())
+        chain.insert(chain.begin(), m);
     for (Menu* m : chain) {
         input::menuOpened(*m);
         if (!item.form().Loaded()) return;

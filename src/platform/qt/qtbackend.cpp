@@ -37,18 +37,24 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextOption>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QWidget>
 
 namespace kv {
 
 namespace {
 
-QString qs(const std::string& cp1252) { return QString::fromStdString(cp1252ToUtf8(cp1252)); }
-std::string cp(const QString& s) { return utf8ToCp1252(s.toStdString()); }
+QString qs(const std::string& cp1252) {
+    return QString::fromStdString(cp1252ToUtf8(cp1252));
+}
+std::string cp(const QString& s) {
+    return utf8ToCp1252(s.toStdString());
+}
 
-int px(int twips) { return twips / TwipsPerPixel; }
+int px(int twips) {
+    return twips / TwipsPerPixel;
+}
 
 QColor colorOf(long c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
@@ -59,8 +65,10 @@ QColor colorOf(long c) {
 QString labelText(const std::string& caption) {
     std::string out;
     for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        else if (caption[i] == '&') continue;
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == '&')
+            continue;
         out += caption[i];
     }
     return qs(out);
@@ -68,37 +76,57 @@ QString labelText(const std::string& caption) {
 
 Qt::Alignment alignmentOf(int a) {
     switch (a) {
-    case vbRightJustify: return Qt::AlignRight;
-    case vbCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+    case vbRightJustify:
+        return Qt::AlignRight;
+    case vbCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
     }
 }
 
 Qt::CursorShape cursorOf(int p) {
     switch (p) {
-    case 2: return Qt::CrossCursor;
-    case 3: return Qt::IBeamCursor;
+    case 2:
+        return Qt::CrossCursor;
+    case 3:
+        return Qt::IBeamCursor;
     case 5:
-    case 15: return Qt::SizeAllCursor;
-    case 6: return Qt::SizeBDiagCursor;
-    case 7: return Qt::SizeVerCursor;
-    case 8: return Qt::SizeFDiagCursor;
-    case 9: return Qt::SizeHorCursor;
-    case 10: return Qt::UpArrowCursor;
-    case vbHourglass: return Qt::WaitCursor;
-    case 12: return Qt::ForbiddenCursor;
-    case 13: return Qt::BusyCursor;
-    case 14: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
+    case 15:
+        return Qt::SizeAllCursor;
+    case 6:
+        return Qt::SizeBDiagCursor;
+    case 7:
+        return Qt::SizeVerCursor;
+    case 8:
+        return Qt::SizeFDiagCursor;
+    case 9:
+        return Qt::SizeHorCursor;
+    case 10:
+        return Qt::UpArrowCursor;
+    case vbHourglass:
+        return Qt::WaitCursor;
+    case 12:
+        return Qt::ForbiddenCursor;
+    case 13:
+        return Qt::BusyCursor;
+    case 14:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
 int buttonOf(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return vbLeftButton;
-    case Qt::RightButton: return vbRightButton;
-    case Qt::MiddleButton: return vbMiddleButton;
-    default: return 0;
+    case Qt::LeftButton:
+        return vbLeftButton;
+    case Qt::RightButton:
+        return vbRightButton;
+    case Qt::MiddleButton:
+        return vbMiddleButton;
+    default:
+        return 0;
     }
 }
 
@@ -122,14 +150,16 @@ bool nativeMouse(const Control& c) {
 QtBackend* g_qt = nullptr;
 
 // The offscreen platform of the tests stacks no windows.
-bool canRaise() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+bool canRaise() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
 
 } // namespace
 
 QString qtFontFamily(const std::string& classicName) {
     const std::string n = ucase(trim(classicName));
-    for (const char* mono : {"MS LINEDRAW", "COURIER NEW", "COURIER", "FIXEDSYS", "TERMINAL",
-                             "LUCIDA CONSOLE"})
+    for (const char* mono :
+         {"MS LINEDRAW", "COURIER NEW", "COURIER", "FIXEDSYS", "TERMINAL", "LUCIDA CONSOLE"})
         if (n == mono) return QStringLiteral("DejaVu Sans Mono");
     return QStringLiteral("DejaVu Sans");
 }
@@ -145,7 +175,9 @@ QFont fontOf(const Control& c) {
 }
 } // namespace
 
-QtBackend* qtBackend() { return g_qt; }
+QtBackend* qtBackend() {
+    return g_qt;
+}
 
 // ---- windows ----
 
@@ -205,15 +237,17 @@ struct QtBackend::WindowPeer : QWidget {
 
 // Model changes mirrored to Qt must not come back as user input.
 class QtBackend::Sync {
-public:
+  public:
     explicit Sync(QtBackend& b) : b_(b) { ++b_.syncing_; }
     ~Sync() { --b_.syncing_; }
 
-private:
+  private:
     QtBackend& b_;
 };
 
-QtBackend::QtBackend() { g_qt = this; }
+QtBackend::QtBackend() {
+    g_qt = this;
+}
 
 QtBackend::~QtBackend() {
     if (g_qt == this) g_qt = nullptr;
@@ -225,11 +259,15 @@ void QtBackend::guarded(const std::function<void()>& f) {
         f();
     } catch (const RunError& e) {
         std::string m = "Run-time error '" + std::to_string(e.Number) + "':\n\n" + e.what();
-        if (onError) onError(m);
-        else QMessageBox::critical(nullptr, "Kinvault", qs(m));
+        if (onError)
+            onError(m);
+        else
+            QMessageBox::critical(nullptr, "Kinvault", qs(m));
     } catch (const std::exception& e) {
-        if (onError) onError(e.what());
-        else QMessageBox::critical(nullptr, "Kinvault", qs(e.what()));
+        if (onError)
+            onError(e.what());
+        else
+            QMessageBox::critical(nullptr, "Kinvault", qs(e.what()));
     }
 }
 
@@ -259,7 +297,9 @@ QWidget* QtBackend::clientOf(const Form& f) const {
     return it == windows_.end() ? nullptr : it->second->client;
 }
 
-QAction* QtBackend::actionOf(const Menu& m) const { return static_cast<QAction*>(m.peer); }
+QAction* QtBackend::actionOf(const Menu& m) const {
+    return static_cast<QAction*>(m.peer);
+}
 
 // ---- creating and mirroring ----
 
@@ -289,7 +329,8 @@ void QtBackend::formLoaded(Form& f) {
 void QtBackend::forget(Control& c) {
     if (QWidget* w = widgetOf(c); w && c.kind() != ControlKind::Form) {
         objects_.remove(w);
-        for (QObject* child : w->findChildren<QObject*>()) objects_.remove(child);
+        for (QObject* child : w->findChildren<QObject*>())
+            objects_.remove(child);
     }
     if (c.kind() == ControlKind::Menu && c.peer) objects_.remove(static_cast<QAction*>(c.peer));
     c.peer = nullptr;
@@ -299,10 +340,12 @@ void QtBackend::formUnloaded(Form& f) {
     auto it = windows_.find(&f);
     if (it == windows_.end()) return;
     WindowPeer* w = it->second;
-    for (Control* c : f.controls()) forget(*c);
+    for (Control* c : f.controls())
+        forget(*c);
     objects_.remove(w);
     objects_.remove(w->client);
-    for (QObject* child : w->findChildren<QObject*>()) objects_.remove(child);
+    for (QObject* child : w->findChildren<QObject*>())
+        objects_.remove(child);
     windows_.erase(it);
     f.peer = nullptr;
     w->form = nullptr;
@@ -333,7 +376,8 @@ void QtBackend::controlRemoved(Control& c) {
         Form& f = c.form();
         forget(c);
         QMetaObject::invokeMethod(
-            this, [this, &f] {
+            this,
+            [this, &f] {
                 if (windows_.count(&f)) buildMenus(f);
             },
             Qt::QueuedConnection);
@@ -350,7 +394,9 @@ void QtBackend::controlRemoved(Control& c) {
 void QtBackend::createWidget(Control& c, QWidget* client) {
     QWidget* w = nullptr;
     switch (c.kind()) {
-    case ControlKind::Label: w = new QLabel(client); break;
+    case ControlKind::Label:
+        w = new QLabel(client);
+        break;
     case ControlKind::TextBox:
         if (static_cast<TextBox&>(c).MultiLine()) {
             auto* t = new QTextEdit(client);
@@ -381,15 +427,20 @@ void QtBackend::createWidget(Control& c, QWidget* client) {
         w = b;
         break;
     }
-    case ControlKind::Frame: w = new QGroupBox(client); break;
-    case ControlKind::ComboBox: w = new QComboBox(client); break;
+    case ControlKind::Frame:
+        w = new QGroupBox(client);
+        break;
+    case ControlKind::ComboBox:
+        w = new QComboBox(client);
+        break;
     case ControlKind::ListBox: {
         auto* l = new QListWidget(client);
         l->viewport()->setMouseTracking(true);
         w = l;
         break;
     }
-    default: return;
+    default:
+        return;
     }
     w->setMouseTracking(true);
     if (!c.canFocus()) w->setFocusPolicy(Qt::NoFocus);
@@ -424,8 +475,7 @@ void QtBackend::connectSignals(Control& c, QWidget* w) {
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         auto report = [t, edited] {
             QTextCursor k = t->textCursor();
-            edited(cp(t->toPlainText()), k.selectionStart(),
-                   k.selectionEnd() - k.selectionStart());
+            edited(cp(t->toPlainText()), k.selectionStart(), k.selectionEnd() - k.selectionStart());
         };
         connect(t, &QTextEdit::textChanged, this, report);
         connect(t, &QTextEdit::cursorPositionChanged, this, report);
@@ -449,11 +499,13 @@ void QtBackend::syncList(Control& c) {
     if (auto* cb = qobject_cast<QComboBox*>(widgetOf(c))) {
         auto& l = static_cast<ComboBox&>(c);
         cb->clear();
-        for (int i = 0; i < l.ListCount(); ++i) cb->addItem(qs(l.List(i)));
+        for (int i = 0; i < l.ListCount(); ++i)
+            cb->addItem(qs(l.List(i)));
     } else if (auto* lw = qobject_cast<QListWidget*>(widgetOf(c))) {
         auto& l = static_cast<ListBox&>(c);
         lw->clear();
-        for (int i = 0; i < l.ListCount(); ++i) lw->addItem(qs(l.List(i)));
+        for (int i = 0; i < l.ListCount(); ++i)
+            lw->addItem(qs(l.List(i)));
     }
 }
 
@@ -464,26 +516,41 @@ void QtBackend::listChanged(Control& c, ListChange what, int index) {
     auto& l = static_cast<ListControl&>(c);
     if (auto* cb = qobject_cast<QComboBox*>(w)) {
         switch (what) {
-        case ListChange::Inserted: cb->insertItem(index, qs(l.List(index))); break;
-        case ListChange::Removed: cb->removeItem(index); break;
-        case ListChange::Cleared: cb->clear(); break;
-        case ListChange::Replaced: cb->setItemText(index, qs(l.List(index))); break;
+        case ListChange::Inserted:
+            cb->insertItem(index, qs(l.List(index)));
+            break;
+        case ListChange::Removed:
+            cb->removeItem(index);
+            break;
+        case ListChange::Cleared:
+            cb->clear();
+            break;
+        case ListChange::Replaced:
+            cb->setItemText(index, qs(l.List(index)));
+            break;
         }
     } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
         switch (what) {
-        case ListChange::Inserted: lw->insertItem(index, qs(l.List(index))); break;
-        case ListChange::Removed: delete lw->takeItem(index); break;
-        case ListChange::Cleared: lw->clear(); break;
-        case ListChange::Replaced: lw->item(index)->setText(qs(l.List(index))); break;
+        case ListChange::Inserted:
+            lw->insertItem(index, qs(l.List(index)));
+            break;
+        case ListChange::Removed:
+            delete lw->takeItem(index);
+            break;
+        case ListChange::Cleared:
+            lw->clear();
+            break;
+        case ListChange::Replaced:
+            lw->item(index)->setText(qs(l.List(index)));
+            break;
         }
     }
     syncControl(c, Prop::ListIndex);
 }
 
 void QtBackend::syncAll(Control& c) {
-    for (Prop p : {Prop::Style, Prop::Caption, Prop::Text, Prop::Font, Prop::Colors,
-                   Prop::Enabled, Prop::Value, Prop::ListIndex, Prop::Selection,
-                   Prop::MousePointer})
+    for (Prop p : {Prop::Style, Prop::Caption, Prop::Text, Prop::Font, Prop::Colors, Prop::Enabled,
+                   Prop::Value, Prop::ListIndex, Prop::Selection, Prop::MousePointer})
         syncControl(c, p);
 }
 
@@ -506,12 +573,20 @@ void QtBackend::syncControl(Control& c, Prop p) {
     switch (p) {
     case Prop::Geometry:
     case Prop::Container:
-    case Prop::Visible: placeWidget(c); return;
-    case Prop::Enabled: w->setEnabled(c.Enabled()); return;
-    case Prop::Font: w->setFont(fontOf(c)); return;
+    case Prop::Visible:
+        placeWidget(c);
+        return;
+    case Prop::Enabled:
+        w->setEnabled(c.Enabled());
+        return;
+    case Prop::Font:
+        w->setFont(fontOf(c));
+        return;
     case Prop::MousePointer:
-        if (c.MousePointer() == vbDefault) w->unsetCursor();
-        else w->setCursor(cursorOf(c.MousePointer()));
+        if (c.MousePointer() == vbDefault)
+            w->unsetCursor();
+        else
+            w->setCursor(cursorOf(c.MousePointer()));
         return;
     case Prop::Colors: {
         QPalette pal = w->palette();
@@ -522,19 +597,22 @@ void QtBackend::syncControl(Control& c, Prop p) {
         auto fore = field ? QPalette::Text : button ? QPalette::ButtonText : QPalette::WindowText;
         if (!isSystemColor(c.BackColor())) {
             pal.setColor(back, colorOf(c.BackColor()));
-            w->setAutoFillBackground(!(c.kind() == ControlKind::Label &&
-                                       static_cast<Label&>(c).BackStyle() == 0));
+            w->setAutoFillBackground(
+                !(c.kind() == ControlKind::Label && static_cast<Label&>(c).BackStyle() == 0));
         }
         if (!isSystemColor(c.ForeColor())) pal.setColor(fore, colorOf(c.ForeColor()));
         // A borderless text box is a display strip: disabled, its text stays readable.
         if (c.kind() == ControlKind::TextBox && c.BorderStyle() == 0) {
-            pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::Text));
-            pal.setColor(QPalette::Disabled, QPalette::Base, pal.color(QPalette::Active, QPalette::Base));
+            pal.setColor(QPalette::Disabled, QPalette::Text,
+                         pal.color(QPalette::Active, QPalette::Text));
+            pal.setColor(QPalette::Disabled, QPalette::Base,
+                         pal.color(QPalette::Active, QPalette::Base));
         }
         w->setPalette(pal);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     switch (c.kind()) {
     case ControlKind::Label: {
@@ -552,8 +630,10 @@ void QtBackend::syncControl(Control& c, Prop p) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (p == Prop::Text && cp(e->text()) != m.Text()) e->setText(qs(m.Text()));
             if (p == Prop::Text || p == Prop::Selection) {
-                if (m.SelLength() > 0) e->setSelection(m.SelStart(), m.SelLength());
-                else e->setCursorPosition(m.SelStart());
+                if (m.SelLength() > 0)
+                    e->setSelection(m.SelStart(), m.SelLength());
+                else
+                    e->setCursorPosition(m.SelStart());
             }
             if (p == Prop::Style) {
                 e->setFrame(m.BorderStyle() != 0);
@@ -591,7 +671,7 @@ void QtBackend::syncControl(Control& c, Prop p) {
         if (p == Prop::Caption) b->setText(qs(c.Caption()));
         if (p == Prop::Value) {
             int v = static_cast<CheckBox&>(c).Value();
-            b->setCheckState(v == vbChecked ? Qt::Checked
+            b->setCheckState(v == vbChecked  ? Qt::Checked
                              : v == vbGrayed ? Qt::PartiallyChecked
                                              : Qt::Unchecked);
         }
@@ -630,8 +710,10 @@ void QtBackend::syncControl(Control& c, Prop p) {
             cp(cb->currentText()) != m.Text())
             cb->setEditText(qs(m.Text()));
         if (p == Prop::Selection && cb->lineEdit()) {
-            if (m.SelLength() > 0) cb->lineEdit()->setSelection(m.SelStart(), m.SelLength());
-            else cb->lineEdit()->setCursorPosition(m.SelStart());
+            if (m.SelLength() > 0)
+                cb->lineEdit()->setSelection(m.SelStart(), m.SelLength());
+            else
+                cb->lineEdit()->setCursorPosition(m.SelStart());
         }
         break;
     }
@@ -654,7 +736,8 @@ void QtBackend::syncControl(Control& c, Prop p) {
                                                         : QAbstractItemView::ExtendedSelection);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -701,8 +784,10 @@ void QtBackend::syncGeometry(Form& f) {
     }
     w->layoutInside();
     if (w->isVisible()) {
-        if (f.WindowState() == vbMinimized && !w->isMinimized()) w->showMinimized();
-        else if (f.WindowState() == vbMaximized && !w->isMaximized()) w->showMaximized();
+        if (f.WindowState() == vbMinimized && !w->isMinimized())
+            w->showMinimized();
+        else if (f.WindowState() == vbMaximized && !w->isMaximized())
+            w->showMaximized();
         else if (f.WindowState() == vbNormal && (w->isMinimized() || w->isMaximized()))
             w->showNormal();
     }
@@ -714,17 +799,27 @@ void QtBackend::syncForm(Form& f, Prop p) {
     WindowPeer* w = it->second;
     Sync sync(*this);
     switch (p) {
-    case Prop::Caption: w->setWindowTitle(qs(f.Caption())); break;
-    case Prop::Geometry: syncGeometry(f); break;
+    case Prop::Caption:
+        w->setWindowTitle(qs(f.Caption()));
+        break;
+    case Prop::Geometry:
+        syncGeometry(f);
+        break;
     case Prop::Style:
         syncFlags(f);
         syncGeometry(f);
         break;
-    case Prop::Enabled: w->setEnabled(f.Enabled()); break;
-    case Prop::Font: w->client->setFont(fontOf(f)); break;
+    case Prop::Enabled:
+        w->setEnabled(f.Enabled());
+        break;
+    case Prop::Font:
+        w->client->setFont(fontOf(f));
+        break;
     case Prop::MousePointer:
-        if (f.MousePointer() == vbDefault) w->client->unsetCursor();
-        else w->client->setCursor(cursorOf(f.MousePointer()));
+        if (f.MousePointer() == vbDefault)
+            w->client->unsetCursor();
+        else
+            w->client->setCursor(cursorOf(f.MousePointer()));
         break;
     case Prop::Colors: {
         QPalette pal = w->client->palette();
@@ -734,7 +829,8 @@ void QtBackend::syncForm(Form& f, Prop p) {
         w->client->setPalette(pal);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -764,7 +860,8 @@ void QtBackend::buildMenus(Form& f) {
     }
     if (!w->menuBar) w->menuBar = new QMenuBar(w);
     w->menuBar->clear();
-    for (Menu* m : top) addMenu(*m, nullptr, w->menuBar);
+    for (Menu* m : top)
+        addMenu(*m, nullptr, w->menuBar);
     w->menuBar->setVisible(f.hasMenuBar());
     w->layoutInside();
 }
@@ -781,7 +878,8 @@ void QtBackend::addMenu(Menu& m, QWidget* parentMenu, QMenuBar* bar) {
             if (Control* c = controlOf(a); c && c->kind() == ControlKind::Menu)
                 guarded([&] { input::menuOpened(static_cast<Menu&>(*c)); });
         });
-        for (Menu* child : m.items()) addMenu(*child, qm, bar);
+        for (Menu* child : m.items())
+            addMenu(*child, qm, bar);
     } else if (m.isSeparator() && into) {
         a = into->addSeparator();
     } else {
@@ -862,46 +960,78 @@ void QtBackend::formActivated(Form& f) {
 
 void QtBackend::focusChanged(Form& f, Control* c) {
     Sync sync(*this);
-    if (QWidget* w = c ? widgetOf(*c) : nullptr) w->setFocus(Qt::OtherFocusReason);
-    else if (QWidget* win = windowOf(f)) win->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = c ? widgetOf(*c) : nullptr)
+        w->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* win = windowOf(f))
+        win->setFocus(Qt::OtherFocusReason);
 }
 
 void QtBackend::refresh(Control& c) {
     if (QWidget* w = widgetOf(c)) w->update();
 }
 
-void QtBackend::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtBackend::doEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 int QtBackend::msgBox(const std::string& prompt, int buttons, const std::string& title) {
     QMessageBox box;
     box.setWindowTitle(qs(title));
     box.setText(qs(prompt));
     switch (buttons & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     using B = QMessageBox::StandardButton;
     QMessageBox::StandardButtons set;
     switch (buttons & 7) {
-    case vbOKCancel: set = B::Ok | B::Cancel; break;
-    case vbAbortRetryIgnore: set = B::Abort | B::Retry | B::Ignore; break;
-    case vbYesNoCancel: set = B::Yes | B::No | B::Cancel; break;
-    case vbYesNo: set = B::Yes | B::No; break;
-    case vbRetryCancel: set = B::Retry | B::Cancel; break;
-    default: set = B::Ok; break;
+    case vbOKCancel:
+        set = B::Ok | B::Cancel;
+        break;
+    case vbAbortRetryIgnore:
+        set = B::Abort | B::Retry | B::Ignore;
+        break;
+    case vbYesNoCancel:
+        set = B::Yes | B::No | B::Cancel;
+        break;
+    case vbYesNo:
+        set = B::Yes | B::No;
+        break;
+    case vbRetryCancel:
+        set = B::Retry | B::Cancel;
+        break;
+    default:
+        set = B::Ok;
+        break;
     }
     box.setStandardButtons(set);
     switch (box.exec()) {
-    case B::Cancel: return vbCancel;
-    case B::Abort: return vbAbort;
-    case B::Retry: return vbRetry;
-    case B::Ignore: return vbIgnore;
-    case B::Yes: return vbYes;
-    case B::No: return vbNo;
-    default: return (buttons & 7) == vbOKCancel || (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
+    case B::Cancel:
+        return vbCancel;
+    case B::Abort:
+        return vbAbort;
+    case B::Retry:
+        return vbRetry;
+    case B::Ignore:
+        return vbIgnore;
+    case B::Yes:
+        return vbYes;
+    case B::No:
+        return vbNo;
+    default:
+        return (buttons & 7) == vbOKCancel || (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
     }
 }
 
@@ -951,7 +1081,8 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* e) {
             guarded([&] { input::focus(*c); });
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -1002,10 +1133,18 @@ bool QtBackend::mouseEvent(Control& c, QObject* watched, QMouseEvent* e) {
     const bool eat = !(nativeMouse(c) && c.effectiveEnabled() && (!holder || holder == &c));
     guarded([&] {
         switch (e->type()) {
-        case QEvent::MouseButtonPress: input::mouseDown(c, buttonOf(e->button()), shift, x, y); break;
-        case QEvent::MouseButtonRelease: input::mouseUp(c, buttonOf(e->button()), shift, x, y); break;
-        case QEvent::MouseButtonDblClick: input::dblClick(c); break;
-        default: input::mouseMove(c, buttonsOf(e->buttons()), shift, x, y); break;
+        case QEvent::MouseButtonPress:
+            input::mouseDown(c, buttonOf(e->button()), shift, x, y);
+            break;
+        case QEvent::MouseButtonRelease:
+            input::mouseUp(c, buttonOf(e->button()), shift, x, y);
+            break;
+        case QEvent::MouseButtonDblClick:
+            input::dblClick(c);
+            break;
+        default:
+            input::mouseMove(c, buttonsOf(e->buttons()), shift, x, y);
+            break;
         }
     });
     return eat;

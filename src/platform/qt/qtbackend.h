@@ -29,7 +29,7 @@ namespace kv {
 class Menu;
 
 class QtBackend : public QObject, public FormsBackend {
-public:
+  public:
     QtBackend();
     ~QtBackend() override;
     const char* name() const override { return "qt"; }
@@ -69,10 +69,10 @@ public:
     QWidget* clientOf(const Form& f) const;
     bool syncing() const { return syncing_ > 0; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     class Sync;
     struct WindowPeer;
     void createWidget(Control& c, QWidget* client);
