@@ -43,8 +43,15 @@ const bool registered = (registerStateReset([] {
                          true);
 
 // Steps reported in [NVAR2] with XXXXM030.
-enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepKeys = 3, StepOrder = 4,
-            StepReplace = 5, StepWrite = 6 };
+enum Step {
+    StepExists = 0,
+    StepOpen = 1,
+    StepHeader = 2,
+    StepKeys = 3,
+    StepOrder = 4,
+    StepReplace = 5,
+    StepWrite = 6
+};
 
 // Person numbers written between two progress displays.
 constexpr int ProgressEvery = 100;
@@ -56,7 +63,9 @@ void showProgress() {
         AddTiming();
 }
 
-int highestPerson() { return NameHeader.Highest > 0 ? NameHeader.Highest : 0; }
+int highestPerson() {
+    return NameHeader.Highest > 0 ? NameHeader.Highest : 0;
+}
 
 // Asks XXXXM002 until the answer is yes (true), or no or Esc (false).
 bool replaceAnswered() {
@@ -90,8 +99,8 @@ void writeIndex(const std::string& path, int& step) {
     step = StepWrite;
     openFile(path, OpenMode::Binary, IndexFileNo, Access::ReadWrite);
     IndexHDR h;
-    h.Options = (KeyCount + 64 * SysState.IndexOptions + (SysState.HusbandSurname ? 32 : 0)) &
-                0xFFFF;
+    h.Options =
+        (KeyCount + 64 * SysState.IndexOptions + (SysState.HusbandSurname ? 32 : 0)) & 0xFFFF;
     h.StampYear = NameHeader.CreateYear;
     h.StampMonthDay = NameHeader.CreateMD;
     h.StampTime = NameHeader.CreateHM;
@@ -101,7 +110,8 @@ void writeIndex(const std::string& path, int& step) {
     h.Entries = n;
 
     std::string keys;
-    for (int k = 1; k <= KeyCount; ++k) putI16(keys, static_cast<size_t>(2 * (k - 1)), IndexKeys[k]);
+    for (int k = 1; k <= KeyCount; ++k)
+        putI16(keys, static_cast<size_t>(2 * (k - 1)), IndexKeys[k]);
     if (!keys.empty()) putBytes(IndexFileNo, 1 + IndexHdrLen, keys);
     long long pos = 1 + IndexHdrLen + static_cast<long long>(keys.size());
     for (int first = 1; first <= n; first += ProgressEvery) {
@@ -159,16 +169,16 @@ void readIndex(const std::string& path, const DerivedRequest& r, int& step) {
         if (!replyIsYes()) return;
     }
     step = StepKeys;
-    std::string kb = keys > 0 ? getBytesExact(IndexFileNo, 1 + IndexHdrLen, static_cast<size_t>(2 * keys))
-                              : std::string();
+    std::string kb =
+        keys > 0 ? getBytesExact(IndexFileNo, 1 + IndexHdrLen, static_cast<size_t>(2 * keys))
+                 : std::string();
     std::vector<int> order;
     if (r.word != "CHECK") {
         step = StepOrder;
         int entries = std::min(h.Entries, highest);
-        std::string ob =
-            entries > 0 ? getBytesExact(IndexFileNo, 1 + IndexHdrLen + 2 * keys,
-                                        static_cast<size_t>(2 * entries))
-                        : std::string();
+        std::string ob = entries > 0 ? getBytesExact(IndexFileNo, 1 + IndexHdrLen + 2 * keys,
+                                                     static_cast<size_t>(2 * entries))
+                                     : std::string();
         order.assign(static_cast<size_t>(highest) + 1, 0);
         size_t at = 1;
         for (int i = 0; i < entries; ++i) {
@@ -178,7 +188,8 @@ void readIndex(const std::string& path, const DerivedRequest& r, int& step) {
     }
     KeyCount = keys;
     IndexKeys.assign(MaxIndexKeys + 1, 0);
-    for (int k = 1; k <= keys; ++k) IndexKeys[k] = getI16(kb, static_cast<size_t>(2 * (k - 1)));
+    for (int k = 1; k <= keys; ++k)
+        IndexKeys[k] = getI16(kb, static_cast<size_t>(2 * (k - 1)));
     SysState.HusbandSurname = (h.Options & 32) ? -1 : 0;
     SysState.IndexOptions = h.Options / 64;
     if (r.word != "CHECK") {
@@ -192,33 +203,35 @@ void readIndex(const std::string& path, const DerivedRequest& r, int& step) {
 
 IndexHDR decodeIndexHDR(const std::string& b) {
     IndexHDR h;
-    h.Magic = getText(b, 0, 1);          // 0, 1
-    h.Version = getU8(b, 1);             // 1, 1
-    h.Options = getU16(b, 2);            // 2, 2
-    h.StampYear = getI16(b, 4);          // 4, 2
-    h.StampMonthDay = getI16(b, 6);      // 6, 2
-    h.StampTime = getI16(b, 8);          // 8, 2
-    h.BuiltYear = getI16(b, 10);         // 10, 2
-    h.BuiltMonthDay = getI16(b, 12);     // 12, 2
-    h.Entries = getI16(b, 14);           // 14, 2
+    h.Magic = getText(b, 0, 1);      // 0, 1
+    h.Version = getU8(b, 1);         // 1, 1
+    h.Options = getU16(b, 2);        // 2, 2
+    h.StampYear = getI16(b, 4);      // 4, 2
+    h.StampMonthDay = getI16(b, 6);  // 6, 2
+    h.StampTime = getI16(b, 8);      // 8, 2
+    h.BuiltYear = getI16(b, 10);     // 10, 2
+    h.BuiltMonthDay = getI16(b, 12); // 12, 2
+    h.Entries = getI16(b, 14);       // 14, 2
     return h;
 }
 
 std::string encodeIndexHDR(const IndexHDR& h) {
     std::string b(IndexHdrLen, '\0');
-    putText(b, 0, 1, h.Magic);         // 0, 1
-    putU8(b, 1, h.Version);            // 1, 1
-    putI16(b, 2, h.Options);           // 2, 2
-    putI16(b, 4, h.StampYear);         // 4, 2
-    putI16(b, 6, h.StampMonthDay);     // 6, 2
-    putI16(b, 8, h.StampTime);         // 8, 2
-    putI16(b, 10, h.BuiltYear);        // 10, 2
-    putI16(b, 12, h.BuiltMonthDay);    // 12, 2
-    putI16(b, 14, h.Entries);          // 14, 2
+    putText(b, 0, 1, h.Magic);      // 0, 1
+    putU8(b, 1, h.Version);         // 1, 1
+    putI16(b, 2, h.Options);        // 2, 2
+    putI16(b, 4, h.StampYear);      // 4, 2
+    putI16(b, 6, h.StampMonthDay);  // 6, 2
+    putI16(b, 8, h.StampTime);      // 8, 2
+    putI16(b, 10, h.BuiltYear);     // 10, 2
+    putI16(b, 12, h.BuiltMonthDay); // 12, 2
+    putI16(b, 14, h.Entries);       // 14, 2
     return b;
 }
 
-std::function<void()>& indexProgress() { return g_progress; }
+std::function<void()>& indexProgress() {
+    return g_progress;
+}
 
 void OpenIndexFile(const std::string& request) {
     DerivedRequest r = splitRequest(request);
@@ -256,7 +269,8 @@ void OpenIndexFile(const std::string& request) {
 
 void UnpackIndexKeys() {
     if (SortSpec.size() < 10) SortSpec.resize(10, 0);
-    for (int f = 1; f <= 9; ++f) SortSpec[f] &= 0xFF;
+    for (int f = 1; f <= 9; ++f)
+        SortSpec[f] &= 0xFF;
     for (int k = 1; k <= KeyCount && k < static_cast<int>(IndexKeys.size()); ++k) {
         int key = IndexKeys[k];
         int field = (key & 0xFFFF) / 256;

@@ -38,8 +38,15 @@ const bool registered = (registerStateReset([] {
                          true);
 
 // Steps reported in [NVAR2] with XXXXM030.
-enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4,
-            StepFlags = 5, StepWrite = 6 };
+enum Step {
+    StepExists = 0,
+    StepOpen = 1,
+    StepHeader = 2,
+    StepCreate = 3,
+    StepReplace = 4,
+    StepFlags = 5,
+    StepWrite = 6
+};
 
 constexpr int NoneSelected = 32767;
 
@@ -96,24 +103,24 @@ SelectHDR decodeSelectHDR(const std::string& b) {
 
 std::string encodeSelectHDR(const SelectHDR& h) {
     std::string b(SelectHdrLen, '\0');
-    putText(b, 0, 1, h.Signature);    // 0, 1
-    putU8(b, 1, h.FileKind);          // 1, 1
-    putU8(b, 2, h.State);             // 2, 1
-    putI16(b, 3, h.StampYear);        // 3, 2
-    putI16(b, 5, h.StampDate);        // 5, 2
-    putI16(b, 7, h.StampTime);        // 7, 2
-    putI16(b, 9, h.MadeYear);         // 9, 2
-    putI16(b, 11, h.MadeDate);        // 11, 2
-    putText(b, 13, 4, h.WriterCode);  // 13, 4
-    putU8(b, 17, h.Reserved);         // 17, 1
-    putU8(b, 18, h.RuleCount);        // 18, 1
-    putU8(b, 19, h.SecondaryFlags);   // 19, 1
-    putI16(b, 20, h.PersonCount);     // 20, 2
-    putI16(b, 22, h.PrimaryCount);    // 22, 2
-    putI16(b, 24, h.SecondaryCount);  // 24, 2
-    putI16(b, 26, h.TotalCount);      // 26, 2
-    putI16(b, 28, h.LowestId);        // 28, 2
-    putI16(b, 30, h.HighestId);       // 30, 2
+    putText(b, 0, 1, h.Signature);   // 0, 1
+    putU8(b, 1, h.FileKind);         // 1, 1
+    putU8(b, 2, h.State);            // 2, 1
+    putI16(b, 3, h.StampYear);       // 3, 2
+    putI16(b, 5, h.StampDate);       // 5, 2
+    putI16(b, 7, h.StampTime);       // 7, 2
+    putI16(b, 9, h.MadeYear);        // 9, 2
+    putI16(b, 11, h.MadeDate);       // 11, 2
+    putText(b, 13, 4, h.WriterCode); // 13, 4
+    putU8(b, 17, h.Reserved);        // 17, 1
+    putU8(b, 18, h.RuleCount);       // 18, 1
+    putU8(b, 19, h.SecondaryFlags);  // 19, 1
+    putI16(b, 20, h.PersonCount);    // 20, 2
+    putI16(b, 22, h.PrimaryCount);   // 22, 2
+    putI16(b, 24, h.SecondaryCount); // 24, 2
+    putI16(b, 26, h.TotalCount);     // 26, 2
+    putI16(b, 28, h.LowestId);       // 28, 2
+    putI16(b, 30, h.HighestId);      // 30, 2
     return b;
 }
 
@@ -185,7 +192,8 @@ void ReadSelectFile(std::vector<int>& array, int& count, int mode) {
             if (array.empty()) array.resize(1, 0);
             int found = 0;
             if (mode == 0) {
-                if (static_cast<int>(array.size()) <= n) array.resize(static_cast<size_t>(n) + 1, 0);
+                if (static_cast<int>(array.size()) <= n)
+                    array.resize(static_cast<size_t>(n) + 1, 0);
                 for (int k = 1; k <= n; ++k) {
                     array[static_cast<size_t>(k)] = getU8(flags, static_cast<size_t>(k - 1));
                     if (array[static_cast<size_t>(k)] != 0) found = k;
@@ -194,7 +202,8 @@ void ReadSelectFile(std::vector<int>& array, int& count, int mode) {
                 for (int k = 1; k <= n; ++k) {
                     if (getU8(flags, static_cast<size_t>(k - 1)) == 0) continue;
                     ++found;
-                    if (static_cast<int>(array.size()) <= found) array.resize(static_cast<size_t>(found) + 1, 0);
+                    if (static_cast<int>(array.size()) <= found)
+                        array.resize(static_cast<size_t>(found) + 1, 0);
                     array[static_cast<size_t>(found)] = k;
                 }
             }
@@ -227,7 +236,8 @@ void WriteSelectFile(const std::vector<int>& array, int count, int mode) {
                     if (value != 0) j = i;
                 } else {
                     ++j;
-                    for (; j < array[static_cast<size_t>(i)]; ++j) bytes.push_back('\0');
+                    for (; j < array[static_cast<size_t>(i)]; ++j)
+                        bytes.push_back('\0');
                     value = 1;
                 }
                 bytes.push_back(static_cast<char>(value));

@@ -14,24 +14,24 @@ constexpr int SelectHdrLen = 32;
 constexpr int SelectRuleLen = 159;
 
 struct SelectHDR {
-    std::string Signature = "W";                  // 0, 1
-    int FileKind = 5;                             // 1, 1
-    int State = 255;                              // 2, 1: 255 being written, 2 complete
-    int StampYear = 0;                            // 3, 2
-    int StampDate = 0;                            // 5, 2
-    int StampTime = 0;                            // 7, 2
-    int MadeYear = 0;                             // 9, 2
-    int MadeDate = 0;                             // 11, 2
+    std::string Signature = "W";                   // 0, 1
+    int FileKind = 5;                              // 1, 1
+    int State = 255;                               // 2, 1: 255 being written, 2 complete
+    int StampYear = 0;                             // 3, 2
+    int StampDate = 0;                             // 5, 2
+    int StampTime = 0;                             // 7, 2
+    int MadeYear = 0;                              // 9, 2
+    int MadeDate = 0;                              // 11, 2
     std::string WriterCode = std::string(4, '\0'); // 13, 4
-    int Reserved = 0;                             // 17, 1
-    int RuleCount = 0;                            // 18, 1
-    int SecondaryFlags = 0;                       // 19, 1
-    int PersonCount = 0;                          // 20, 2
-    int PrimaryCount = 0;                         // 22, 2
-    int SecondaryCount = 0;                       // 24, 2
-    int TotalCount = 0;                           // 26, 2
-    int LowestId = 0;                             // 28, 2: 32767 when none is selected
-    int HighestId = 0;                            // 30, 2: 0 when none is selected
+    int Reserved = 0;                              // 17, 1
+    int RuleCount = 0;                             // 18, 1
+    int SecondaryFlags = 0;                        // 19, 1
+    int PersonCount = 0;                           // 20, 2
+    int PrimaryCount = 0;                          // 22, 2
+    int SecondaryCount = 0;                        // 24, 2
+    int TotalCount = 0;                            // 26, 2
+    int LowestId = 0;                              // 28, 2: 32767 when none is selected
+    int HighestId = 0;                             // 30, 2: 0 when none is selected
 };
 SelectHDR decodeSelectHDR(const std::string& b);
 std::string encodeSelectHDR(const SelectHDR& h); // SelectHdrLen bytes

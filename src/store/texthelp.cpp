@@ -43,7 +43,9 @@ int wholeValue(const std::string& s) {
     return static_cast<int>(roundHalfEven(v));
 }
 
-std::string twoDigits(int n) { return right("00" + numText(n), 2); }
+std::string twoDigits(int n) {
+    return right("00" + numText(n), 2);
+}
 
 // The configured date format: "0" to "3"; any other digit counts as 0.
 int configuredFormat() {
@@ -52,7 +54,9 @@ int configuredFormat() {
 }
 
 // Blank-padded or cut on the right (a text placed left-aligned in its width).
-std::string leftIn(const std::string& s, size_t width) { return padTo(s, width); }
+std::string leftIn(const std::string& s, size_t width) {
+    return padTo(s, width);
+}
 
 // Right-aligned in width: blanks in front, or the first width characters of a longer text.
 std::string rightIn(const std::string& s, size_t width, char pad = ' ') {
@@ -60,7 +64,9 @@ std::string rightIn(const std::string& s, size_t width, char pad = ' ') {
     return std::string(width - s.size(), pad) + s;
 }
 
-int byteOf(const std::string& s) { return s.empty() ? 0 : static_cast<unsigned char>(s[0]); }
+int byteOf(const std::string& s) {
+    return s.empty() ? 0 : static_cast<unsigned char>(s[0]);
+}
 
 bool isFemale(const NameREC& p) {
     return GenderCodes.size() > 2 && !rtrim(GenderCodes[2]).empty() && p.Sex == GenderCodes[2];
@@ -121,7 +127,9 @@ int TimeToHHMM(const std::string& text) {
     return wholeValue(mid(text, 1, 2)) * 100 + wholeValue(mid(text, 4, 2));
 }
 
-std::string TimeText(int hhmm) { return twoDigits(hhmm / 100) + ":" + twoDigits(hhmm % 100); }
+std::string TimeText(int hhmm) {
+    return twoDigits(hhmm / 100) + ":" + twoDigits(hhmm % 100);
+}
 
 std::string DateFieldText(int monthDay, int year) {
     std::string mm = twoDigits(monthDay / 100);
@@ -320,9 +328,9 @@ void GetVitals(std::string& birthDate, std::string& birthPlace, std::string& dea
     if (!birthPlace.empty()) birthPlace = leftIn(BirthPlace, birthPlace.size());
     if (!deathPlace.empty()) deathPlace = leftIn(DeathPlace, deathPlace.size());
     if (!age.empty())
-        age = rightIn(AgeText(PersonBuf.BirthMD, PersonBuf.BirthYear, PersonBuf.DeathMD,
-                              PersonBuf.DeathYear),
-                      age.size());
+        age = rightIn(
+            AgeText(PersonBuf.BirthMD, PersonBuf.BirthYear, PersonBuf.DeathMD, PersonBuf.DeathYear),
+            age.size());
 }
 
 // ---- qualifiers ---------------------------------------------------------------------
@@ -381,6 +389,8 @@ void AddTiming() {
     SortTimes[0] = static_cast<float>(now);
 }
 
-void setTimingClock(std::function<double()> clock) { g_timingClock = std::move(clock); }
+void setTimingClock(std::function<double()> clock) {
+    g_timingClock = std::move(clock);
+}
 
 } // namespace kv

@@ -63,9 +63,18 @@ const bool registered = (registerStateReset([] {
                          true);
 
 // Steps reported in [NVAR2].
-enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4,
-            StepAncestor = 11, StepGeneration = 12, StepLevel = 13, StepEntry = 14,
-            StepRepeated = 15 };
+enum Step {
+    StepExists = 0,
+    StepOpen = 1,
+    StepHeader = 2,
+    StepCreate = 3,
+    StepReplace = 4,
+    StepAncestor = 11,
+    StepGeneration = 12,
+    StepLevel = 13,
+    StepEntry = 14,
+    StepRepeated = 15
+};
 
 // A work file that the walk cannot follow.
 struct Damaged {
@@ -85,7 +94,8 @@ AncestorREC readAncestor(int32_t pos) {
 
 GenLevelREC readGeneration(int32_t pos) {
     if (pos <= g_walk.lastGenRec) throw Damaged{StepGeneration};
-    GenLevelREC g = decodeGenLevelREC(recordAt(pos, FirstGenRecPos, GenLevelRecLen, StepGeneration));
+    GenLevelREC g =
+        decodeGenLevelREC(recordAt(pos, FirstGenRecPos, GenLevelRecLen, StepGeneration));
     if (g.Count < 1 || g.Entry < BaseEntryPos ||
         g.Entry + static_cast<long long>(AncestorRecLen) * g.Count > g_walk.length)
         throw Damaged{StepGeneration};
@@ -118,9 +128,13 @@ void markReturned(int32_t pos) {
 
 // ---- the walk -----------------------------------------------------------------------
 
-bool hasLevels() { return WorkHeader.HighLevel > 0; }
+bool hasLevels() {
+    return WorkHeader.HighLevel > 0;
+}
 
-bool familyOrder() { return (WorkHeader.Options & 3) == WorkOrderFamily; }
+bool familyOrder() {
+    return (WorkHeader.Options & 3) == WorkOrderFamily;
+}
 
 void freshLevels() {
     size_t n = static_cast<size_t>(WorkHeader.HighLevel) + 2;
@@ -342,7 +356,8 @@ void OpenWorkFile(const std::string& request, int kind) {
             return;
         }
         WorkHeader = decodeWorkHDR(getBytesExact(WorkFileNo, 1, WorkHdrLen));
-        AncestorBuf = decodeAncestorREC(getBytesExact(WorkFileNo, BaseEntryPos + 1, AncestorRecLen));
+        AncestorBuf =
+            decodeAncestorREC(getBytesExact(WorkFileNo, BaseEntryPos + 1, AncestorRecLen));
         RetCode = -1;
     } catch (const RunError& e) {
         RetCode = 0;

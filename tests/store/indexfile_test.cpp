@@ -106,12 +106,9 @@ TEST(IndexFile, RefusedIndexes) {
         const char* message;
     };
     const Case cases[] = {
-        {"letter", 0, "Y", "XXXXM033"},
-        {"version", 1, "\x02", "XXXXM037"},
-        {"stamp", 4, rawLE16(1999), "XXXXM034"},
-        {"13 keys", 2, rawLE16(13), "XXXXM033"},
-        {"31 keys", 2, rawLE16(31), "XXXXM033"},
-        {"negative entries", 14, rawLE16(-3), "XXXXM033"},
+        {"letter", 0, "Y", "XXXXM033"},          {"version", 1, "\x02", "XXXXM037"},
+        {"stamp", 4, rawLE16(1999), "XXXXM034"}, {"13 keys", 2, rawLE16(13), "XXXXM033"},
+        {"31 keys", 2, rawLE16(31), "XXXXM033"}, {"negative entries", 14, rawLE16(-3), "XXXXM033"},
     };
     for (const auto& c : cases) {
         for (const char* request : {"READ", "CHECK", "READQ", "CHECKQ"}) {
@@ -135,7 +132,8 @@ TEST(IndexFile, TwelveKeysFit) {
     kvtest::StoreSession s;
     kvtest::openFamilyWith(s, 2);
     KeyCount = 12;
-    for (int k = 1; k <= 12; ++k) IndexKeys[k] = 256 + k;
+    for (int k = 1; k <= 12; ++k)
+        IndexKeys[k] = 256 + k;
     OrderList = {0, 2, 1};
     OpenIndexFile("CREATE");
     ASSERT_EQ(RetCode, -1);
@@ -248,7 +246,8 @@ TEST(IndexFile, FailedWriteLeavesNoUsableIndex) {
     kvtest::openFamilyWith(s, 300);
     threeKeys();
     OrderList.assign(301, 0);
-    for (int i = 1; i <= 300; ++i) OrderList[i] = 301 - i;
+    for (int i = 1; i <= 300; ++i)
+        OrderList[i] = 301 - i;
     injectWriteFault(3, 61);
     s.reply("\x1b");
     OpenIndexFile("CREATE");
@@ -267,7 +266,8 @@ TEST(IndexFile, ProgressWhileWriting) {
     kvtest::openFamilyWith(s, 250);
     threeKeys();
     OrderList.assign(251, 0);
-    for (int i = 1; i <= 250; ++i) OrderList[i] = i;
+    for (int i = 1; i <= 250; ++i)
+        OrderList[i] = i;
     std::vector<float> counts;
     std::vector<int> phases;
     indexProgress() = [&] {

@@ -18,7 +18,9 @@ using namespace kv;
 
 namespace {
 
-void setDateDigit(char d) { Config.DateDigit = std::string(1, d); }
+void setDateDigit(char d) {
+    Config.DateDigit = std::string(1, d);
+}
 
 } // namespace
 
@@ -29,8 +31,12 @@ TEST(TextHelpers, DateTextsInTheThreeFormats) {
         int format, year, monthDay;
     };
     const Case reads[] = {
-        {"12-31-1999", 0, 1999, 1231}, {"31.12.1999", 1, 1999, 1231}, {"1999.12.31", 2, 1999, 1231},
-        {"12-31-1999", 3, 1999, 1231}, {"", 0, 0, 0},                  {"", 2, 0, 0},
+        {"12-31-1999", 0, 1999, 1231},
+        {"31.12.1999", 1, 1999, 1231},
+        {"1999.12.31", 2, 1999, 1231},
+        {"12-31-1999", 3, 1999, 1231},
+        {"", 0, 0, 0},
+        {"", 2, 0, 0},
         {"07-04-  50", 0, 50, 704},
     };
     for (const auto& c : reads) {
@@ -96,8 +102,8 @@ TEST(TextHelpers, AgesAndRecordNumbers) {
     };
     const Case ages[] = {
         {704, 1850, 703, 1900, "49"}, {704, 1850, 704, 1900, "50"}, {704, 1900, 101, 1850, " --"},
-        {704, 0, 704, 1900, " ??"},   {704, 1850, 0, 9999, " ??"},   {0, 1850, 101, 1900, "50"},
-        {704, 1850, 0, 1900, "49"},   {316, 2000, 0, 0, "23"},       {315, 2000, 0, 0, "24"},
+        {704, 0, 704, 1900, " ??"},   {704, 1850, 0, 9999, " ??"},  {0, 1850, 101, 1900, "50"},
+        {704, 1850, 0, 1900, "49"},   {316, 2000, 0, 0, "23"},      {315, 2000, 0, 0, "24"},
     };
     for (const auto& a : ages) {
         SCOPED_TRACE(std::to_string(a.by) + " to " + std::to_string(a.sy));
@@ -286,11 +292,23 @@ TEST(TextHelpers, CapitalsAndSoundex) {
         const char* code;
     };
     const Case cases[] = {
-        {"Jones", 4, "J520"},       {"Lee", 4, "L000"},         {"Ashcraft", 4, "A261"},
-        {"Pfister", 4, "P123"},     {"Tymczak", 4, "T520"},     {"Smith-Jones", 4, "S530"},
-        {"  Smith", 4, "S530"},     {"Jones", 6, "J52000"},     {"jones", 4, "J520"},
-        {"\xD8lstad", 4, "\xD8""423"}, {"", 4, "0000"},            {"--", 4, "0000"},
-        {"Robert", 4, "R163"},      {"Rupert", 4, "R163"},      {"Washington", 2, "W2"},
+        {"Jones", 4, "J520"},
+        {"Lee", 4, "L000"},
+        {"Ashcraft", 4, "A261"},
+        {"Pfister", 4, "P123"},
+        {"Tymczak", 4, "T520"},
+        {"Smith-Jones", 4, "S530"},
+        {"  Smith", 4, "S530"},
+        {"Jones", 6, "J52000"},
+        {"jones", 4, "J520"},
+        {"\xD8lstad", 4,
+         "\xD8"
+         "423"},
+        {"", 4, "0000"},
+        {"--", 4, "0000"},
+        {"Robert", 4, "R163"},
+        {"Rupert", 4, "R163"},
+        {"Washington", 2, "W2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,7 +325,9 @@ TEST(TextHelpers, QualifierMarks) {
         const char *fid, *mid, *bd, *dd;
     };
     const Mark marks[] = {
-        {0x00, " ", " ", " ", " "}, {0x45, "*", "*", " ", "?"}, {0xAA, "?", "?", "!", "!"},
+        {0x00, " ", " ", " ", " "},
+        {0x45, "*", "*", " ", "?"},
+        {0xAA, "?", "?", "!", "!"},
         {0xFF, " ", " ", " ", " "},
     };
     for (const auto& m : marks) {

@@ -28,7 +28,8 @@ const char* const RelFile = "RELATIVE.WRK";
 // ---- a writer of work files, independent of the program's encoders -------------------
 
 void le(std::string& b, size_t off, long long v, int width) {
-    for (int i = 0; i < width; ++i) b[off + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < width; ++i)
+        b[off + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 struct Anc {
@@ -59,7 +60,7 @@ struct DesRec {
 // level. Header fields the walk does not read are left 0.
 struct WorkWriter {
     std::vector<AncRec> ancs;
-    std::vector<GenRec> gens;   // generation and level records
+    std::vector<GenRec> gens; // generation and level records
     std::vector<DesRec> des;
     int32_t end = 34;
     int highLevel = 0;
@@ -97,7 +98,8 @@ struct WorkWriter {
             gens.push_back(r);
             prevGen = static_cast<int>(gens.size() - 1);
         }
-        for (size_t t = 0; t < trees.size(); ++t) writeTree(trees[t], t, -ancGen[t], depthFirst);
+        for (size_t t = 0; t < trees.size(); ++t)
+            writeTree(trees[t], t, -ancGen[t], depthFirst);
         return serialize(options, static_cast<int>(generations.size()) - 1);
     }
 
@@ -146,7 +148,8 @@ struct WorkWriter {
     void writeDepthFirst(const Node& n, int level, size_t anc, int gen, int parent, int sibling) {
         size_t me = writeEntry(n, level, anc, gen, parent, sibling);
         for (size_t i = 0; i < n.kids.size(); ++i)
-            writeDepthFirst(n.kids[i], level + 1, anc, gen, static_cast<int>(me), static_cast<int>(i + 1));
+            writeDepthFirst(n.kids[i], level + 1, anc, gen, static_cast<int>(me),
+                            static_cast<int>(i + 1));
     }
 
     void writeTree(const Node& root, size_t anc, int gen, bool depthFirst) {
@@ -156,14 +159,15 @@ struct WorkWriter {
             writeDepthFirst(root, 0, anc, gen, -1, 1);
             return;
         }
-        std::vector<std::pair<const Node*, size_t>> level{{&root, writeEntry(root, 0, anc, gen, -1, 1)}};
+        std::vector<std::pair<const Node*, size_t>> level{
+            {&root, writeEntry(root, 0, anc, gen, -1, 1)}};
         for (int l = 1; !level.empty(); ++l) {
             std::vector<std::pair<const Node*, size_t>> below;
             for (auto& [node, at] : level)
                 for (size_t i = 0; i < node->kids.size(); ++i)
-                    below.emplace_back(&node->kids[i], writeEntry(node->kids[i], l, anc, gen,
-                                                                  static_cast<int>(at),
-                                                                  static_cast<int>(i + 1)));
+                    below.emplace_back(&node->kids[i],
+                                       writeEntry(node->kids[i], l, anc, gen, static_cast<int>(at),
+                                                  static_cast<int>(i + 1)));
             level = below;
         }
     }
@@ -222,8 +226,12 @@ const std::vector<std::vector<Anc>> Pedigree = {
 
 std::vector<Node> relativeTrees() {
     Node base{1, 0, {Node{7, 0, {Node{9}, Node{12, 1}}}, Node{8, 0, {Node{11}}}}};
-    return {base,           Node{2, 16, {Node{-1}, Node{10}}}, Node{3, 32},
-            Node{4, 0, {Node{-2}}}, Node{5},                   Node{-4},
+    return {base,
+            Node{2, 16, {Node{-1}, Node{10}}},
+            Node{3, 32},
+            Node{4, 0, {Node{-2}}},
+            Node{5},
+            Node{-4},
             Node{6, 1, {Node{-3}}}};
 }
 
@@ -249,7 +257,8 @@ std::vector<Step> walk(const char* word = "WRKREC") {
     for (int n = 0; n < 100 && type >= 1 && type <= 8; ++n) {
         std::string path;
         for (int l = 1; l <= EntryLevelBuf.Level; ++l)
-            path += (path.empty() ? "" : ".") + std::to_string(LevelSibling[static_cast<size_t>(l)] & 0xFF);
+            path += (path.empty() ? "" : ".") +
+                    std::to_string(LevelSibling[static_cast<size_t>(l)] & 0xFF);
         out.push_back({type, DescendantBuf.PersonId, path});
         WalkWorkFile(word, type, pos);
     }
@@ -267,13 +276,13 @@ void openRelatives(kvtest::StoreSession& s, const std::string& file, int kind = 
 
 TEST(WorkFileWalk, RelativesInFamilyAndGenerationsOrder) {
     const std::vector<Step> family = {
-        {1, 1, ""},  {3, 7, "1"},  {3, 9, "1.1"}, {4, 12, "1.2"}, {4, 8, "2"},  {3, 11, "2.1"},
-        {1, 2, ""},  {3, -1, "1"}, {4, 10, "2"},  {2, 3, ""},     {1, 4, ""},   {3, -2, "1"},
-        {2, 5, ""},  {2, -4, ""},  {2, 6, ""},    {3, -3, "1"},   {0, 0, ""}};
+        {1, 1, ""}, {3, 7, "1"},  {3, 9, "1.1"}, {4, 12, "1.2"}, {4, 8, "2"}, {3, 11, "2.1"},
+        {1, 2, ""}, {3, -1, "1"}, {4, 10, "2"},  {2, 3, ""},     {1, 4, ""},  {3, -2, "1"},
+        {2, 5, ""}, {2, -4, ""},  {2, 6, ""},    {3, -3, "1"},   {0, 0, ""}};
     const std::vector<Step> generations = {
-        {1, 1, ""},  {3, 7, "1"},  {4, 8, "2"},   {3, 9, "1.1"},  {4, 12, "1.2"}, {4, 11, "2.1"},
-        {1, 2, ""},  {3, -1, "1"}, {4, 10, "2"},  {2, 3, ""},     {1, 4, ""},     {3, -2, "1"},
-        {2, 5, ""},  {2, -4, ""},  {2, 6, ""},    {3, -3, "1"},   {0, 0, ""}};
+        {1, 1, ""}, {3, 7, "1"},  {4, 8, "2"},  {3, 9, "1.1"}, {4, 12, "1.2"}, {4, 11, "2.1"},
+        {1, 2, ""}, {3, -1, "1"}, {4, 10, "2"}, {2, 3, ""},    {1, 4, ""},     {3, -2, "1"},
+        {2, 5, ""}, {2, -4, ""},  {2, 6, ""},   {3, -3, "1"},  {0, 0, ""}};
     // Either layout of the file walks either way; the order comes from the header in memory.
     struct Case {
         bool depthFirst;
@@ -281,7 +290,7 @@ TEST(WorkFileWalk, RelativesInFamilyAndGenerationsOrder) {
         const std::vector<Step>* expected;
     };
     const Case cases[] = {
-        {true, 2, &family},       {false, 2, &family},       {true, 1, &generations},
+        {true, 2, &family},       {false, 2, &family},      {true, 1, &generations},
         {false, 1, &generations}, {false, 0, &generations}, {true, 64 + 1, &generations},
         {true, 64 + 2, &family},
     };
@@ -303,7 +312,8 @@ TEST(WorkFileWalk, BuffersOfADescendantStep) {
     int type = 0;
     int32_t pos = 0;
     WalkWorkFile("BASE", type, pos);
-    for (int i = 0; i < 3; ++i) WalkWorkFile("WRKREC", type, pos); // 7, 9, then 12
+    for (int i = 0; i < 3; ++i)
+        WalkWorkFile("WRKREC", type, pos); // 7, 9, then 12
     ASSERT_EQ(DescendantBuf.PersonId, 12);
     EXPECT_EQ(type, 4);
     EXPECT_EQ(EntryLevelBuf.Level, 2);
@@ -314,7 +324,8 @@ TEST(WorkFileWalk, BuffersOfADescendantStep) {
     EXPECT_EQ(AncestorBuf.PersonId, 1);
     EXPECT_EQ(WalkLevelBuf.Gen, 0);
     int32_t at12 = pos;
-    for (int i = 0; i < 7; ++i) WalkWorkFile("WRKREC", type, pos); // on to 4's tree: 4
+    for (int i = 0; i < 7; ++i)
+        WalkWorkFile("WRKREC", type, pos); // on to 4's tree: 4
     ASSERT_EQ(DescendantBuf.PersonId, 4);
     EXPECT_EQ(type, 1);
     EXPECT_EQ(EntryLevelBuf.Gen, -2);
@@ -361,7 +372,8 @@ TEST(WorkFileWalk, AncestorFile) {
     // A position read back: its own generation, and the walk goes on after it.
     int32_t third = 0;
     WalkWorkFile("BASE", type, pos);
-    for (int i = 0; i < 5; ++i) WalkWorkFile("WRKREC", type, pos);
+    for (int i = 0; i < 5; ++i)
+        WalkWorkFile("WRKREC", type, pos);
     third = pos;
     ASSERT_EQ(DescendantBuf.PersonId, -4);
     WalkWorkFile("BASE", type, pos);
@@ -409,7 +421,8 @@ TEST(WorkFileWalk, PersonsLoadOnlyWhileTheFamilyIsOpen) {
     WalkWorkFile("WRKREC", type, pos);
     EXPECT_EQ(DescendantBuf.PersonId, 9);
     EXPECT_EQ(PersonBuf.Id, 7) << "WRKREC leaves the person alone";
-    for (int i = 0; i < 4; ++i) WalkWorkFile("NEXT", type, pos); // 12, 8, 11, 2
+    for (int i = 0; i < 4; ++i)
+        WalkWorkFile("NEXT", type, pos); // 12, 8, 11, 2
     WalkWorkFile("NEXT", type, pos);
     ASSERT_EQ(DescendantBuf.PersonId, -1);
     EXPECT_EQ(PersonBuf.Id, 1) << "a repeat loads the person by its absolute id";
