@@ -1,0 +1,142 @@
+// Data entry test helpers.
+#include "entryfix.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/initfile.h"
+#include "shell/msghost.h"
+#include "shell/msgstore.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/chains.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "store/recno.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+using namespace kv;
+
+EntrySession::EntrySession(bool longPlaces) : Session(true) {
+    Config.TdfPrefix = Config.MdfPrefix = "QRK";
+    Config.DateDigit = "0";
+    SysState.TdfPrefix = "QRK";
+    Config.FilesName = "QRKFILES";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
+    LoadMsgs("ALL");
+    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
+    closeAll();
+    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
+    buildDefaultSetup();
+    SelectSetup("DEFAULT");
+    EXPECT_EQ(RetCode, -1);
+    reply(longPlaces ? "Y" : "N");
+    reply("1");
+    OpenFamilyFile("INIT");
+    EXPECT_EQ(RetCode, -1) << "the family file was not made";
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    EXPECT_EQ(RetCode, -1);
+    msgs().log.clear();
+}
+
+void EntrySession::reopen() {
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+    msgs().log.clear();
+}
+
+std::vector<std::string> EntrySession::takeShown() {
+    auto out = shown();
+    msgs().log.clear();
+    return out;
+}
+
+int addPerson(const PersonSpec& p) {
+    AppendNameRec();
+    EXPECT_EQ(RetCode, -1);
+    PersonBuf.Given = padTo(p.given, 30);
+    PersonBuf.Surname = padTo(p.surname, 20);
+    PersonBuf.Sex = padTo(p.sex, 1);
+    PersonBuf.BirthYear = p.birthYear;
+    PersonBuf.BirthMD = p.birthMD;
+    PersonBuf.Father = p.father;
+    PersonBuf.Mother = p.mother;
+    PersonSave = PersonBuf;
+    if (p.father > 0) ChainChild("ADD", p.father);
+    if (p.mother > 0) ChainChild("ADD", p.mother);
+    PersonBuf = PersonSave;
+    PutNameRec();
+    EXPECT_EQ(RetCode, -1);
+    return PersonBuf.Id;
+}
+
+int addFamily(int partner1, int partner2, int year, int md) {
+    MiscRecId.Kind = chr(KindFamily);
+    GetMiscRec(0);
+    EXPECT_EQ(RetCode, -1);
+    FamilyBuf.OwnerKind = chr(1);
+    FamilyBuf.Partner1 = partner1;
+    FamilyBuf.Partner2 = partner2;
+    FamilyBuf.MarrYear = year;
+    FamilyBuf.MarrMD = md;
+    PutMiscRec();
+    EXPECT_EQ(RetCode, -1);
+    int f = MiscRecId.Id;
+    if (partner1 > 0) ChainMarriage("ADD", partner1, f);
+    if (partner2 > 0) ChainMarriage("ADD", partner2, f);
+    return RecNoToLong(f);
+}
+
+std::vector<int> childChain(int parent) {
+    std::vector<int> out;
+    GetNameRec(parent);
+    if (RetCode != -1) return out;
+    int cur = PersonBuf.FirstChild;
+    while (cur > 0 && out.size() < 100) {
+        out.push_back(cur);
+        GetNameRec(cur);
+        if (RetCode != -1) break;
+        cur = PersonBuf.Father == parent ? PersonBuf.NextFatherChild : PersonBuf.NextMotherChild;
+    }
+    return out;
+}
+
+std::vector<int> familyChain(int person) {
+    std::vector<int> out;
+    GetNameRec(person);
+    if (RetCode != -1) return out;
+    int cur = PersonBuf.FirstFamily;
+    while (cur != 0 && out.size() < 100) {
+        out.push_back(RecNoToLong(cur));
+        GetMiscRec(cur);
+        if (RetCode != -1) break;
+        cur = FamilyBuf.Partner1 == person   ? FamilyBuf.Partner1Next
+              : FamilyBuf.Partner2 == person ? FamilyBuf.Partner2Next
+                                             : 0;
+    }
+    return out;
+}
+
+int fatherOf(int id) {
+    GetNameRec(id);
+    return PersonBuf.Father;
+}
+
+int motherOf(int id) {
+    GetNameRec(id);
+    return PersonBuf.Mother;
+}
+
+} // namespace kvtest

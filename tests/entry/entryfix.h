@@ -1,0 +1,44 @@
+// Test helpers of family data entry: a session with the shipped messages, tables and file
+// names loaded as start-up has them, a fixed clock, and a family file of the built-in setup
+// made through INIT and filled through the store's own Put procedures and record chains.
+#pragma once
+
+#include "support/session.h"
+
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+// 15 March 2024, 12:30.
+constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
+
+struct PersonSpec {
+    std::string given, surname;
+    int birthYear = 0, birthMD = 0;
+    int father = 0, mother = 0;
+    std::string sex = " ";
+};
+
+class EntrySession : public Session {
+  public:
+    // Makes the family file (long place names allowed or not) and leaves it open for writing.
+    explicit EntrySession(bool longPlaces = false);
+    // Closes the family file and opens it again, so that what follows reads from disk.
+    void reopen();
+    // Messages shown since the last call.
+    std::vector<std::string> takeShown();
+};
+
+// Appends a person, writes it and links it into its parents' child chains; returns its id.
+int addPerson(const PersonSpec& p);
+// Allocates a family of two partners married on the date and links it into both chains.
+int addFamily(int partner1, int partner2, int year, int md);
+
+// Chains read through the record access, in link order.
+std::vector<int> childChain(int parent);
+std::vector<int> familyChain(int person);
+int fatherOf(int id);
+int motherOf(int id);
+
+} // namespace kvtest
