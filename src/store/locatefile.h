@@ -1,12 +1,12 @@
-// The file locator as the store calls it. Until the locator dialog exists, every call goes
-// on as if the user had cancelled it.
+// The file locator as the store calls it for its requests that are not quiet.
 #pragma once
 
 #include <string>
 
 namespace kv {
 
-// kind ("FDF", ...) and option ("FILE", "PATH"); true when the user chose a file.
+// kind ("FDF", "PDF", "SELECT", ...) and option ("FILE", "PATH", "FULL"): shows the file
+// locator; true when the user chose a file (the choice is then stored by the kind).
 bool locateFile(const std::string& kind, const std::string& option);
 
 } // namespace kv

@@ -5,6 +5,9 @@
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/forms/form.h"
+#include "platform/forms/keys.h"
+#include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "shell/state.h"
 #include "store/familyfile.h"
@@ -289,6 +292,7 @@ TEST(FamilyDefinition, MissingFileIsAskedForUntilEsc) {
     CloseFamilyFile();
 
     // Without Q the file locator comes first; cancelled, nothing else happens.
+    headless::expectModal("frmQRKWFile", [](Form&) { headless::pressKey(vbKeyEscape); });
     OpenFdfFile("INIT");
     EXPECT_EQ(RetCode, 0);
     EXPECT_TRUE(s.takeShown().empty());

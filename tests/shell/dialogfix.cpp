@@ -1,0 +1,86 @@
+// Dialog test helpers.
+#include "dialogfix.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/initfile.h"
+#include "shell/msgstore.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "store/setupstore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace kvtest {
+
+DialogSession::DialogSession() : Session(true) {
+    using namespace kv;
+    Config.TdfPrefix = Config.MdfPrefix = "QRK";
+    SysState.TdfPrefix = "QRK";
+    Config.FilesName = "QRKFILES";
+    Config.PrintName = "QRKPRINT";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
+    LoadMsgs("ALL");
+    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
+    closeAll();
+    buildDefaultSetup();
+    SelectSetup("DEFAULT");
+    EXPECT_EQ(RetCode, -1);
+    msgs().log.clear();
+}
+
+std::string DialogSession::folder(const std::string& rel) const {
+    fs::create_directories(fs::path(start()) / rel);
+    return kv::classicPath(start() + "/" + rel) + "\\";
+}
+
+void DialogSession::touch(const std::string& rel) const {
+    writeFile(rel, "");
+}
+
+void DialogSession::makeFamily() {
+    reply("N"); // short place names
+    reply("1"); // short addresses
+    kv::OpenFamilyFile("INIT");
+    ASSERT_EQ(kv::RetCode, -1);
+    kv::CloseFamilyFile();
+    msgs().log.clear();
+}
+
+std::vector<std::string> DialogSession::takeShown() {
+    auto out = shown();
+    msgs().log.clear();
+    return out;
+}
+
+void addPersons(const std::vector<PersonSpec>& persons) {
+    using namespace kv;
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+    for (const PersonSpec& p : persons) {
+        AppendNameRec();
+        ASSERT_EQ(RetCode, -1);
+        PersonBuf.Given = padTo(p.given, 30);
+        PersonBuf.Surname = padTo(p.surname, 20);
+        PersonBuf.Sex = padTo(p.sex, 1);
+        PersonBuf.BirthYear = p.birthYear;
+        PersonBuf.DeathYear = p.deathYear;
+        PutNameRec();
+        ASSERT_EQ(RetCode, -1);
+    }
+    CloseFamilyFile();
+}
+
+} // namespace kvtest
