@@ -3,6 +3,8 @@
 // the following months and years rather than refused.
 #include "shell/dates.h"
 
+#include "store/texthelp.h"
+
 #include "output/langtables.h"
 #include "platform/text.h"
 #include "shell/msg.h"
@@ -44,21 +46,6 @@ namespace {
 
 bool julian() {
     return CalendarKind > 0;
-}
-
-// Capitals by the UCTRAN table (a character may become up to three, or none); characters
-// without an entry, and every character while the table is not loaded, are upper-cased.
-std::string translateName(const std::string& t) {
-    std::string out;
-    for (char ch : rtrim(t)) {
-        unsigned char c = ch == '\0' ? ' ' : static_cast<unsigned char>(ch);
-        size_t k = c <= UcMap.size() ? static_cast<unsigned char>(UcMap[c - 1]) : 0;
-        if (k == 0 || k >= UcReplace.size())
-            out += ucaseChar(static_cast<char>(c));
-        else
-            out += UcReplace[k];
-    }
-    return rtrim(out);
 }
 
 // A number part of a date text: blanks ignored, rounded to the nearest whole number.
@@ -131,7 +118,7 @@ void InitDates(int calendar, int format) {
     }
     DaysPerWeek = 7;
     for (int m = 0; m <= 12; ++m)
-        MonthAbbrevs[m] = padTo(left(translateName(mid(MonthNames[m + 1], 3, 3)), 3), 3);
+        MonthAbbrevs[m] = padTo(left(TranslateName(mid(MonthNames[m + 1], 3, 3)), 3), 3);
     WeekdayNames = kWeekdays;
     MonthLengths = kMonthLengths;
     DateMaskTable = kMasks;
