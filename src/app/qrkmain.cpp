@@ -1,14 +1,47 @@
-// qrkmain: the genealogy program. Starts in the current folder.
+// qrkmain: the genealogy program. It starts in the current folder, on the windowed backend;
+// without a display it says so and stops.
 #include "platform/files.h"
+#include "platform/printer.h"
+#include "shell/formmessagehost.h"
+#include "shell/startup.h"
 
-#include <cstdio>
+#ifdef KV_HAVE_QT
+#include "platform/qt/printer_qt.h"
+#include "platform/qt/qtmain.h"
+#endif
+
 #include <cstdlib>
+#include <iostream>
+#include <string>
 #include <unistd.h>
 
-int main() {
-    char buf[4096];
-    const char* home = getenv("HOME");
-    kv::initDrives(home ? home : "/root", getcwd(buf, sizeof buf) ? buf : "/");
-    std::printf("Kinvault start folder: %s\n", kv::curDir().c_str());
-    return 0;
+namespace {
+
+std::string currentFolder() {
+    std::string buf(4096, '\0');
+    if (!getcwd(buf.data(), buf.size())) return "/";
+    return buf.c_str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef KV_HAVE_QT
+    if (!kv::qtDisplayAvailable()) {
+        std::cerr << "qrkmain: no display is available (neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set), so Kinvault cannot open its windows.\n";
+        return 1;
+    }
+    const char* home = std::getenv("HOME");
+    kv::initDrives(home && *home ? home : "/root", currentFolder());
+    return kv::runQt(argc, argv, [] {
+        kv::setPrinterBackend(kv::makeQtPrinter());
+        kv::useMessageWindow();
+        kv::Main();
+    });
+#else
+    std::cerr << "qrkmain: this build has no windowed backend (Qt 6 was not found), so Kinvault "
+                 "cannot open its windows.\n";
+    return 1;
+#endif
 }
