@@ -1,0 +1,16 @@
+// The label slots that report programs fill from their setup's coded fields: the text and
+// the width of each slot. The report output takes slot 1 as the label of comment blocks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kv {
+
+extern std::vector<std::string> LabelTexts;
+extern std::vector<int> LabelWidths;
+
+// Text of slot n, empty outside the slots.
+std::string labelText(int n);
+
+} // namespace kv

@@ -1,0 +1,469 @@
+// Opening, writing and closing the report reference file.
+//
+// While a report is written its entries lie beyond the file header's end offset, which
+// moves only when the report is closed. The only changes made to earlier data are the Next
+// links of the persons' latest entries; each one is remembered with its old value, so that a
+// report that is cancelled or fails leaves the file as it was before it started.
+#include "output/reffile.h"
+
+#include "output/pageengine.h"
+#include "output/rptdefs.h"
+#include "output/rptoptions.h"
+#include "platform/bytes.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/msg.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/derivedfile.h"
+#include "store/fambuffers.h"
+#include "store/recno.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kv {
+
+RefFileHeader ReferenceHeader;
+RefReportHeader RefReport;
+RefEntry RefEntryBuf;
+std::string RefText;
+std::vector<int32_t> RefChainPos;
+std::vector<int> RefQueuePersons(RefQueueSlots + 1, 0);
+std::vector<int> RefQueueKinds(RefQueueSlots + 1, 0);
+
+namespace {
+
+// Where the report being written starts (its header), -1 when none is being written.
+int32_t g_reportAt = -1;
+// Earlier entries whose Next link now points into the report, with the old link.
+std::vector<std::pair<int32_t, int32_t>> g_relinked;
+
+void resetAll() {
+    ReferenceHeader = RefFileHeader{};
+    RefReport = RefReportHeader{};
+    RefEntryBuf = RefEntry{};
+    RefText.clear();
+    RefChainPos.clear();
+    RefQueuePersons.assign(RefQueueSlots + 1, 0);
+    RefQueueKinds.assign(RefQueueSlots + 1, 0);
+    g_reportAt = -1;
+    g_relinked.clear();
+}
+const bool registered = (registerStateReset(resetAll), true);
+
+int highestPerson() {
+    return std::max(0, static_cast<int>(RecNoToLong(NameHeader.Highest)));
+}
+
+std::string readAt(int32_t offset, int n) {
+    return getBytesExact(RefFileNo, static_cast<long long>(offset) + 1, static_cast<size_t>(n));
+}
+void writeAt(int32_t offset, const std::string& b) {
+    putBytes(RefFileNo, static_cast<long long>(offset) + 1, b);
+}
+
+std::string labelBytes(const std::string& text) {
+    const std::string t = left(text, 255);
+    return chr(static_cast<int>(t.size())) + t;
+}
+
+int rankOf(int kind) {
+    return kind >= 0 && kind < static_cast<int>(RefKindRank.size()) ? RefKindRank[kind] : 0;
+}
+
+// Thrown by the walk of a file whose offsets do not fit together.
+struct BadRefFile {};
+
+// Checks every report and entry of the file and fills RefChainPos.
+void walkReports(bool firstEntries) {
+    const long long length = lof(RefFileNo);
+    const int32_t end = ReferenceHeader.End;
+    if (end < RefFileHeaderLen || end > length) throw BadRefFile{};
+    const int highest = highestPerson();
+    int32_t pos = RefFileHeaderLen;
+    for (int r = 0; r < ReferenceHeader.Reports; ++r) {
+        if (pos + RefReportHeaderLen > end) throw BadRefFile{};
+        RefReportHeader h = decodeRefReportHeader(readAt(pos, RefReportHeaderLen));
+        int32_t at = pos + RefReportHeaderLen;
+        if (h.Flags & RefReportLabelFlag) at += 1 + getU8(readAt(at, 1), 0);
+        if (h.End < at || h.End > end) throw BadRefFile{};
+        while (at < h.End) {
+            if (at + RefEntryLen > h.End) throw BadRefFile{};
+            RefEntry e = decodeRefEntry(readAt(at, RefEntryLen));
+            const int32_t person = RecNoToLong(e.Person);
+            if (person >= 1 && person <= highest && (!firstEntries || RefChainPos[person] == 0))
+                RefChainPos[person] = at;
+            at += RefEntryLen;
+            if (e.Flags & RefEntryLabelFlag) {
+                if (at >= h.End) throw BadRefFile{};
+                at += 1 + getU8(readAt(at, 1), 0);
+            }
+        }
+        if (at != h.End) throw BadRefFile{};
+        pos = h.End;
+    }
+}
+
+void createFile(const std::string& path) {
+    closeFile(RefFileNo);
+    if (fileExists(path)) killFile(path);
+    openFile(path, OpenMode::Binary, RefFileNo, Access::ReadWrite);
+    const DayStamp today = stampNow();
+    ReferenceHeader = RefFileHeader{};
+    ReferenceHeader.StampYear = NameHeader.CreateYear;
+    ReferenceHeader.StampMonthDay = NameHeader.CreateMD;
+    ReferenceHeader.StampTime = NameHeader.CreateHM;
+    ReferenceHeader.Year = today.Year;
+    ReferenceHeader.MonthDay = today.MonthDay;
+    writeAt(0, encodeRefFileHeader(ReferenceHeader));
+    RefChainPos.assign(static_cast<size_t>(highestPerson()) + 1, 0);
+}
+
+void startReport() {
+    const DayStamp today = stampNow();
+    const std::string label = left(RefText, 255);
+    RefReport = RefReportHeader{};
+    RefReport.Flags = (CurReport.Kind & 0x7F) + (label.empty() ? 0 : RefReportLabelFlag);
+    RefReport.Code = padTo(CurReport.Code, 4);
+    RefReport.Title = padTo(CurReport.Title, 72);
+    RefReport.Year = today.Year;
+    RefReport.MonthDay = today.MonthDay;
+    RefReport.Time = today.HHMM;
+    g_reportAt = ReferenceHeader.End;
+    RefReport.End = g_reportAt + RefReportHeaderLen +
+                    (label.empty() ? 0 : 1 + static_cast<int32_t>(label.size()));
+    std::string b = encodeRefReportHeader(RefReport);
+    if (!label.empty()) b += labelBytes(label);
+    writeAt(g_reportAt, b);
+    RefText.clear();
+    g_relinked.clear();
+    CurPage.RefQueued = 0;
+    CurPage.FirstPage = ReferenceHeader.LastPage + 1;
+    RetCode = -1;
+}
+
+void undoLinks() {
+    for (auto it = g_relinked.rbegin(); it != g_relinked.rend(); ++it) {
+        RefEntry e = decodeRefEntry(readAt(it->first, RefEntryLen));
+        e.Next = it->second;
+        writeAt(it->first, encodeRefEntry(e));
+    }
+    g_relinked.clear();
+}
+
+} // namespace
+
+RefFileHeader decodeRefFileHeader(const std::string& b) {
+    RefFileHeader h;
+    h.Magic = getText(b, 0, 1);
+    h.Kind = getU8(b, 1);
+    h.State = getU8(b, 2);
+    h.Reports = getU8(b, 3);
+    h.StampYear = getI16(b, 4);
+    h.StampMonthDay = getI16(b, 6);
+    h.StampTime = getI16(b, 8);
+    h.Year = getI16(b, 10);
+    h.MonthDay = getI16(b, 12);
+    h.Persons = getU16(b, 14);
+    h.Refs = getI32(b, 16);
+    h.LastPage = getI16(b, 20);
+    h.End = getI32(b, 22);
+    return h;
+}
+
+std::string encodeRefFileHeader(const RefFileHeader& h) {
+    std::string b(RefFileHeaderLen, '\0');
+    putText(b, 0, 1, h.Magic);
+    putU8(b, 1, h.Kind);
+    putU8(b, 2, h.State);
+    putU8(b, 3, h.Reports);
+    putI16(b, 4, h.StampYear);
+    putI16(b, 6, h.StampMonthDay);
+    putI16(b, 8, h.StampTime);
+    putI16(b, 10, h.Year);
+    putI16(b, 12, h.MonthDay);
+    putI16(b, 14, h.Persons);
+    putI32(b, 16, h.Refs);
+    putI16(b, 20, h.LastPage);
+    putI32(b, 22, h.End);
+    return b;
+}
+
+RefReportHeader decodeRefReportHeader(const std::string& b) {
+    RefReportHeader h;
+    h.Flags = getU8(b, 0);
+    h.Spare = getU8(b, 1);
+    h.Code = getText(b, 2, 4);
+    h.Title = getText(b, 6, 72);
+    h.Year = getI16(b, 78);
+    h.MonthDay = getI16(b, 80);
+    h.Time = getI16(b, 82);
+    h.FirstPage = getI16(b, 84);
+    h.LastPage = getI16(b, 86);
+    h.NewPersons = getU16(b, 88);
+    h.Persons = getU16(b, 90);
+    h.Refs = getI32(b, 92);
+    h.End = getI32(b, 96);
+    return h;
+}
+
+std::string encodeRefReportHeader(const RefReportHeader& h) {
+    std::string b(RefReportHeaderLen, '\0');
+    putU8(b, 0, h.Flags);
+    putU8(b, 1, h.Spare);
+    putText(b, 2, 4, h.Code);
+    putText(b, 6, 72, h.Title);
+    putI16(b, 78, h.Year);
+    putI16(b, 80, h.MonthDay);
+    putI16(b, 82, h.Time);
+    putI16(b, 84, h.FirstPage);
+    putI16(b, 86, h.LastPage);
+    putI16(b, 88, h.NewPersons);
+    putI16(b, 90, h.Persons);
+    putI32(b, 92, h.Refs);
+    putI32(b, 96, h.End);
+    return b;
+}
+
+RefEntry decodeRefEntry(const std::string& b) {
+    RefEntry e;
+    e.Person = getI16(b, 0);
+    e.Page = getI16(b, 2);
+    e.Line = getF64(b, 4);
+    e.Flags = getU16(b, 12);
+    e.Info1 = getU8(b, 14);
+    e.Info2 = getU8(b, 15);
+    e.Next = getI32(b, 16);
+    return e;
+}
+
+std::string encodeRefEntry(const RefEntry& e) {
+    std::string b(RefEntryLen, '\0');
+    putI16(b, 0, e.Person);
+    putI16(b, 2, e.Page);
+    putF64(b, 4, e.Line);
+    putI16(b, 12, e.Flags);
+    putU8(b, 14, e.Info1);
+    putU8(b, 15, e.Info2);
+    putI32(b, 16, e.Next);
+    return b;
+}
+
+bool refReportOpen() {
+    return g_reportAt >= 0 && isOpen(RefFileNo);
+}
+
+void OpenRefFile(const std::string& request) {
+    const DerivedRequest req = splitRequest(request);
+    const std::string& word = req.word;
+    RetCode = 0;
+    RefEntryBuf.Info1 = RefEntryBuf.Info2 = 0;
+    g_reportAt = -1;
+    g_relinked.clear();
+    const std::string path = WorkPath + rtrim(FileNames[9]);
+    MsgValues.FileName = fixed(path, 100);
+    const bool writing = word == "WRITE";
+    int step = 1;
+    auto fail = [&] {
+        closeFile(RefFileNo);
+        RefChainPos.clear();
+        RetCode = 0;
+    };
+    // "NEW", and "WRITE" on a file that cannot be used, replace the file after a question.
+    auto replaceFile = [&] {
+        closeFile(RefFileNo);
+        ShowMsg("XXXXM002");
+        if (LastReply != answerKey(1)) return fail();
+        step = 6;
+        createFile(path);
+        startReport();
+    };
+    try {
+        closeFile(RefFileNo);
+        if (word != "READ" && word != "WRITE" && word != "NEW") return fail();
+        step = 2;
+        const int missing = existenceError(path);
+        if (missing != 0) {
+            if (word == "READ") {
+                if (!req.quiet) ShowErrMsg("XXXXM030", missing, 0);
+                return fail();
+            }
+            step = 6;
+            createFile(path);
+            startReport();
+            return;
+        }
+        if (word == "NEW") return replaceFile();
+        step = 4;
+        openFile(path, OpenMode::Binary, RefFileNo, writing ? Access::ReadWrite : Access::Read);
+        ReferenceHeader = decodeRefFileHeader(getBytes(RefFileNo, 1, RefFileHeaderLen));
+        MsgValues.Mvar = fixed(".REF", 50);
+        const RefFileHeader& h = ReferenceHeader;
+        const bool closed = h.Magic == "W" && h.Kind == 4 && h.State == 0;
+        bool sound = closed;
+        if (sound) {
+            RefChainPos.assign(static_cast<size_t>(highestPerson()) + 1, 0);
+            try {
+                walkReports(!writing);
+            } catch (const BadRefFile&) {
+                sound = false;
+            }
+        }
+        if (!sound) {
+            if (writing) return replaceFile();
+            if (!req.quiet) ShowMsg("XXXXM033");
+            return fail();
+        }
+        if (!sameFamilyStamp(h.StampYear, h.StampMonthDay, h.StampTime)) {
+            if (writing) return replaceFile();
+            if (!req.quiet) ShowMsg("XXXXM034");
+            return fail();
+        }
+        step = 5;
+        if (writing) {
+            if (h.Reports == 0) {
+                step = 6;
+                createFile(path);
+                startReport();
+                return;
+            }
+            MsgValues.Nvar1 = h.Reports + 1;
+            ShowMsg("XXXXM062");
+            if (ReplyKey == 27) return fail();
+            if (LastReply == "1") {
+                step = 6;
+                createFile(path);
+                startReport();
+                return;
+            }
+            if (h.Reports >= RefMaxReports) {
+                // The report count is one byte: a further report would wrap it to 0.
+                MsgValues.Nvar1 = RefMaxReports;
+                ShowMsg("XXXXM064");
+                return fail();
+            }
+            step = 7;
+            startReport();
+            return;
+        }
+        if (h.Reports > 0)
+            RefReport = decodeRefReportHeader(readAt(RefFileHeaderLen, RefReportHeaderLen));
+        RetCode = -1;
+    } catch (const RunError& e) {
+        if (!req.quiet) ShowErrMsg("XXXXM030", e.Number, step);
+        fail();
+    }
+}
+
+void QueueReference() {
+    if (CurOptions.RefsOn != 0 && CurPage.RefPerson > 0 && CurPage.RefQueued < RefQueueSlots) {
+        ++CurPage.RefQueued;
+        RefQueuePersons[CurPage.RefQueued] = CurPage.RefPerson;
+        RefQueueKinds[CurPage.RefQueued] = CurPage.RefKind;
+    }
+    CurPage.RefPerson = 0;
+}
+
+void FlushReferences() {
+    const int queued = std::min(CurPage.RefQueued, RefQueueSlots);
+    CurPage.RefQueued = 0;
+    if (!refReportOpen()) return;
+    const std::string label = left(RefText, 255);
+    const int32_t fileEnd = ReferenceHeader.End;
+    try {
+        for (int q = 1; q <= queued; ++q) {
+            const int person = RefQueuePersons[q];
+            const int kind = RefQueueKinds[q] & RefKindMask;
+            if (person < 1 || person >= static_cast<int>(RefChainPos.size())) continue;
+            RefReport.Refs += 1;
+            const int32_t p = RefChainPos[person];
+            if (p > fileEnd && CurOptions.RefMode != 0) {
+                RefEntry e = decodeRefEntry(readAt(p, RefEntryLen));
+                const bool wins =
+                    CurOptions.RefMode == 1 || rankOf(kind) <= rankOf(e.Flags & RefKindMask);
+                if (wins) {
+                    e.Flags = (e.Flags & RefEntryLabelFlag) | kind;
+                    e.Page = CurPage.LastPage;
+                    e.Line = CurPage.LastLine;
+                    writeAt(p, encodeRefEntry(e));
+                }
+            } else {
+                if (p != 0) {
+                    RefEntry e = decodeRefEntry(readAt(p, RefEntryLen));
+                    if (p < fileEnd) g_relinked.emplace_back(p, e.Next);
+                    e.Next = RefReport.End;
+                    writeAt(p, encodeRefEntry(e));
+                } else {
+                    RefReport.NewPersons += 1;
+                }
+                if (p < fileEnd) RefReport.Persons += 1;
+                RefChainPos[person] = RefReport.End;
+                RefEntry e;
+                e.Person = RecNoFromLong(person);
+                e.Page = CurPage.LastPage;
+                e.Line = CurPage.LastLine;
+                e.Flags = kind | (label.empty() ? 0 : RefEntryLabelFlag);
+                e.Info1 = RefEntryBuf.Info1;
+                e.Info2 = RefEntryBuf.Info2;
+                std::string b = encodeRefEntry(e);
+                if (!label.empty()) b += labelBytes(label);
+                writeAt(RefReport.End, b);
+                RefReport.End += static_cast<int32_t>(b.size());
+            }
+            RefEntryBuf.Info1 = RefEntryBuf.Info2 = 0;
+        }
+    } catch (const RunError& e) {
+        // The report goes on without references; the file keeps its earlier reports.
+        ShowErrMsg("XXXXM030", e.Number, 8);
+        AbandonReportRef();
+        CurOptions.RefsOn = 0;
+    }
+}
+
+void CloseReportRef() {
+    try {
+        if (refReportOpen() && RefReport.FirstPage != 0) {
+            RefReport.LastPage = CurPage.PageNo;
+            RefReport.Title = padTo(rtrim(SysState.Title), 72);
+            writeAt(g_reportAt, encodeRefReportHeader(RefReport));
+            RefFileHeader& h = ReferenceHeader;
+            h.State = 0;
+            h.Reports += 1;
+            h.Persons += RefReport.NewPersons;
+            h.Refs += RefReport.Refs;
+            h.LastPage = std::max(h.LastPage, RefReport.LastPage);
+            h.End = RefReport.End;
+            writeAt(0, encodeRefFileHeader(h));
+            RefText.clear();
+        }
+    } catch (const RunError& e) {
+        ShowErrMsg("XXXXM030", e.Number, 9);
+        AbandonReportRef();
+        return;
+    }
+    RefChainPos.clear();
+    g_relinked.clear();
+    g_reportAt = -1;
+    closeFile(RefFileNo);
+}
+
+void AbandonReportRef() {
+    if (isOpen(RefFileNo) && g_reportAt >= 0) {
+        try {
+            undoLinks();
+        } catch (const RunError& e) {
+            ShowErrMsg("XXXXM030", e.Number, 10);
+        }
+    }
+    RefChainPos.clear();
+    g_relinked.clear();
+    g_reportAt = -1;
+    CurPage.RefQueued = 0;
+    closeFile(RefFileNo);
+}
+
+} // namespace kv

@@ -1,0 +1,178 @@
+// Report engine test helpers.
+#include "engine_fixture.h"
+
+#include "fixtures.h"
+
+#include "output/outstate.h"
+#include "output/pageengine.h"
+#include "output/printerstore.h"
+#include "output/reportout.h"
+#include "output/rptdefs.h"
+#include "platform/files.h"
+#include "shell/initfile.h"
+#include "shell/msg.h"
+#include "shell/msgstore.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+using namespace kv;
+
+std::string rdfBytes(const std::vector<ReportDef>& reports,
+                     const std::vector<std::pair<std::string, int>>& globals) {
+    RptFileHeader h;
+    h.Magic = "RDF";
+    h.Version = 1;
+    h.Reports = static_cast<int>(reports.size());
+    h.GlobalOptions = static_cast<int>(globals.size());
+    std::string after;
+    for (auto& [code, v] : globals)
+        after += fx::option(code, v);
+    const size_t recordsAt = RptFileHeaderLen + reports.size() * RptDirEntryLen + after.size();
+    std::string dir, body;
+    for (const ReportDef& r : reports) {
+        RptDirEntry d;
+        d.Code = padTo(r.code, 4);
+        d.RecordPos = static_cast<int>(recordsAt + body.size() + 1);
+        dir += encodeRptDirEntry(d);
+        RptRecord rec;
+        rec.Code = d.Code;
+        rec.Kind = r.kind;
+        rec.Title = padTo(r.title, 40);
+        rec.Msg1 = "M015";
+        rec.Msg2 = "M016";
+        rec.Msg3 = "M017";
+        rec.Msg4 = "M018";
+        rec.Msg5 = "M019";
+        rec.OptionCount = static_cast<int>(r.options.size());
+        rec.LineCount = static_cast<int>(r.lines.size());
+        rec.TextCount = static_cast<int>(r.texts.size());
+        rec.FieldCount = static_cast<int>(r.fields.size());
+        rec.Width = r.width;
+        rec.BlankAfterHead = r.blanks[0];
+        rec.BlankAfterTitle = r.blanks[1];
+        rec.BlankSpare = r.blanks[2];
+        rec.BlankBeforeFoot = r.blanks[3];
+        body += encodeRptRecord(rec);
+        for (auto& [code, v] : r.options)
+            body += fx::option(code, v);
+        for (auto& [ksm, t] : r.lines)
+            body += fx::line(ksm, t);
+        for (auto& [key, t] : r.texts)
+            body += fx::text(key, t);
+        for (auto& f : r.fields)
+            body += f;
+        h.OptionTotal += rec.OptionCount;
+        h.LineTotal += rec.LineCount;
+        h.TextTotal += rec.TextCount;
+        h.FieldTotal += rec.FieldCount;
+    }
+    return encodeRptFileHeader(h) + dir + after + body;
+}
+
+EngineSession::EngineSession() : Session(true) {
+    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
+    SysState.TdfPrefix = "QRK";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
+    LoadMsgs("ALL");
+    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
+    closeAll();
+    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
+    substSources().timeOfDay = [] { return std::string("12:30:00"); };
+    ReportPath = WorkPath = startDir();
+    usePaper(40, 12);
+    toTextFile();
+    msgs().log.clear();
+}
+
+void EngineSession::useReports(const std::vector<ReportDef>& reports,
+                               const std::vector<std::pair<std::string, int>>& globals) {
+    writeFile("QRKRPTS.RDF", rdfBytes(reports, globals));
+    std::vector<std::string> codes;
+    for (auto& r : reports)
+        codes.push_back(r.code);
+    setReportCodes(codes);
+    SysState.RdfPrefix = "   ";
+}
+
+void EngineSession::usePaper(int chars, int lines, int options) {
+    PrtSetup p;
+    p.Name = padTo("TEST", 15);
+    p.Dest = "SCRN:";
+    applySymbolPreset(p, "TYPEWRIT");
+    p.FontSize = 10;
+    p.PaperWidth = chars * 10;
+    p.PaperLength = (lines * 100 + 5) / 6;
+    p.Options = options;
+    CurPrinter = p;
+    PrinterFonts.assign(2, "");
+    PrinterFonts[1] = "Courier New";
+    SysState.PrinterIndex = 1;
+}
+
+void EngineSession::toTextFile() {
+    OutDest.Kind = OutTextFile;
+    OutDest.FileName = padTo("OUT.TXT", 14);
+}
+
+void EngineSession::toPrinter() {
+    OutDest.Kind = OutPrinter;
+    OutDest.FileName = padTo("LPT1:", 14);
+}
+
+std::vector<std::vector<std::string>> EngineSession::outPages() const {
+    std::vector<std::vector<std::string>> pages(1);
+    const std::string b = out();
+    size_t pos = 0;
+    while (pos < b.size()) {
+        if (b[pos] == '\f') {
+            pages.emplace_back();
+            ++pos;
+            continue;
+        }
+        size_t end = b.find("\r\n", pos);
+        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+        if (end == std::string::npos) end = b.size();
+        pages.back().push_back(b.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+int runReport(const std::string& code, const std::function<void()>& body) {
+    BeginReport(code);
+    if (RetCode != -1) {
+        EndReport();
+        return 0;
+    }
+    OpenReportOutput();
+    if (RetCode != -1) {
+        EndReport();
+        return 0;
+    }
+    int passes = 0;
+    do {
+        ++passes;
+        if (ReplyKey != 27) body();
+        EndReport();
+    } while (OutDest.NextPass == -1 && passes < 20);
+    return passes;
+}
+
+void flush(const std::string& text) {
+    LineBuf = padTo(text, std::max(LineBuf.size(), text.size()));
+    FlushLine();
+}
+
+} // namespace kvtest

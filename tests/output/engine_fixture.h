@@ -1,0 +1,58 @@
+// Test helpers of the report engine: a session with the shipped messages and tables, a fixed
+// clock, a printer setup measured on the headless printer (0.1 inch a character, 1/6 inch a
+// line), small report definition files, and a report program that follows the engine's
+// contract with a body of the test's own.
+#pragma once
+
+#include "output/prtsetup.h"
+#include "support/session.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvtest {
+
+// 15 March 2024, 12:30.
+constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
+
+struct ReportDef {
+    std::string code = "TEST";
+    std::string title = "Test Report";
+    int kind = 1;
+    int width = 0;
+    int blanks[4] = {0, 0, 0, 0}; // after head, after title, spare, before foot
+    std::vector<std::pair<std::string, int>> options;
+    std::vector<std::pair<std::string, std::string>> lines; // "H01", text
+    std::vector<std::pair<std::string, std::string>> texts; // key, text
+    std::vector<std::string> fields;                        // fx::field(...)
+};
+
+// RPTS.RDF bytes of the reports, with global options.
+std::string rdfBytes(const std::vector<ReportDef>& reports,
+                     const std::vector<std::pair<std::string, int>>& globals = {});
+
+class EngineSession : public Session {
+  public:
+    EngineSession();
+    // Writes QRKRPTS.RDF and names its setups as the init file's REPORTS do.
+    void useReports(const std::vector<ReportDef>& reports,
+                    const std::vector<std::pair<std::string, int>>& globals = {});
+    // The current printer setup: paper of chars by lines at 10 points, no margins.
+    void usePaper(int chars, int lines, int options = kv::PrtSingleSide | kv::PrtFormFeed);
+    // Destination text file OUT.TXT in the start folder (the report folder).
+    void toTextFile();
+    void toPrinter();
+    std::string out() const { return readFile("OUT.TXT"); }
+    // The text file cut at its form feeds, each page's lines without their CR LF.
+    std::vector<std::vector<std::string>> outPages() const;
+};
+
+// Runs a report as a report program does: BeginReport, OpenReportOutput, then the body and
+// EndReport for as long as the engine asks for another pass. Returns the number of passes.
+int runReport(const std::string& code, const std::function<void()>& body);
+// Prints one line of text through FlushLine.
+void flush(const std::string& text);
+
+} // namespace kvtest
