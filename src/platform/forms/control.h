@@ -25,6 +25,7 @@ enum class ControlKind {
     Frame,
     ComboBox,
     ListBox,
+    Grid,
     Menu,
 };
 
@@ -136,6 +137,10 @@ class Control {
     virtual void defaultKeyUp(int keyCode, int shift) {}
     // A mouse button released over the control it went down on.
     virtual void defaultMouseClick();
+    // The control's own handling of a button going down or the mouse moving, done before
+    // its MouseDown and MouseMove events (a grid moves its current cell first).
+    virtual void beforeMouseDown(int button, int shift, int x, int y) {}
+    virtual void beforeMouseMove(int button, int shift, int x, int y) {}
     // A double click after its DblClick event (a folder list opens the folder).
     virtual void defaultDblClick() {}
     // Copies the design properties of the first element when a control array grows.

@@ -6,6 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/formref.h"
+#include "platform/forms/grid.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/listcontrols.h"
 #include "platform/forms/menu.h"

@@ -132,6 +132,8 @@ void mouseDown(Control& target, int button, int shift, int x, int y) {
     if (r->kind() != ControlKind::Form && r->focusable() && button == vbLeftButton) f.focusTo(r);
     if (!f.live()) return;
     fromForm(*r, x, y);
+    if (r->live()) r->beforeMouseDown(button, shift, x, y);
+    if (!f.live()) return;
     r->raise(r->onMouseDown, button, shift, x, y);
 }
 
@@ -143,6 +145,8 @@ void mouseMove(Control& target, int button, int shift, int x, int y) {
     Control* r = formsys::mouseCapture();
     if (!r || &r->form() != &f) r = receiver(target);
     fromForm(*r, x, y);
+    if (r->live()) r->beforeMouseMove(button, shift, x, y);
+    if (!f.live()) return;
     r->raise(r->onMouseMove, button, shift, x, y);
 }
 

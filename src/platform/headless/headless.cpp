@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/grid.h"
 #include "platform/forms/input.h"
 #include "platform/forms/listcontrols.h"
 #include "platform/forms/menu.h"
@@ -351,6 +352,37 @@ void closeBox(Form& f) {
     requireInput(f, "cannot close " + f.Name());
     if (!f.ControlBox()) fail("cannot close " + f.Name() + ": it has no close box");
     input::closeBox(f);
+}
+
+namespace {
+// The middle of a grid cell in twips relative to the grid.
+void cellMiddle(Grid& g, int row, int col, int& x, int& y) {
+    if (row < 0 || row >= g.Rows() || col < 0 || col >= g.Cols())
+        fail("cannot click cell " + std::to_string(row) + "," + std::to_string(col) + " of " +
+             g.path() + ": it has " + std::to_string(g.Rows()) + " rows and " +
+             std::to_string(g.Cols()) + " columns");
+    if (!g.RowIsVisible(row) || !g.ColIsVisible(col))
+        fail("cannot click cell " + std::to_string(row) + "," + std::to_string(col) + " of " +
+             g.path() + ": it is not shown");
+    x = g.ColPos(col) + g.ColWidth(col) / 2;
+    y = g.RowPos(row) + g.RowHeight(row) / 2;
+}
+} // namespace
+
+void clickCell(Grid& g, int row, int col, int shift) {
+    requireControl(g, "click");
+    int x, y;
+    cellMiddle(g, row, col, x, y);
+    formsys::DispatchScope scope;
+    input::mouseDown(g, vbLeftButton, shift, x, y);
+    input::mouseUp(g, vbLeftButton, shift, x, y);
+}
+
+void dblClickCell(Grid& g, int row, int col) {
+    formsys::DispatchScope scope;
+    Form& f = g.form();
+    clickCell(g, row, col);
+    if (f.Loaded()) input::dblClick(g);
 }
 
 void resize(Form& f, int width, int height) {

@@ -17,6 +17,7 @@ namespace kv {
 
 class Control;
 class Form;
+class Grid;
 class ListControl;
 class Menu;
 
@@ -73,6 +74,9 @@ void mouseDown(Control& c, int button, int shift, int x, int y);
 void mouseMove(Control& c, int button, int shift, int x, int y);
 void mouseUp(Control& c, int button, int shift, int x, int y);
 void closeBox(Form& f);
+// A click (or double click) on a grid cell that is shown; a failure when it is scrolled out.
+void clickCell(Grid& g, int row, int col, int shift = 0);
+void dblClickCell(Grid& g, int row, int col);
 void resize(Form& f, int width, int height);
 
 // The character a key types with this shift state on a US keyboard; -1 for none.
