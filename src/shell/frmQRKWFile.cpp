@@ -9,6 +9,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "shell/mnuQRKWMain.h"
 #include "shell/msg.h"
 #include "shell/state.h"
 #include "store/setupstore.h"
@@ -39,11 +40,6 @@ template <class O> std::string* reportFileName(O& o) {
         return nullptr;
 }
 
-// Work-file kind of the relationship work file chosen on the main menu (0 none).
-int relKind() {
-    return 0;
-}
-
 struct KindRow {
     std::string caption, folder, name, ext;
 };
@@ -61,8 +57,8 @@ KindRow kindRow(const std::string& kind, int workKind) {
     if (kind == "SELECT") return {"Select Work File", WorkPath, FileNames[10], "SEL"};
     if (kind == "NODEWORK") return {"Node Work File", WorkPath, FileNames[8], "WRK"};
     if (kind == "RELWORK") {
-        int k = relKind();
-        int slot = k >= 1 && k <= 3 ? 4 + k : 7;
+        // The work file of the kind chosen on the main menu; the relative file otherwise.
+        int slot = RelKind >= 1 && RelKind <= 3 ? 4 + RelKind : 7;
         return {"Relationship Work File", WorkPath, FileNames[slot], "WRK"};
     }
     if (kind == "GEDCOM") return {"GEDCOM File", TransferPath, FileNames[11], "GED"};

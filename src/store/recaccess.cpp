@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "shell/frmQRKWList.h"
 #include "shell/msg.h"
 #include "shell/state.h"
 #include "store/fambuffers.h"
@@ -179,6 +180,7 @@ void PutNameRec() {
     if (attached) AttachChange = 0;
     RetCode = -1;
     FileChanged = -1;
+    markNameListStale();
 }
 
 void AppendNameRec() {

@@ -13,11 +13,11 @@ namespace kv {
 
 namespace {
 
-// "c:" alone is that drive's current folder; anything else is made a full path, with the
-// folder names in their case on disk when the folder exists.
+// A drive alone ("c:", or the drive list's "c: [home]") is that drive's current folder;
+// anything else is made a full path, with the folder names in their case on disk.
 std::string folderPath(const std::string& v) {
     std::string p = rtrim(v);
-    if (p.size() == 2 && p[1] == ':') p = curDir(p[0]);
+    if (p.size() >= 2 && p[1] == ':' && (p.size() == 2 || p[2] == ' ')) p = curDir(p[0]);
     std::string full = fullPath(p);
     if (!folderExists(full)) throw RunError(ErrPathNotFound, "no folder " + full);
     try {
