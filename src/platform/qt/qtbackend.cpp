@@ -5,12 +5,14 @@
 #include "platform/errors.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/grid.h"
 #include "platform/forms/input.h"
 #include "platform/forms/listcontrols.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/textbox.h"
+#include "platform/qt/grid_qt.h"
 #include "platform/qt/qtkeys.h"
 #include "platform/text.h"
 
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -439,6 +442,9 @@ void QtBackend::createWidget(Control& c, QWidget* client) {
         w = l;
         break;
     }
+    case ControlKind::Grid:
+        w = createGridWidget(*this, static_cast<Grid&>(c), client);
+        break;
     default:
         return;
     }
@@ -736,6 +742,9 @@ void QtBackend::syncControl(Control& c, Prop p) {
                                                         : QAbstractItemView::ExtendedSelection);
         break;
     }
+    case ControlKind::Grid:
+        syncGridWidget(w, static_cast<Grid&>(c), p);
+        break;
     default:
         break;
     }
@@ -1067,6 +1076,8 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         if (!watched->isWidgetType()) return false;
+        // A grid's scroll bar scrolls by itself.
+        if (qobject_cast<QScrollBar*>(watched)) return false;
         Control* c = controlOf(watched);
         if (!c || c->kind() == ControlKind::Menu) return false;
         // The menu bar is the window's own.
