@@ -32,24 +32,13 @@ constexpr int LocatorBit = 0x04;
 constexpr size_t SetupFolderLen = 25;
 constexpr size_t SlotNameLen = 12, ReportNameLen = 14, DefNameLen = 8;
 
-// The report file's name lives in the report engine's output state.
-template <class O> std::string* reportFileName(O& o) {
-    if constexpr (requires { o.FileName; })
-        return &o.FileName;
-    else
-        return nullptr;
-}
-
 struct KindRow {
     std::string caption, folder, name, ext;
 };
 
 KindRow kindRow(const std::string& kind, int workKind) {
     static const char* const workCaption[] = {"", "Ancestor", "Descendant", "Relative"};
-    if (kind == "REPORT") {
-        std::string* n = reportFileName(OutDest);
-        return {"Report File", ReportPath, n ? padTo(*n, ReportNameLen) : "", "TXT"};
-    }
+    if (kind == "REPORT") return {"Report File", ReportPath, OutDest.FileName, "TXT"};
     if (kind == "RELATIVE") {
         int k = workKind >= 1 && workKind <= 3 ? workKind : 3;
         return {std::string(workCaption[k]) + " Work File", WorkPath, FileNames[4 + k], "WRK"};
@@ -360,7 +349,7 @@ void frmQRKWFile::okay() {
 
     RetCode = -1;
     if (LocateKind == "REPORT") {
-        if (std::string* n = reportFileName(OutDest)) *n = padTo(stored, ReportNameLen);
+        OutDest.FileName = padTo(stored, ReportNameLen);
     } else if (LocateKind == "RELATIVE") {
         FileNames[4 + LocateWorkKind] = padTo(stored, SlotNameLen);
     } else if (LocateKind == "SELECT") {

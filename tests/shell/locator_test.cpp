@@ -4,6 +4,7 @@
 // folder and file lists themselves.
 #include "dialogfix.h"
 
+#include "output/outstate.h"
 #include "platform/files.h"
 #include "platform/forms/filelists.h"
 #include "platform/forms/forms.h"
@@ -32,6 +33,7 @@ struct Stores {
     std::array<std::string, 16> files;
     std::string workDrive, workFolder, transferDrive, transferFolder, reportDrive, reportFolder;
     std::string familyPath, workPath, transferPath, reportPath, filesName, printName;
+    std::string reportFile;
     bool operator==(const Stores&) const = default;
 };
 
@@ -48,7 +50,8 @@ Stores stores() {
             TransferPath,
             ReportPath,
             Config.FilesName,
-            Config.PrintName};
+            Config.PrintName,
+            OutDest.FileName};
 }
 
 // Runs LOCATE with a script that drives the open dialog.
@@ -156,6 +159,7 @@ TEST_F(LocatorTest, OkStoresTheChoiceOfEachKind) {
         {"RELWORK", "FULL", "", "", "C:\\start\\RELATIVE.WRK", [](Stores&) {}},
         {"REPORT", "FULL", "RPT", "out", "C:\\start\\RPT\\OUT.TXT",
          [](Stores& e) {
+             e.reportFile = "OUT.TXT       ";
              e.reportDrive = "C";
              e.reportFolder = padTo("\\start\\RPT\\", 25);
              e.reportPath = "C:\\start\\RPT\\";
