@@ -319,11 +319,16 @@ void StartPage() {
                            (CurOptions.PrintFoot != 0 ? CurPage.FootCount : 0);
     CurPage.AtPageTop = -1;
     if (CurOptions.PrintHead != 0) {
+        // The headings are not the line whose page and line the references record.
+        const int lastPage = CurPage.LastPage;
+        const double lastLine = CurPage.LastLine;
         const int outer = g_inHeadings;
         g_inHeadings = -1;
         PrintHeadLines("H");
         PrintHeadLines("T");
         g_inHeadings = outer;
+        CurPage.LastPage = lastPage;
+        CurPage.LastLine = lastLine;
     }
     LineBuf = kept;
 }

@@ -150,12 +150,14 @@ std::vector<std::vector<std::string>> EngineSession::outPages() const {
     return pages;
 }
 
-int runReport(const std::string& code, const std::function<void()>& body) {
+int runReport(const std::string& code, const std::function<void()>& body,
+              const std::function<void()>& beforeOpen) {
     BeginReport(code);
     if (RetCode != -1) {
         EndReport();
         return 0;
     }
+    if (beforeOpen) beforeOpen();
     OpenReportOutput();
     if (RetCode != -1) {
         EndReport();

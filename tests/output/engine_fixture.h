@@ -50,8 +50,10 @@ class EngineSession : public Session {
 };
 
 // Runs a report as a report program does: BeginReport, OpenReportOutput, then the body and
-// EndReport for as long as the engine asks for another pass. Returns the number of passes.
-int runReport(const std::string& code, const std::function<void()>& body);
+// EndReport for as long as the engine asks for another pass; beforeOpen runs between the
+// first two. Returns the number of passes, 0 when the output did not open.
+int runReport(const std::string& code, const std::function<void()>& body,
+              const std::function<void()>& beforeOpen = {});
 // Prints one line of text through FlushLine.
 void flush(const std::string& text);
 
