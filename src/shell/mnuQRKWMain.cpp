@@ -56,12 +56,12 @@ struct BitForm {
     const char* name;
 };
 constexpr BitForm UnloadOrder[] = {
-    {9, 0x02, "frmQRKWMsgD"},    {9, 0x01, "frmQRKWMsg"},  {2, 0x01, "frmQRKWList"},
-    {1, 0x04, "frmQRKWFile"},    {1, 0x08, "frmQRKWView"}, {1, 0x01, "frmQRKWRelW"},
-    {1, 0x10, "frmQRKWSlct"},    {1, 0x20, "frmQRKWNdWk"}, {3, 0x20, "frmQRKWINDX"},
-    {1, 0x40, "frmQRKWUPgm"},    {1, 0x02, "frmQRKWRPgm"}, {1, 0x80, "frmQRKWPrinter"},
-    {3, 0x80, "frmQRKWRPIX"},    {2, 0x04, "frmQRKWFFDF"}, {2, 0x08, "frmQRKWRCLC"},
-    {2, 0x10, "frmQRKWDCLC"},    {2, 0x20, "frmQRKWUPDT"}, {2, 0x80, "frmQRKWNote"},
+    {9, 0x02, "frmQRKWMsgD"}, {9, 0x01, "frmQRKWMsg"},  {2, 0x01, "frmQRKWList"},
+    {1, 0x04, "frmQRKWFile"}, {1, 0x08, "frmQRKWView"}, {1, 0x01, "frmQRKWRelW"},
+    {1, 0x10, "frmQRKWSlct"}, {1, 0x20, "frmQRKWNdWk"}, {3, 0x20, "frmQRKWINDX"},
+    {1, 0x40, "frmQRKWUPgm"}, {1, 0x02, "frmQRKWRPgm"}, {1, 0x80, "frmQRKWPrinter"},
+    {3, 0x80, "frmQRKWRPIX"}, {2, 0x04, "frmQRKWFFDF"}, {2, 0x08, "frmQRKWRCLC"},
+    {2, 0x10, "frmQRKWDCLC"}, {2, 0x20, "frmQRKWUPDT"}, {2, 0x80, "frmQRKWNote"},
 };
 const char* const CommentsForm = "frmQRKWNote";
 const char* const NameListForm = "frmQRKWList";
@@ -97,15 +97,24 @@ constexpr HelpItem HelpPages[] = {
 
 std::string selKindName(int kind) {
     switch (kind) {
-    case 0: return "Full File";
-    case 1: return "Ancestors";
-    case 2: return "Descendants";
-    case 3: return "Relatives";
-    case 4: return rtrim(FileNames[SlotSelectFile]);
-    case 5: return "Search";
-    case 6: return "PtrErrs";
-    case 7: return "DataErrs";
-    default: return "";
+    case 0:
+        return "Full File";
+    case 1:
+        return "Ancestors";
+    case 2:
+        return "Descendants";
+    case 3:
+        return "Relatives";
+    case 4:
+        return rtrim(FileNames[SlotSelectFile]);
+    case 5:
+        return "Search";
+    case 6:
+        return "PtrErrs";
+    case 7:
+        return "DataErrs";
+    default:
+        return "";
     }
 }
 
@@ -130,11 +139,11 @@ mnuQRKWMain::mnuQRKWMain() : Form("mnuQRKWMain") {
     cmdLIST.onClick = [this] { cmdLIST_Click(); };
     cmdLIST.onLostFocus = [this] { cmdLIST_LostFocus(); };
     for (MenuArray* a :
-         {&mnuQRKWMainO, &mnuQRKWMainF, &mnuQRKWMainRel, &mnuQRKWMainRelS, &mnuQRKWMAINS,
-          &mnuQRKWMainS10, &mnuQRKWMainR, &mnuQRKWMainR10, &mnuQRKWMainR20, &mnuQRKWMainR25,
-          &mnuQRKWMainR40, &mnuQRKWMainR41, &mnuQRKWMainR50, &mnuQRKWMainR51, &mnuQRKWMainR52,
-          &mnuQRKWMainU, &mnuQRKWMainU10, &mnuQRKWMainU40, &mnuQRKWMainU42, &mnuQRKWMainU50,
-          &mnuQRKWMainU55, &mnuQRKWMainU60, &mnuQRKWMainA, &mnuQRKWMainA20})
+         {&mnuQRKWMainO,   &mnuQRKWMainF,   &mnuQRKWMainRel, &mnuQRKWMainRelS, &mnuQRKWMAINS,
+          &mnuQRKWMainS10, &mnuQRKWMainR,   &mnuQRKWMainR10, &mnuQRKWMainR20,  &mnuQRKWMainR25,
+          &mnuQRKWMainR40, &mnuQRKWMainR41, &mnuQRKWMainR50, &mnuQRKWMainR51,  &mnuQRKWMainR52,
+          &mnuQRKWMainU,   &mnuQRKWMainU10, &mnuQRKWMainU40, &mnuQRKWMainU42,  &mnuQRKWMainU50,
+          &mnuQRKWMainU55, &mnuQRKWMainU60, &mnuQRKWMainA,   &mnuQRKWMainA20})
         a->onClick = [this, a](int i) { runCommand((*a)[i]); };
 }
 
@@ -188,7 +197,8 @@ void mnuQRKWMain::layOut() {
 
 void mnuQRKWMain::setCaptions() {
     auto set = [](MenuArray& m, std::initializer_list<std::pair<int, const char*>> items) {
-        for (auto& [i, c] : items) m[i].setCaption(c);
+        for (auto& [i, c] : items)
+            m[i].setCaption(c);
     };
     set(mnuQRKWMainO, {{10, "File"},
                        {15, "Relationships"},
@@ -201,10 +211,8 @@ void mnuQRKWMain::setCaptions() {
                        {50, "Exit"}});
     set(mnuQRKWMainRel, {{10, "Select Base"}, {20, "Relationship Style"}, {30, "Calculator"}});
     set(mnuQRKWMainRelS, {{10, "Common"}, {20, "Civil"}, {30, "Latin"}, {40, "None"}});
-    set(mnuQRKWMAINS, {{5, "All Records"},
-                       {10, "by Relationship"},
-                       {15, "by Select File"},
-                       {20, "by Search"}});
+    set(mnuQRKWMAINS,
+        {{5, "All Records"}, {10, "by Relationship"}, {15, "by Select File"}, {20, "by Search"}});
     set(mnuQRKWMainS10, {{10, "Ancestors"}, {20, "Descendants"}, {30, "Relatives"}});
     set(mnuQRKWMainR, {{10, "Relationship"},
                        {20, "Family Group"},
@@ -216,18 +224,14 @@ void mnuQRKWMain::setCaptions() {
     set(mnuQRKWMainR10, {{10, "Ancestor"}, {20, "Descendant"}, {30, "Relative"}});
     set(mnuQRKWMainR20, {{10, "Blank Forms"}, {20, "Fixed Format"}, {30, "Free Format"}});
     set(mnuQRKWMainR25, {{10, "Ancestor"}, {20, "Descendant"}, {30, "Relative"}});
-    set(mnuQRKWMainR40, {{10, "Family File Summary"},
-                         {20, "Relationships"},
-                         {30, "Generations"},
-                         {40, "Indexed"}});
+    set(mnuQRKWMainR40,
+        {{10, "Family File Summary"}, {20, "Relationships"}, {30, "Generations"}, {40, "Indexed"}});
     set(mnuQRKWMainR41, {{10, "Ancestor Generations"},
                          {20, "Descendant Generations"},
                          {30, "Relative Generations"},
                          {40, "Decades"}});
-    set(mnuQRKWMainR50, {{10, "Ancestor"},
-                         {20, "Descendant"},
-                         {30, "Relationship Table"},
-                         {40, "Family Path"}});
+    set(mnuQRKWMainR50,
+        {{10, "Ancestor"}, {20, "Descendant"}, {30, "Relationship Table"}, {40, "Family Path"}});
     set(mnuQRKWMainR51,
         {{10, "4Gen/5Gen"}, {15, "Map"}, {20, "Vertical Box"}, {30, "Horizontal Box"}});
     set(mnuQRKWMainR52, {{10, "Vertical Box"}, {20, "Horizontal Box"}});
@@ -266,23 +270,26 @@ void mnuQRKWMain::wireCommands() {
     command(mnuQRKWMainRel[30], nullptr); // the relationship calculator
 
     command(mnuQRKWMAINS[5], [this] { SetSelKind(0); });
-    for (int i : {10, 20, 30}) command(mnuQRKWMainS10[i], nullptr); // work-file selections
-    command(mnuQRKWMAINS[15], nullptr);                               // the select file
-    command(mnuQRKWMAINS[20], nullptr);                               // the selection form
+    for (int i : {10, 20, 30})
+        command(mnuQRKWMainS10[i], nullptr); // work-file selections
+    command(mnuQRKWMAINS[15], nullptr);      // the select file
+    command(mnuQRKWMAINS[20], nullptr);      // the selection form
 
     // The report and chart programs.
     for (MenuArray* m : {&mnuQRKWMainR10, &mnuQRKWMainR20, &mnuQRKWMainR25, &mnuQRKWMainR41,
                          &mnuQRKWMainR51, &mnuQRKWMainR52})
         m->forEach([this](Menu& item) { command(item, nullptr); });
-    for (int i : {10, 20, 40}) command(mnuQRKWMainR40[i], nullptr);
-    for (int i : {30, 40}) command(mnuQRKWMainR50[i], nullptr);
+    for (int i : {10, 20, 40})
+        command(mnuQRKWMainR40[i], nullptr);
+    for (int i : {30, 40})
+        command(mnuQRKWMainR50[i], nullptr);
     command(mnuQRKWMainR[30], nullptr); // Lists
     command(mnuQRKWMainR[60], nullptr); // the report index preparation form
 
     // Utilities: customization forms, exchange, validation, conversions, calculators,
     // the index file form and Tiny Tafel. Customization > "Reports" is never enabled.
-    for (MenuArray* m : {&mnuQRKWMainU10, &mnuQRKWMainU42, &mnuQRKWMainU50, &mnuQRKWMainU55,
-                         &mnuQRKWMainU60})
+    for (MenuArray* m :
+         {&mnuQRKWMainU10, &mnuQRKWMainU42, &mnuQRKWMainU50, &mnuQRKWMainU55, &mnuQRKWMainU60})
         m->forEach([this](Menu& item) { command(item, nullptr); });
     command(mnuQRKWMainU40[20], nullptr); // MailMerge
     command(mnuQRKWMainU[70], nullptr);
@@ -316,7 +323,9 @@ void mnuQRKWMain::runCommand(Control& item) {
     if (it != commands_.end() && it->second) it->second();
 }
 
-void mnuQRKWMain::enable(Control& item, bool on) { item.setEnabled(on && built(item)); }
+void mnuQRKWMain::enable(Control& item, bool on) {
+    item.setEnabled(on && built(item));
+}
 
 void mnuQRKWMain::Form_Load() {
     designHeight_ = Height();
@@ -415,13 +424,17 @@ void mnuQRKWMain::ChangeEnable() {
     enable(mnuQRKWMainF[10], valid && idle);
     enable(mnuQRKWMainF[30], idle);
     enable(mnuQRKWMainF[40], idle);
-    for (int top : {15, 20, 30}) enable(mnuQRKWMainO[top], valid && idle);
+    for (int top : {15, 20, 30})
+        enable(mnuQRKWMainO[top], valid && idle);
     enable(mnuQRKWMainO[40], idle);
-    for (int item : {40, 50, 60}) enable(mnuQRKWMainU[item], valid && idle);
+    for (int item : {40, 50, 60})
+        enable(mnuQRKWMainU[item], valid && idle);
     enable(mnuQRKWMainU[70], (FormBits[3] & 0x20) == 0);
-    for (int l : {0, 1, 4, 5}) MFLabel[l].setEnabled(valid);
+    for (int l : {0, 1, 4, 5})
+        MFLabel[l].setEnabled(valid);
     MFLabel[3].setEnabled(IndexOk != 0);
-    for (int l : {2, 6}) MFLabel[l].setEnabled(RelCodesReady != 0);
+    for (int l : {2, 6})
+        MFLabel[l].setEnabled(RelCodesReady != 0);
 
     SelName = selKindName(SelKind);
     MFName[1].setText(SelName);
@@ -435,8 +448,10 @@ void mnuQRKWMain::ChangeEnable() {
     if (FormBits[1] != 0 || !idle) {
         MFSetup.setEnabled(false);
         cmdLIST.setEnabled(false);
-        for (int top : {15, 20, 30, 40}) mnuQRKWMainO[top].setEnabled(false);
-        for (int item : {40, 50, 60}) mnuQRKWMainU[item].setEnabled(false);
+        for (int top : {15, 20, 30, 40})
+            mnuQRKWMainO[top].setEnabled(false);
+        for (int item : {40, 50, 60})
+            mnuQRKWMainU[item].setEnabled(false);
         mnuQRKWMainF[10].setEnabled(false);
         mnuQRKWMainF[30].setEnabled(false);
         if (Form* list = loadedForm(NameListForm)) list->Hide();
@@ -463,9 +478,13 @@ void mnuQRKWMain::UnloadQRKWForms() {
     RetCode = -1;
 }
 
-void mnuQRKWMain::Form_Activate() { ChangeEnable(); }
+void mnuQRKWMain::Form_Activate() {
+    ChangeEnable();
+}
 
-void mnuQRKWMain::Form_Deactivate() { ChangeEnable(); }
+void mnuQRKWMain::Form_Deactivate() {
+    ChangeEnable();
+}
 
 void mnuQRKWMain::Form_Resize() {
     if (WindowState() != vbNormal || designHeight_ == 0) return;
@@ -504,11 +523,17 @@ void mnuQRKWMain::MFSetup_Click() {
     if (padTo(MFSetup.Text(), 8) != padTo(CurSetup.Name, 8)) OpenSetup();
 }
 
-void mnuQRKWMain::MFSetup_LostFocus() { ChangeEnable(); }
+void mnuQRKWMain::MFSetup_LostFocus() {
+    ChangeEnable();
+}
 
-void mnuQRKWMain::cmdLIST_Click() { runCommand(cmdLIST); }
+void mnuQRKWMain::cmdLIST_Click() {
+    runCommand(cmdLIST);
+}
 
-void mnuQRKWMain::cmdLIST_LostFocus() { ChangeEnable(); }
+void mnuQRKWMain::cmdLIST_LostFocus() {
+    ChangeEnable();
+}
 
 void mnuQRKWMain::setRelStyle(int index) {
     const int style = index / 10;

@@ -14,17 +14,17 @@
 namespace kv {
 
 // Shared state owned by the main menu.
-extern int FamilyValid;    // -1 when the current setup's family file opened without error
-extern int Updating;       // -1 while the person update form is open
-extern int RelStyleChoice; // 1 Common, 2 Civil, 3 Latin, 4 None; 0 none chosen
+extern int FamilyValid;           // -1 when the current setup's family file opened without error
+extern int Updating;              // -1 while the person update form is open
+extern int RelStyleChoice;        // 1 Common, 2 Civil, 3 Latin, 4 None; 0 none chosen
 extern std::vector<int> RelCodes; // relationship code by person id, 1 to the highest
-extern int RelCodesReady;  // -1 once RelCodes were built since the setup was opened
-extern int NameListStale;  // -1 when the name list must be rebuilt at its next showing
-extern std::string SelName;  // display name of the current person set
-extern std::string BaseName; // display name of the base person
+extern int RelCodesReady;         // -1 once RelCodes were built since the setup was opened
+extern int NameListStale;         // -1 when the name list must be rebuilt at its next showing
+extern std::string SelName;       // display name of the current person set
+extern std::string BaseName;      // display name of the base person
 // Codes the menu items set for the forms and programs they start.
-extern int RelKind;  // 1 ancestors, 2 descendants, 3 relatives, 4 any
-extern int HBoxKind; // 1 ancestor, 2 descendant horizontal box chart, 3 family path
+extern int RelKind;               // 1 ancestors, 2 descendants, 3 relatives, 4 any
+extern int HBoxKind;              // 1 ancestor, 2 descendant horizontal box chart, 3 family path
 extern std::string CustomizeKind; // "PARMS", "TABLS", "MSGS"
 
 // The display name of a person set kind 0 to 7 (empty for any other).

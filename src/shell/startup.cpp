@@ -4,8 +4,8 @@
 // already said what went wrong.
 #include "shell/startup.h"
 
-#include "output/rptdefs.h"
 #include "output/printerstore.h"
+#include "output/rptdefs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/forms/forms.h"
@@ -42,13 +42,15 @@ void endProgram() {
 
 std::string workSample() {
     std::string s;
-    for (int c = 32; c <= 255; ++c) s += static_cast<char>(c);
+    for (int c = 32; c <= 255; ++c)
+        s += static_cast<char>(c);
     return s;
 }
 
 std::string heightSample() {
     std::string s;
-    for (int i = 1; i <= 19; ++i) s += (i % 2 == 1) ? 'x' : '\r';
+    for (int i = 1; i <= 19; ++i)
+        s += (i % 2 == 1) ? 'x' : '\r';
     return s;
 }
 

@@ -31,12 +31,14 @@ namespace {
 int colours(const QImage& img) {
     QSet<QRgb> seen;
     for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2) seen.insert(img.pixel(x, y));
+        for (int x = 0; x < img.width(); x += 2)
+            seen.insert(img.pixel(x, y));
     return static_cast<int>(seen.size());
 }
 
 TEST(QtMainWindow, StartUpShowsTheMainWindowWithItsMenus) {
-    for (const char* v : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"}) unsetenv(v);
+    for (const char* v : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"})
+        unsetenv(v);
     kvtest::Session s(true);
     ensureQtApplication();
     useQtBackend();
@@ -72,7 +74,8 @@ TEST(QtMainWindow, StartUpShowsTheMainWindowWithItsMenus) {
     auto* bar = win->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QStringList titles;
-    for (QAction* a : bar->actions()) titles << a->text();
+    for (QAction* a : bar->actions())
+        titles << a->text();
     EXPECT_EQ(titles, QStringList({"File", "Relationships", "Select Records", "Reports/Charts",
                                    "Utilities", "About"}));
 

@@ -78,7 +78,8 @@ class MainMenu : public ::testing::Test {
         s.reply("1");
         OpenFamilyFile("INIT");
         ASSERT_EQ(RetCode, -1);
-        for (int i = 0; i < persons; ++i) AppendNameRec();
+        for (int i = 0; i < persons; ++i)
+            AppendNameRec();
         CloseFamilyFile();
         scriptedMessages().log.clear();
         mnuQRKWMain->BuildFAMSetup();
@@ -104,10 +105,12 @@ TEST_F(MainMenu, AValidFamilyFileShowsItsCountsAndADamagedOneIsRefusedQuietly) {
     EXPECT_EQ(SelFlags, (std::vector<int>{0, 1, 1, 1}));
     EXPECT_EQ(SelLow, 1);
     EXPECT_EQ(SelHigh, 3);
-    for (int l : {0, 1, 4, 5}) EXPECT_TRUE(menu().MFLabel[l].Enabled()) << l;
+    for (int l : {0, 1, 4, 5})
+        EXPECT_TRUE(menu().MFLabel[l].Enabled()) << l;
     // No index file yet, and no base person chosen.
     EXPECT_EQ(menu().IndexOk, 0);
-    for (int l : {3, 2, 6}) EXPECT_FALSE(menu().MFLabel[l].Enabled()) << l;
+    for (int l : {3, 2, 6})
+        EXPECT_FALSE(menu().MFLabel[l].Enabled()) << l;
     EXPECT_EQ(openCount(), 0);
     EXPECT_TRUE(s.shown().empty());
 
@@ -117,9 +120,11 @@ TEST_F(MainMenu, AValidFamilyFileShowsItsCountsAndADamagedOneIsRefusedQuietly) {
     s.writeFile("KINVAULT.NAM", name);
     menu().BuildFAMSetup();
     EXPECT_EQ(FamilyValid, 0);
-    for (int c : {0, 1, 2}) EXPECT_EQ(menu().MFCount[c].Text(), "") << c;
+    for (int c : {0, 1, 2})
+        EXPECT_EQ(menu().MFCount[c].Text(), "") << c;
     EXPECT_EQ(menu().MFName[1].Text(), "Full File");
-    for (int l : {0, 1, 4, 5}) EXPECT_FALSE(menu().MFLabel[l].Enabled()) << l;
+    for (int l : {0, 1, 4, 5})
+        EXPECT_FALSE(menu().MFLabel[l].Enabled()) << l;
     EXPECT_TRUE(s.shown().empty()) << s.shown().front();
     EXPECT_EQ(openCount(), 0);
 }
@@ -155,7 +160,8 @@ std::string twoSetups() {
         putText(r, 8, 30, std::string(name) + " family");
         putI16(r, 146, 0);
         putI16(r, 148, 0);
-        for (const char* ext : {".NAM", ".ADR", ".OTH", ".NDX"}) r += padTo(name + std::string(ext), 12);
+        for (const char* ext : {".NAM", ".ADR", ".OTH", ".NDX"})
+            r += padTo(name + std::string(ext), 12);
         b += r;
     }
     putI16(b, 12, static_cast<int>(b.size()));
@@ -211,19 +217,22 @@ TEST_F(MainMenu, ChangeEnableFollowsTheFamilyFileTheUpdateFormAndTheOpenForms) {
         FormBits[1] = c.word1;
         FormBits[2] = c.word2;
         menu().ChangeEnable();
-        for (int top : {15, 20, 30}) EXPECT_EQ(menu().mnuQRKWMainO[top].Enabled(), c.familyMenus) << top;
+        for (int top : {15, 20, 30})
+            EXPECT_EQ(menu().mnuQRKWMainO[top].Enabled(), c.familyMenus) << top;
         EXPECT_EQ(menu().mnuQRKWMainO[40].Enabled(), c.utilities);
         for (int item : {40, 50, 60})
             EXPECT_EQ(menu().mnuQRKWMainU[item].Enabled(), c.familyMenus) << item;
         EXPECT_EQ(menu().MFSetup.Enabled(), c.setupBox);
-        for (int l : {0, 1, 4, 5}) EXPECT_EQ(menu().MFLabel[l].Enabled(), c.familyLabels) << l;
+        for (int l : {0, 1, 4, 5})
+            EXPECT_EQ(menu().MFLabel[l].Enabled(), c.familyLabels) << l;
         EXPECT_EQ(menu().MFCount[1].Text(), c.valid ? "1" : "");
         // File, Exit and About are never touched; what is not built never comes on.
         EXPECT_TRUE(menu().mnuQRKWMainO[10].Enabled());
         EXPECT_TRUE(menu().mnuQRKWMainF[50].Enabled());
         EXPECT_TRUE(menu().mnuQRKWMainAbout.Enabled());
         for (Control* item : menu().controls()) {
-            if ((item->kind() == ControlKind::Menu || item == &menu().cmdLIST) && !menu().built(*item)) {
+            if ((item->kind() == ControlKind::Menu || item == &menu().cmdLIST) &&
+                !menu().built(*item)) {
                 EXPECT_FALSE(item->Enabled()) << item->path();
             }
         }
@@ -274,15 +283,16 @@ TEST_F(MainMenu, TheRelationshipStyleCarriesOneCheckMarkAndIsSaved) {
         int choice;
         int checked; // index of the checked item, 0 for none
     };
-    for (const Case& c : {Case{nullptr, 1, 10}, Case{"3", 3, 30}, Case{"4", 4, 40},
-                          Case{"0", 0, 0}, Case{"5", 0, 0}, Case{"-1", 0, 0}}) {
+    for (const Case& c : {Case{nullptr, 1, 10}, Case{"3", 3, 30}, Case{"4", 4, 40}, Case{"0", 0, 0},
+                          Case{"5", 0, 0}, Case{"-1", 0, 0}}) {
         SCOPED_TRACE(c.saved ? c.saved : "none");
         ASSERT_TRUE(mnuQRKWMain.Unload());
         DeleteSetting(App, Section, "RELStyle");
         if (c.saved) SaveSetting(App, Section, "RELStyle", c.saved);
         mnuQRKWMain.Show();
         EXPECT_EQ(RelStyleChoice, c.choice);
-        for (int i : {10, 20, 30, 40}) EXPECT_EQ(menu().mnuQRKWMainRelS[i].Checked(), i == c.checked) << i;
+        for (int i : {10, 20, 30, 40})
+            EXPECT_EQ(menu().mnuQRKWMainRelS[i].Checked(), i == c.checked) << i;
     }
 
     // The Relationships menu wants a valid family file.
@@ -293,7 +303,8 @@ TEST_F(MainMenu, TheRelationshipStyleCarriesOneCheckMarkAndIsSaved) {
     EXPECT_EQ(NameListStale, -1);
     NameListStale = 0;
     headless::chooseMenu(menu().mnuQRKWMainRelS[30]);
-    for (int i : {10, 20, 30, 40}) EXPECT_EQ(menu().mnuQRKWMainRelS[i].Checked(), i == 30) << i;
+    for (int i : {10, 20, 30, 40})
+        EXPECT_EQ(menu().mnuQRKWMainRelS[i].Checked(), i == 30) << i;
     EXPECT_EQ(NameListStale, -1);
     // The style already checked marks nothing for rebuilding.
     NameListStale = 0;
@@ -310,12 +321,13 @@ TEST_F(MainMenu, TheHelpItemsOpenTheirPagesAndAllRecordsSelectsTheWholeFile) {
     headless::chooseMenu(menu().mnuQRKWMainA20[20]);
     headless::chooseMenu(menu().mnuQRKWMainA20[25]);
     headless::chooseMenu(menu().mnuQRKWMainA[15]);
-    EXPECT_EQ(opened, (std::vector<std::string>{
-                          "QRKWIN-Help\\QRKManuals.html", "QRKWIN-Help\\Startup.html",
-                          "QRKWIN-HELP\\QRKWForms.html", "QRKWIN-HELP\\QRKWRepts.html",
-                          ProductPage}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"QRKWIN-Help\\QRKManuals.html", "QRKWIN-Help\\Startup.html",
+                                        "QRKWIN-HELP\\QRKWForms.html",
+                                        "QRKWIN-HELP\\QRKWRepts.html", ProductPage}));
     // The pages are shipped: each one is found from the start folder.
-    for (const std::string& page : opened) EXPECT_TRUE(fileExists(page)) << page;
+    for (const std::string& page : opened)
+        EXPECT_TRUE(fileExists(page)) << page;
     EXPECT_TRUE(fileExists(GettingStartedPage));
 
     makeFamily(4);

@@ -31,7 +31,8 @@ const char* const EnvVars[] = {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "Q
 class Startup : public ::testing::Test {
   public:
     void SetUp() override {
-        for (const char* v : EnvVars) unsetenv(v);
+        for (const char* v : EnvVars)
+            unsetenv(v);
         opened.clear();
         opens.clear();
         setDocumentOpener([this](const std::string& d) {
@@ -43,7 +44,8 @@ class Startup : public ::testing::Test {
         });
     }
     void TearDown() override {
-        for (const char* v : EnvVars) unsetenv(v);
+        for (const char* v : EnvVars)
+            unsetenv(v);
         setOpenHook(nullptr);
     }
 
@@ -149,7 +151,10 @@ TEST_F(Startup, FailuresBeforeTheMainMenuEndTheProgram) {
         std::string box;       // the plain box, empty for none
     };
     const std::vector<Case> cases = {
-        {"no init file", [](Startup& t) { t.remove("QRKWINIT.DAT"); }, {}, "",
+        {"no init file",
+         [](Startup& t) { t.remove("QRKWINIT.DAT"); },
+         {},
+         "",
          "Error Code=53, Line=1"},
         {"no section SKEGTAB",
          [](Startup& t) {
@@ -160,15 +165,21 @@ TEST_F(Startup, FailuresBeforeTheMainMenuEndTheProgram) {
              b.replace(at, 9, "\nSKEGTAX,");
              t.s.writeFile("QRKWINIT.DAT", b);
          },
-         {"\r"}, "Unable to Locate DATA for SKEGTAB...", ""},
-        {"no message file", [](Startup& t) { t.remove("QRKMSGS.MDF"); }, {"\x1b"},
-         "Message XXXXM030 Not Found", ""},
+         {"\r"},
+         "Unable to Locate DATA for SKEGTAB...",
+         ""},
+        {"no message file",
+         [](Startup& t) { t.remove("QRKMSGS.MDF"); },
+         {"\x1b"},
+         "Message XXXXM030 Not Found",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         renew();
         c.make(*this);
-        for (auto& r : c.replies) s.reply(r);
+        for (auto& r : c.replies)
+            s.reply(r);
         Main();
         EXPECT_FALSE(mnuQRKWMain.Loaded());
         EXPECT_TRUE(Forms().empty());
@@ -189,8 +200,8 @@ TEST_F(Startup, TheGettingStartedPageOpensOnlyOnTheYesKey) {
         const char* reply;
         bool opens;
     };
-    for (const Case& c : {Case{"Y", true}, Case{"y", true}, Case{"\r", false},
-                          Case{"\x1b", false}, Case{"N", false}, Case{"Q", false}}) {
+    for (const Case& c : {Case{"Y", true}, Case{"y", true}, Case{"\r", false}, Case{"\x1b", false},
+                          Case{"N", false}, Case{"Q", false}}) {
         SCOPED_TRACE(testing::PrintToString(c.reply));
         renew();
         s.reply(c.reply);
@@ -199,8 +210,9 @@ TEST_F(Startup, TheGettingStartedPageOpensOnlyOnTheYesKey) {
         EXPECT_EQ(FamilyValid, 0);
         ASSERT_FALSE(s.shown().empty());
         EXPECT_EQ(s.shown().back(), "Would you like some help Getting Started?  (Y/N)");
-        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"QRKWIN-Help\\GETSTARTED\\Startup.html"}
-                                  : std::vector<std::string>{});
+        EXPECT_EQ(opened, c.opens
+                              ? std::vector<std::string>{"QRKWIN-Help\\GETSTARTED\\Startup.html"}
+                              : std::vector<std::string>{});
     }
 }
 
