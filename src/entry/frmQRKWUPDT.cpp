@@ -7,14 +7,15 @@
 // place back and saving again is not taken for "unchanged".
 #include "entry/frmQRKWUPDT.h"
 
-#include "entry/entrylinks.h"
 #include "entry/frmQRKWChld.h"
 #include "entry/frmQRKWPare.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "shell/dates.h"
+#include "shell/frmQRKWList.h"
 #include "shell/frmQRKWMsg.h"
 #include "shell/maskkey.h"
+#include "shell/mnuQRKWMain.h"
 #include "shell/msg.h"
 #include "shell/program.h"
 #include "shell/state.h"
@@ -68,6 +69,29 @@ long long leadingNumber(const std::string& text) {
 
 void selectConfiguredDates() {
     SelectDateFormat(configDateFormat());
+}
+
+// The name list's entries in their shown order; empty while the list is not loaded.
+int nameListCount() {
+    auto* l = kv::frmQRKWList.get();
+    return l ? l->lstBOX.ListCount() : 0;
+}
+int nameListIndex() {
+    auto* l = kv::frmQRKWList.get();
+    return l ? l->lstBOX.ListIndex() : -1;
+}
+int nameListId(int i) {
+    return static_cast<int>(kv::frmQRKWList->lstBOX.ItemData(i));
+}
+void setNameListIndex(int i) {
+    kv::frmQRKWList->lstBOX.setListIndex(i);
+}
+
+// Updating ends and the main menu takes the focus back.
+void updatingEnded() {
+    Updating = 0;
+    Form* m = kv::mnuQRKWMain.get();
+    if (m && m->Visible() && m->Enabled()) m->SetFocus();
 }
 
 } // namespace
@@ -224,9 +248,11 @@ void frmQRKWUPDT::Form_Load() {
     FormBits[2] |= 0x20;
     int defTop = 0, defLeft = 0;
     if (GetSettingInt(App, Section, "TOP", 0) == 0) {
-        MenuBounds m = mainMenuBounds();
-        defTop = m.Top + 1060;
-        defLeft = static_cast<int>(roundHalfEven(m.Left + (m.Width - Width()) / 2.0));
+        const Form* m = kv::mnuQRKWMain.get();
+        const int mTop = m ? m->Top() : 0, mLeft = m ? m->Left() : 0;
+        const int mWidth = m ? m->Width() : Screen.Width();
+        defTop = mTop + 1060;
+        defLeft = static_cast<int>(roundHalfEven(mLeft + (mWidth - Width()) / 2.0));
         if (defLeft < 0) defLeft = 1;
     }
     setTop(static_cast<int>(GetSettingInt(App, Section, "Top", defTop)));
@@ -466,7 +492,7 @@ void frmQRKWUPDT::cmdSHOW_Click() {
 void frmQRKWUPDT::cmdRID_Click() {
     long long typed = leadingNumber(newRID.Text());
     int id = typed > 0 && typed <= NameHeader.Highest ? static_cast<int>(typed) : 0;
-    pickPerson(id);
+    SelectName(id);
     if (ReplyKey == 27) return;
     genLevel_ = 0;
     if (id > 0) NRDisplay(id, 0);
@@ -593,13 +619,13 @@ void frmQRKWUPDT::RestoreField(int FldNum) {
 
 void frmQRKWUPDT::cmdFID_Click() {
     int id = static_cast<int>(std::max(0LL, std::min(leadingNumber(NRValue[22].Text()), 32767LL)));
-    pickPerson(id);
+    SelectName(id);
     if (ReplyKey != 27) NRValue[22].setText(numText(id));
 }
 
 void frmQRKWUPDT::cmdMID_Click() {
     int id = static_cast<int>(std::max(0LL, std::min(leadingNumber(NRValue[24].Text()), 32767LL)));
-    pickPerson(id);
+    SelectName(id);
     if (ReplyKey != 27) NRValue[24].setText(numText(id));
 }
 

@@ -2,6 +2,7 @@
 // with the commands built so far, and the closing of the other forms by their bits.
 #include "shell/mnuQRKWMain.h"
 
+#include "entry/frmQRKWUPDT.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -259,7 +260,10 @@ void mnuQRKWMain::setCaptions() {
 void mnuQRKWMain::wireCommands() {
     command(cmdLIST, nullptr); // the name list in browse mode
 
-    command(mnuQRKWMainF[10], nullptr); // the person update form
+    command(mnuQRKWMainF[10], [] { // the person update form, which shows itself
+        Updating = -1;
+        kv::frmQRKWUPDT.Load();
+    });
     command(mnuQRKWMainF[30], nullptr); // the family file setup form
     command(mnuQRKWMainF[40], nullptr); // the printer/page setup form
     command(mnuQRKWMainF[50], [this] { Exit(); });

@@ -4,9 +4,9 @@
 
 #include "entryfix.h"
 
-#include "entry/entrylinks.h"
 #include "entry/frmQRKWUPDT.h"
 #include "platform/headless/headless.h"
+#include "shell/mnuQRKWMain.h"
 #include "shell/state.h"
 #include "store/familyfile.h"
 
@@ -24,7 +24,6 @@ namespace hl = kv::headless;
 enum : int { John = 1, Mary = 2, Al = 3, Bo = 4, Cy = 5, Ed = 6 };
 
 struct UpdateSession : kvtest::EntrySession {
-    int endedUpdating = 0;
     UpdateSession() {
         using kvtest::addPerson;
         addPerson({"John", "Smith", 1820, 512, 0, 0, "M"});
@@ -34,12 +33,11 @@ struct UpdateSession : kvtest::EntrySession {
         addPerson({"Cy", "Smith", 1854, 1111, John, Mary, "F"});
         addPerson({"Ed", "Jones", 1800, 0, 0, 0, "M"});
         CloseFamilyFile();
-        entryLinks().menuBounds = [] { return MenuBounds{600, 300, 9000}; };
-        entryLinks().endUpdating = [this] { ++endedUpdating; };
         takeShown();
     }
     // The form as the main menu opens it.
     void open() {
+        Updating = -1;
         frmQRKWUPDT.Load();
         ASSERT_TRUE(frmQRKWUPDT.Loaded());
     }
@@ -97,25 +95,5 @@ inline std::vector<std::string> captions() {
         out.push_back(button(i).Visible() ? button(i).Caption() : "-");
     return out;
 }
-
-// A name list in alphabetical order, standing in for the shell's list.
-struct NameListStandIn {
-    std::vector<int> ids;
-    int index = -1;
-    int picks = 0;
-    std::vector<int> answers; // ids the user picks; 0 cancels
-    void install() {
-        auto& l = entryLinks();
-        l.listCount = [this] { return static_cast<int>(ids.size()); };
-        l.listIndex = [this] { return index; };
-        l.listId = [this](int i) { return ids.at(static_cast<size_t>(i)); };
-        l.setListIndex = [this](int i) { index = i; };
-        l.pick = [this](int& id) {
-            int a = answers.at(static_cast<size_t>(picks++));
-            ReplyKey = a == 0 ? 27 : 13;
-            if (a != 0) id = a;
-        };
-    }
-};
 
 } // namespace kvtest

@@ -4,11 +4,11 @@
 // family file was closed and opened again.
 #include "formfix.h"
 
-#include "entry/entrylinks.h"
 #include "entry/frmQRKWUPDT.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
+#include "shell/frmQRKWList.h"
 #include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
@@ -27,7 +27,7 @@ TEST(UpdateForm, StepsThroughTheIdsAndRefusesIdsOutsideTheFile) {
     EXPECT_EQ(form().Height(), 1650);
     EXPECT_FALSE(form().NRFrame.Visible());
     EXPECT_EQ(FormBits[2] & 0x20, 0x20);
-    EXPECT_EQ(form().Top(), 600 + 1060) << "placed below the main menu";
+    EXPECT_EQ(form().Top(), 1060) << "placed below the main menu's place";
 
     hl::click(form().cmdPREV); // nobody shown yet: nothing before
     EXPECT_EQ(shownId(), 0);
@@ -66,20 +66,21 @@ TEST(UpdateForm, StepsThroughTheIdsAndRefusesIdsOutsideTheFile) {
 
 TEST(UpdateForm, FollowsTheNameListOrder) {
     UpdateSession s;
-    NameListStandIn list;
-    list.ids = {Mary, Ed, Al, Bo, Cy, John}; // Brown, Jones, Smith A, B, C, J
-    list.answers = {Ed, 0};
-    list.install();
     s.open();
-
-    hl::click(form().cmdRID); // picked from the list
+    // Picked in the "Last, First" sequence: Brown, Jones, then the Smiths Al, Bo, Cy, John.
+    hl::expectModal("frmQRKWList", [](Form&) {
+        hl::pick(frmQRKWList->SortSEQ, 1);
+        hl::pick(frmQRKWList->lstBOX, 1);
+    });
+    hl::click(form().cmdRID);
     EXPECT_EQ(shownId(), Ed);
+    hl::expectModal("frmQRKWList", [](Form&) { hl::click(frmQRKWList->cmdCANCEL); });
     hl::click(form().cmdRID); // cancelled: nothing changes
     EXPECT_EQ(shownId(), Ed);
 
     hl::click(form().cmdNEXT);
     EXPECT_EQ(shownId(), Al);
-    EXPECT_EQ(list.index, 2);
+    EXPECT_EQ(frmQRKWList->lstBOX.ListIndex(), 2);
     hl::click(form().cmdPREV);
     hl::click(form().cmdPREV);
     EXPECT_EQ(shownId(), Mary);
@@ -279,7 +280,7 @@ TEST(UpdateForm, LoadWithoutAFamilyFileEndsUpdating) {
     frmQRKWUPDT.Load();
     EXPECT_FALSE(frmQRKWUPDT.Loaded());
     EXPECT_TRUE(s.wasShown("XXXXM030"));
-    EXPECT_EQ(s.endedUpdating, 1);
+    EXPECT_EQ(Updating, 0);
     EXPECT_EQ(FormBits[2] & 0x20, 0);
 }
 
@@ -289,7 +290,7 @@ TEST(UpdateForm, ClosingSavesThePositionAndEndsUpdating) {
     form().Move(1234, 2345);
     hl::click(form().cmdNRMNU[5]);
     EXPECT_FALSE(frmQRKWUPDT.Loaded());
-    EXPECT_EQ(s.endedUpdating, 1);
+    EXPECT_EQ(Updating, 0);
     EXPECT_EQ(FormBits[2] & 0x20, 0);
     EXPECT_FALSE(SysState.FamilyOpen);
     s.open();
