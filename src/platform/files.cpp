@@ -117,10 +117,20 @@ bool nativeIsDir(const std::string& p) {
     return ::stat(p.empty() ? "/" : p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Classic names are formed from blank-padded fields ("ABC     .FDF"); on disk the blanks
+// before the extension are dropped, so the padded and the tidy name are one file.
+std::string tidyName(const std::string& part) {
+    size_t dot = part.find_last_of('.');
+    if (dot == std::string::npos || dot == 0 || part[dot - 1] != ' ') return part;
+    std::string base = rtrim(part.substr(0, dot));
+    return base.empty() ? part : base + part.substr(dot);
+}
+
 std::string nativeOf(char drive, const std::vector<std::string>& parts) {
     std::string cur = drives()[drive].root;
     bool matching = true;
-    for (auto& part : parts) {
+    for (auto& given : parts) {
+        const std::string part = tidyName(given);
         std::string cand = cur + "/" + part;
         if (matching && !nativeExists(cand)) {
             std::string found;

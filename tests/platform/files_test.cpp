@@ -53,6 +53,17 @@ TEST(Files, ExistingNamesAreFoundWithoutRegardToCase) {
     EXPECT_TRUE(s.exists("New.Dat"));
 }
 
+TEST(Files, BlankPaddedNamesMeanTheTidyFile) {
+    kvtest::Session s;
+    s.writeFile("ABC.FDF", "x");
+    EXPECT_TRUE(fileExists("ABC     .FDF"));
+    int fn = freeFile();
+    openFile("NEW  .PDF", OpenMode::Output, fn);
+    closeFile(fn);
+    EXPECT_TRUE(s.exists("NEW.PDF"));
+    EXPECT_FALSE(s.exists("NEW  .PDF"));
+}
+
 TEST(Files, BinaryPositionsAndExactReads) {
     kvtest::Session s;
     int fn = freeFile();
