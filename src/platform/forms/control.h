@@ -27,6 +27,7 @@ enum class ControlKind {
     ListBox,
     Grid,
     Menu,
+    ScrollBar,
 };
 
 // What a property write changed, so that a backend mirrors only that.
