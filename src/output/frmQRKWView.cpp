@@ -81,6 +81,7 @@ frmQRKWView::frmQRKWView() : Form("frmQRKWView") {
 
     boxTEXT.Move(60, 480, MinWidth - 545, MinHeight - 1200);
     boxTEXT.setMultiLine(true);
+    boxTEXT.setScrollBars(3);
     boxTEXT.setLocked(true);
     boxTEXT.setFontName("MS LineDraw");
     boxTEXT.setFontSize(8);
@@ -149,6 +150,7 @@ void frmQRKWView::ReportFIL() {
         fileNo = freeFile();
         openFile(path, OpenMode::Binary, fileNo, Access::Read);
         Show();
+        boxTEXT.setBoxDrawing(symbolsDrawBoxes());
         boxTEXT.setMousePointer(vbHourglass);
         offset_ = 0;
         step = 3;

@@ -59,8 +59,9 @@ void blankLineBuf() {
     LineBuf.assign(LineBuf.size(), ' ');
 }
 
-// True when the printer setup's symbols use the bytes drawn as box-drawing characters.
-bool usesBoxBytes() {
+} // namespace
+
+bool symbolsDrawBoxes() {
     for (const std::string* s :
          {&CurPrinter.LineSymbols, &CurPrinter.BoxSymbols, &CurPrinter.HiBoxSymbols})
         for (char c : *s) {
@@ -69,6 +70,8 @@ bool usesBoxBytes() {
         }
     return false;
 }
+
+namespace {
 
 std::string printerFontName() {
     const int i = SysState.PrinterIndex;
@@ -90,7 +93,7 @@ void setSetupFont() {
     }
     p.setFontBold((CurPrinter.FontStyle & 1) != 0);
     p.setFontItalic((CurPrinter.FontStyle & 2) != 0);
-    p.setBoxDrawing(usesBoxBytes());
+    p.setBoxDrawing(symbolsDrawBoxes());
 }
 
 void setOrientationQuietly(int orientation) {

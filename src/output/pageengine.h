@@ -86,5 +86,8 @@ void PageWaitPrompt();
 
 // True when the current page is output in this pass (odd or even pages of a duplex pass).
 bool pageInPass();
+// True when the current printer setup's symbols use the bytes 176 to 223, which report
+// output then shows as box-drawing characters.
+bool symbolsDrawBoxes();
 
 } // namespace kv

@@ -56,6 +56,19 @@ class TextBox : public Control {
     void setMultiLine(bool v);
     char PasswordChar() const { return passwordChar_; }
     void setPasswordChar(char c);
+    // Scroll bars of a multi-line box: 0 none, 1 horizontal (lines are not wrapped),
+    // 2 vertical, 3 both.
+    int ScrollBars() const { return scrollBars_; }
+    void setScrollBars(int v) {
+        scrollBars_ = v & 3;
+        changed(Prop::Style);
+    }
+    // Bytes 176 to 223 are shown as the code page 437 box-drawing characters (report text).
+    bool BoxDrawing() const { return boxDrawing_; }
+    void setBoxDrawing(bool v) {
+        boxDrawing_ = v;
+        changed(Prop::Text);
+    }
 
     void defaultKeyDown(int keyCode, int shift) override;
     void defaultKeyPress(int keyAscii) override;
@@ -68,6 +81,8 @@ class TextBox : public Control {
     int maxLength_ = 0;
     bool locked_ = false, multiLine_ = false;
     char passwordChar_ = 0;
+    int scrollBars_ = 0;
+    bool boxDrawing_ = false;
 };
 
 } // namespace kv

@@ -11,9 +11,12 @@
 #include "platform/forms/menu.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/scrollbar.h"
 #include "platform/forms/textbox.h"
 #include "platform/qt/grid_qt.h"
 #include "platform/qt/qtkeys.h"
+#include "platform/qt/reporttext_qt.h"
+#include "platform/qt/scrollbar_qt.h"
 #include "platform/text.h"
 
 #include <QAbstractItemView>
@@ -404,8 +407,12 @@ void QtBackend::createWidget(Control& c, QWidget* client) {
         if (static_cast<TextBox&>(c).MultiLine()) {
             auto* t = new QTextEdit(client);
             t->setAcceptRichText(false);
-            t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            const int bars = static_cast<TextBox&>(c).ScrollBars();
+            t->setHorizontalScrollBarPolicy((bars & 1) ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
+            t->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
+            if (bars & 1) t->setLineWrapMode(QTextEdit::NoWrap);
             t->viewport()->setMouseTracking(true);
             w = t;
         } else {
@@ -444,6 +451,9 @@ void QtBackend::createWidget(Control& c, QWidget* client) {
     }
     case ControlKind::Grid:
         w = createGridWidget(*this, static_cast<Grid&>(c), client);
+        break;
+    case ControlKind::ScrollBar:
+        w = createScrollBarWidget(*this, static_cast<ScrollBar&>(c), client);
         break;
     default:
         return;
@@ -654,7 +664,7 @@ void QtBackend::syncControl(Control& c, Prop p) {
                 t->document()->setDefaultTextOption(QTextOption(alignmentOf(m.Alignment())));
             }
             if ((p == Prop::Text || p == Prop::Style) && cp(t->toPlainText()) != m.Text()) {
-                t->setPlainText(qs(m.Text()));
+                t->setPlainText(m.BoxDrawing() ? reportTextQt(m.Text(), true) : qs(m.Text()));
             }
             if (p == Prop::Text || p == Prop::Selection || p == Prop::Style) {
                 QTextCursor k = t->textCursor();
@@ -744,6 +754,9 @@ void QtBackend::syncControl(Control& c, Prop p) {
     }
     case ControlKind::Grid:
         syncGridWidget(w, static_cast<Grid&>(c), p);
+        break;
+    case ControlKind::ScrollBar:
+        syncScrollBarWidget(w, static_cast<ScrollBar&>(c), p);
         break;
     default:
         break;
