@@ -179,7 +179,11 @@ void pick(ListControl& list, int index) {
     if (!formsys::acceptsInput(f) || !list.effectiveEnabled()) return;
     if (list.focusable() && f.ActiveControl() != &list) f.focusTo(&list);
     if (!f.live()) return;
+    // Choosing the entry a drop-down list already shows clicks it again.
+    const bool again = index == list.ListIndex() && list.kind() == ControlKind::ComboBox &&
+                       static_cast<ComboBox&>(list).Style() == vbComboDropDownList;
     list.setListIndex(index);
+    if (again && f.live()) list.raise(list.onClick);
 }
 
 void edited(Control& c, const std::string& text, int selStart, int selLength) {

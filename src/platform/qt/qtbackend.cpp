@@ -1089,9 +1089,11 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         if (!watched->isWidgetType()) return false;
-        // A grid's scroll bar scrolls by itself.
-        if (qobject_cast<QScrollBar*>(watched)) return false;
         Control* c = controlOf(watched);
+        // A grid's scroll bar scrolls by itself.
+        if (c && c->kind() == ControlKind::Grid && qobject_cast<QScrollBar*>(watched) &&
+            watched != widgetOf(*c))
+            return false;
         if (!c || c->kind() == ControlKind::Menu) return false;
         // The menu bar is the window's own.
         if (qobject_cast<QMenuBar*>(watched)) return false;
