@@ -1,0 +1,153 @@
+// The person update form as a real window under QT_QPA_PLATFORM=offscreen: opened as the
+// main menu opens it, a person shown with "->", a given name typed into its box through Qt
+// key events and saved; a PNG of the form is written.
+#include "entry/frmQRKWUPDT.h"
+#include "platform/files.h"
+#include "platform/forms/forms.h"
+#include "platform/headless/headless.h"
+#include "platform/qt/qtbackend.h"
+#include "platform/qt/qtmain.h"
+#include "platform/text.h"
+#include "shell/initfile.h"
+#include "shell/mnuQRKWMain.h"
+#include "shell/msgstore.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "store/setupstore.h"
+#include "support/session.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSet>
+
+using namespace kv;
+
+namespace {
+
+void clickWidget(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    QPointF local(w->width() / 2.0, w->height() / 2.0);
+    QPointF global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+void typeInto(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        const int key = c.toUpper().unicode();
+        const auto mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent down(QEvent::KeyPress, key, mods, QString(c));
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, QString(c));
+        QApplication::sendEvent(w, &up);
+    }
+}
+
+// The shipped tables and messages loaded as start-up loads them, and a family file of the
+// built-in setup in the start folder with one person.
+void makeFamily(kvtest::Session& s) {
+    Config.TdfPrefix = Config.MdfPrefix = "QRK";
+    Config.DateDigit = "0";
+    SysState.TdfPrefix = "QRK";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    ASSERT_EQ(RetCode, -1);
+    LoadMsgs("ALL");
+    ASSERT_EQ(RetCode, -1);
+    closeAll();
+    buildDefaultSetup();
+    SelectSetup("DEFAULT");
+    ASSERT_EQ(RetCode, -1);
+    s.reply("N"); // no long place names
+    s.reply("1"); // short addresses
+    OpenFamilyFile("INIT");
+    ASSERT_EQ(RetCode, -1);
+    AppendNameRec();
+    PersonBuf.Surname = padTo("Smith", 20);
+    PersonBuf.Given = padTo("John", 30);
+    PutNameRec();
+    CloseFamilyFile();
+    s.msgs().log.clear();
+}
+
+} // namespace
+
+TEST(QtUpdateForm, OpensAndSavesATypedName) {
+    kvtest::Session s(true);
+    makeFamily(s);
+    ensureQtApplication();
+    useQtBackend();
+    QtBackend* qt = qtBackend();
+    std::vector<std::string> errors;
+    qt->onError = [&](const std::string& m) { errors.push_back(m); };
+
+    Updating = -1; // as File > "Update Family Information" does
+    frmQRKWUPDT.Load();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmQRKWUPDT.Loaded());
+    EXPECT_EQ(Updating, -1);
+    auto& f = *frmQRKWUPDT;
+    QWidget* win = qt->windowOf(f);
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->windowTitle(), "QRKWUPDT - Update Family File Information");
+
+    clickWidget(qt->widgetOf(f.cmdNEXT));
+    EXPECT_EQ(f.currentId(), 1);
+    auto* given = qobject_cast<QLineEdit*>(qt->widgetOf(f.NRValue[12]));
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->text(), "John");
+    EXPECT_EQ(QFontInfo(given->font()).family(), "DejaVu Sans Mono");
+
+    clickWidget(qt->widgetOf(f.cmdBUTTON[1])); // Update
+    clickWidget(qt->widgetOf(f.cmdBUTTON[1])); // Change
+    ASSERT_EQ(f.mode(), 3);
+    EXPECT_EQ(Screen.ActiveControl(), &f.NRValue[12]);
+    typeInto(given, "Jack"); // over the selected text
+    EXPECT_EQ(f.NRValue[12].Text(), "Jack");
+    EXPECT_EQ(given->text(), "Jack");
+
+    QCoreApplication::processEvents();
+    QImage img = win->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(img.save(QString::fromStdString(kvtest::runDir() + "/../updateform.png"), "PNG"));
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            colours.insert(img.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "the form looks blank";
+
+    clickWidget(qt->widgetOf(f.cmdBUTTON[1])); // Save
+    EXPECT_EQ(f.mode(), 1);
+    clickWidget(qt->widgetOf(f.cmdNRMNU[5])); // Return
+    EXPECT_FALSE(frmQRKWUPDT.Loaded());
+    EXPECT_EQ(Updating, 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    OpenFamilyFile("READ");
+    ASSERT_EQ(RetCode, -1);
+    GetNameRec(1);
+    EXPECT_EQ(rtrim(PersonBuf.Given), "Jack");
+    CloseFamilyFile();
+
+    resetForms();
+    QCoreApplication::processEvents();
+    qt->onError = nullptr;
+    useHeadlessBackend();
+}
