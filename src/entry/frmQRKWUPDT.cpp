@@ -4,7 +4,8 @@
 // the highest person is refused with XXXXM050. When the family file does not open at load,
 // the form unloads itself at once and updating ends, so the main menu is usable again.
 // After a save the places as stored become the places as shown, so that typing the old
-// place back and saving again is not taken for "unchanged".
+// place back and saving again is not taken for "unchanged". A character typed into a
+// one-character box through the masked editor replaces what the box held.
 #include "entry/frmQRKWUPDT.h"
 
 #include "entry/frmQRKWChld.h"
@@ -26,6 +27,7 @@
 #include "store/recaccess.h"
 #include "store/texthelp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -587,6 +589,11 @@ void frmQRKWUPDT::NRValue_KeyDown(int Index, int& KeyCode, int Shift) {
     int caret = t.SelStart(), sel = t.SelLength();
     std::string text = t.Text();
     MaskKey(KeyCode, Shift, editKind_, caret, sel, text);
+    // A one-character mark box keeps one character: what is typed replaces the mark.
+    if (t.MaxLength() > 0 && static_cast<int>(text.size()) > t.MaxLength()) {
+        text.resize(static_cast<size_t>(t.MaxLength()));
+        caret = std::min(caret, t.MaxLength());
+    }
     t.setText(text);
     t.setSelStart(caret);
     t.setSelLength(sel);

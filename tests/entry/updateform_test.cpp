@@ -297,3 +297,24 @@ TEST(UpdateForm, ClosingSavesThePositionAndEndsUpdating) {
     EXPECT_EQ(form().Top(), 2345);
     EXPECT_EQ(form().Left(), 1234);
 }
+
+TEST(UpdateForm, TheUseAndSexBoxesTakeOneTypedLetter) {
+    UpdateSession s;
+    for (const char* use : {"y", "n"}) {
+        SCOPED_TRACE(use);
+        s.open();
+        showId("5");
+        startEditing();
+        hl::type(box(11), use);
+        EXPECT_EQ(text(11), ucase(use)) << "the letter replaces the mark";
+        hl::type(box(26), "m");
+        EXPECT_EQ(text(26), "M");
+        hl::click(button(1));
+        s.closeAndReopen();
+        GetNameRec(Cy);
+        const int status = static_cast<unsigned char>(PersonBuf.Status[0]);
+        EXPECT_EQ((status & StatusSNU) != 0, std::string(use) == "y");
+        EXPECT_EQ(PersonBuf.Sex, "M");
+        CloseFamilyFile();
+    }
+}
