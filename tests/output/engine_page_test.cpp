@@ -186,3 +186,56 @@ TEST(PageEngine, SectionWithoutRoomStartsANewPageWithItsTitles) {
     EXPECT_EQ(pages[1][1], "Marriages");
     EXPECT_EQ(pages[1][2], "Spouse");
 }
+
+TEST(PageEngine, LineNumbersStandInsideOrOutsideByTheSide) {
+    struct Case {
+        const char* name;
+        int options;
+        int refl;
+        std::string page1, page2; // line 10 of each page
+    };
+    const std::vector<Case> cases = {
+        {"inside, two-sided", 0, 8, "  10> Line 10", padTo("    Line 22", 35) + "<10  "},
+        {"outside, two-sided", 0, 9, "      Line 10" + std::string(24, ' ') + "<10", "10> Line 22"},
+        {"inside, single side", PrtSingleSide, 8, "  10> Line 10", "  10> Line 22"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::EngineSession s;
+        s.usePaper(40, 12, c.options | PrtFormFeed);
+        CurPrinter.InsideMargin = 60; // 6 characters
+        CurPrinter.OutsideMargin = 40;
+        kvtest::ReportDef r;
+        r.options = {{"LREF", 1}, {"REFL", c.refl}};
+        s.useReports({r});
+        if (!(c.options & PrtSingleSide)) s.reply("3"); // both sides in one pass
+        runReport("TEST", numbered(24));
+        const auto pages = s.outPages();
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[0][9], c.page1);
+        EXPECT_EQ(pages[1][9], c.page2);
+        EXPECT_EQ(pages[0][8], "      Line 9");
+    }
+}
+
+TEST(PageEngine, ContinuousFormsBreakOnlyWhereASectionFindsNoRoom) {
+    kvtest::EngineSession s;
+    kvtest::ReportDef r;
+    r.options = {{"CFRM", 1}};
+    r.lines = {{"H00", "Head"}};
+    s.useReports({r});
+    runReport("TEST", [] {
+        numbered(20)();
+        OutDest.Section = "M";
+        StartSection();
+        flush("After");
+    });
+    const std::string b = s.out();
+    EXPECT_EQ(b.find('\f'), std::string::npos);
+    const auto lines = s.outPages().at(0);
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines[0], "Head");
+    EXPECT_EQ(lines[20], "Line 20");
+    EXPECT_EQ(lines[21], "Head");
+    EXPECT_EQ(lines[22], "After");
+}
