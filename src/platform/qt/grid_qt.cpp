@@ -77,7 +77,9 @@ class GridWidget : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QPalette& pal = palette();
+        // Drawn alike enabled or not, as the classic grid is: a disabled grid stays readable.
+        QPalette pal = palette();
+        pal.setCurrentColorGroup(QPalette::Active);
         p.fillRect(rect(), pal.color(QPalette::Dark));
         Grid* g = grid();
         if (!g) return;
@@ -102,7 +104,6 @@ class GridWidget : public QWidget {
                 QColor fore = fixed      ? pal.color(QPalette::ButtonText)
                               : selected ? pal.color(QPalette::HighlightedText)
                                          : pal.color(QPalette::Text);
-                if (!isEnabled()) fore = pal.color(QPalette::Disabled, QPalette::Text);
                 p.fillRect(cell, back);
                 p.setPen(pal.color(QPalette::Mid));
                 p.drawLine(cell.topRight(), cell.bottomRight());
