@@ -7,6 +7,8 @@
 #include "output/pageengine.h"
 #include "output/printerstore.h"
 #include "output/reportout.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "shell/state.h"
 
@@ -238,4 +240,32 @@ TEST(PageEngine, ContinuousFormsBreakOnlyWhereASectionFindsNoRoom) {
     EXPECT_EQ(lines[20], "Line 20");
     EXPECT_EQ(lines[21], "Head");
     EXPECT_EQ(lines[22], "After");
+}
+
+TEST(PageEngine, AFailedWriteIsAskedAgainOrGivenUp) {
+    for (bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "retry" : "give up");
+        kvtest::EngineSession s;
+        s.useReports({pagedReport()});
+        runReport("TEST", [&] {
+            flush("Line 1");
+            injectWriteFault(1, ErrDiskFull);
+            s.reply(retry ? " " : "\x1b");
+            flush("Line 2");
+            flush("Line 3");
+        });
+        EXPECT_TRUE(s.wasShown("XXXXM080"));
+        EXPECT_EQ(MsgValues.Nvar1, ErrDiskFull);
+        const auto page = s.outPages().at(0);
+        if (retry) {
+            EXPECT_EQ(page.size(), 12u);
+            EXPECT_EQ(page[3], "Line 2");
+            EXPECT_EQ(page[4], "Line 3");
+        } else {
+            // Esc ends the report: nothing more is written, and the report says so.
+            EXPECT_EQ(page.size(), 3u);
+            EXPECT_TRUE(s.wasShown("XXXXM018"));
+        }
+        EXPECT_EQ(OutDest.OpenMark, std::string(1, '\0'));
+    }
 }
