@@ -14,7 +14,9 @@
 #include "platform/bytes.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "relations/frmQRKWRelW.h"
 #include "shell/frmQRKWFile.h"
+#include "shell/mnuQRKWMain.h"
 #include "shell/msg.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -639,8 +641,9 @@ void frmQRKWRPgm::grdOPTIONS_KeyPress(int& KeyAscii) {
 
 void frmQRKWRPgm::cmdWorkFile_Click() {
     endEditing();
-    // "WorkFile" builds the relationship work file, "Select" opens the selection form and
-    // "NodeFile" the node work file form; those forms come with their programs.
+    // "Select" opens the selection form and "NodeFile" the node work file form; those forms
+    // come with their programs.
+    if (cmdWorkFile.Caption() == "WorkFile") BUILD(RelKind);
 }
 
 void frmQRKWRPgm::cmdPrint_Click() {

@@ -16,8 +16,10 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/settings.h"
+#include "relations/frmQRKWRelW.h"
 #include "shell/frmQRKWFile.h"
 #include "shell/initfile.h"
+#include "shell/mnuQRKWMain.h"
 #include "shell/msgstore.h"
 #include "shell/state.h"
 #include "support/session.h"
@@ -497,4 +499,22 @@ TEST_F(RunForm, ThePrinterListIsBroughtUpToDateWhenTheFormIsActiveAgain) {
     ASSERT_EQ(r.PRTSetup.ListCount(), 2);
     EXPECT_EQ(rtrim(r.PRTSetup.Text()), rtrim(CurPrinter.Name));
     EXPECT_EQ(rtrim(r.PRTDesc.Text()), "Setup " + rtrim(CurPrinter.Name));
+}
+
+TEST_F(RunForm, WorkFileOpensTheWorkFileFormOfTheMenusKind) {
+    open();
+    RelKind = 1;
+    headless::click(f().cmdOptions);
+    headless::type("9");
+    int shownType = 0;
+    s.reply("\x1b"); // no family file here: its opening gives up
+    headless::expectModal("frmQRKWRelW", [&](Form&) {
+        shownType = frmQRKWRelW->WFType;
+        headless::click(frmQRKWRelW->cmdCANCEL);
+    });
+    f().cmdWorkFile.setValue(true); // pressed while editing: the typed value goes in first
+    EXPECT_EQ(shownType, 1);
+    EXPECT_EQ(value(1), 9);
+    EXPECT_EQ(RelKind, 1); // the form does not change the kind
+    EXPECT_TRUE(frmQRKWRPgm.Loaded());
 }
