@@ -661,7 +661,12 @@ void QtBackend::syncControl(Control& c, Prop p) {
             if (p == Prop::Style) {
                 t->setFrameStyle(m.BorderStyle() != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
                 t->setReadOnly(m.Locked());
-                t->document()->setDefaultTextOption(QTextOption(alignmentOf(m.Alignment())));
+                QTextOption option(alignmentOf(m.Alignment()));
+                // A box with a horizontal scroll bar keeps its lines whole.
+                const bool whole = (m.ScrollBars() & 1) != 0;
+                if (whole) option.setWrapMode(QTextOption::NoWrap);
+                t->setLineWrapMode(whole ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+                t->document()->setDefaultTextOption(option);
             }
             if ((p == Prop::Text || p == Prop::Style) && cp(t->toPlainText()) != m.Text()) {
                 t->setPlainText(m.BoxDrawing() ? reportTextQt(m.Text(), true) : qs(m.Text()));
