@@ -32,7 +32,7 @@ Ids listedIds() {
 }
 
 // Adds persons to the closed family file of the session.
-int addLater(const PersonSpec& p) {
+int addLater(const NewPerson& p) {
     OpenFamilyFile("WRITE");
     int id = addPerson(p);
     CloseFamilyFile();

@@ -63,7 +63,7 @@ std::vector<std::string> EntrySession::takeShown() {
     return out;
 }
 
-int addPerson(const PersonSpec& p) {
+int addPerson(const NewPerson& p) {
     AppendNameRec();
     EXPECT_EQ(RetCode, -1);
     PersonBuf.Given = padTo(p.given, 30);

@@ -13,7 +13,7 @@ namespace kvtest {
 // 15 March 2024, 12:30.
 constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
 
-struct PersonSpec {
+struct NewPerson {
     std::string given, surname;
     int birthYear = 0, birthMD = 0;
     int father = 0, mother = 0;
@@ -31,7 +31,7 @@ class EntrySession : public Session {
 };
 
 // Appends a person, writes it and links it into its parents' child chains; returns its id.
-int addPerson(const PersonSpec& p);
+int addPerson(const NewPerson& p);
 // Allocates a family of two partners married on the date and links it into both chains.
 int addFamily(int partner1, int partner2, int year, int md);
 
