@@ -197,9 +197,8 @@ void frmQRKWRPgm::Form_Load() {
     }
     Move(leftPos, top);
 
-    // The printer setup form is a later addition: until it exists Change stays disabled.
+    // Disabled while the printer setup form is open, and until that form exists.
     cmdCHANGE.setEnabled(false);
-    if (FormBits[1] & PrinterFormBit) cmdCHANGE.setEnabled(false);
     showProgram();
 
     rememberedFile_ = rtrim(FileNames[14]);
@@ -547,7 +546,8 @@ void frmQRKWRPgm::loadRowState() {
     curSlot_ = curRow_ >= 1 && curRow_ < static_cast<int>(rowTable_.size())
                    ? rowTable_[static_cast<size_t>(curRow_)]
                    : 0;
-    const std::string& entry = OptionStore[static_cast<size_t>(curSlot_)];
+    if (curSlot_ >= static_cast<int>(OptionStore.size())) curSlot_ = 0;
+    const std::string entry = curSlot_ > 0 ? OptionStore[static_cast<size_t>(curSlot_)] : "";
     curType_ = entry.size() > 8 ? static_cast<unsigned char>(entry[8]) : OptTypeChar;
     maxChars_ = curType_ == OptTypeNone ? 0 : curType_ >= 21 && curType_ <= 25 ? curType_ - 20 : 1;
     oldText_ = curType_ == OptTypeNone ? "" : ltrim(rtrim(grdOPTIONS.TextMatrix(curRow_, 2)));
