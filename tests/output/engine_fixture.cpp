@@ -95,6 +95,10 @@ EngineSession::EngineSession() : Session(true) {
     msgs().log.clear();
 }
 
+EngineSession::~EngineSession() {
+    substSources().timeOfDay = nullptr;
+}
+
 void EngineSession::useReports(const std::vector<ReportDef>& reports,
                                const std::vector<std::pair<std::string, int>>& globals) {
     writeFile("QRKRPTS.RDF", rdfBytes(reports, globals));

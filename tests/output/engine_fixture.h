@@ -36,6 +36,7 @@ std::string rdfBytes(const std::vector<ReportDef>& reports,
 class EngineSession : public Session {
   public:
     EngineSession();
+    ~EngineSession();
     // Writes QRKRPTS.RDF and names its setups as the init file's REPORTS do.
     void useReports(const std::vector<ReportDef>& reports,
                     const std::vector<std::pair<std::string, int>>& globals = {});
