@@ -117,7 +117,7 @@ void setPaper(bool landscape) {
     }
 }
 
-// Writes one piece of output to the destination, asking again after a failure: false when
+// Writes to the destination, asking again after a failure: false when
 // the user gave up with Esc.
 template <typename Write> bool writeOut(Write write, int step) {
     // Nothing goes out while no report output is open (never opened, or already closed).
