@@ -343,7 +343,7 @@ void OpenRefFile(const std::string& request) {
             if (h.Reports >= RefMaxReports) {
                 // The report count is one byte: a further report would wrap it to 0.
                 MsgValues.Nvar1 = RefMaxReports;
-                ShowMsg("XXXXM064");
+                ShowMsg("XXXXM094");
                 return fail();
             }
             step = 7;

@@ -216,7 +216,7 @@ TEST(ReferenceFile, AFullFileRefusesAFurtherReport) {
     s.reply("2"); // add, which the one-byte count cannot hold
     s.reply(" ");
     EXPECT_EQ(runReport("ARPT", [] { line("Anna", {{3, 1}}); }), 0);
-    EXPECT_TRUE(s.wasShown("XXXXM064"));
+    EXPECT_TRUE(s.wasShown("XXXXM094"));
     EXPECT_EQ(ReplyKey, 27);
     EXPECT_EQ(refFile(s), before);
 
