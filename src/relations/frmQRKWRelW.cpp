@@ -275,7 +275,8 @@ void frmQRKWRelW::SetRuleDefaults() {
 }
 
 void frmQRKWRelW::LoadWorkHeader() {
-    if (rtrim(WFValue[1].Text()).empty()) setField(1, rtrim(FileNames[static_cast<size_t>(slot())]));
+    if (rtrim(WFValue[1].Text()).empty())
+        setField(1, rtrim(FileNames[static_cast<size_t>(slot())]));
     FileNames[static_cast<size_t>(slot())] = fixed(rtrim(WFValue[1].Text()), 12);
     LoadedName = rtrim(WFValue[1].Text());
     OpenFamilyFile("READ");

@@ -110,9 +110,7 @@ class Builder {
 
     AncestorREC readAnc(int32_t pos) { return decodeAncestorREC(getAt(pos, AncestorRecLen)); }
     void writeAnc(int32_t pos, const AncestorREC& r) { putAt(pos, encodeAncestorREC(r)); }
-    DescendantREC readDes(int32_t pos) {
-        return decodeDescendantREC(getAt(pos, DescendantRecLen));
-    }
+    DescendantREC readDes(int32_t pos) { return decodeDescendantREC(getAt(pos, DescendantRecLen)); }
     void writeDes(int32_t pos, const DescendantREC& r) { putAt(pos, encodeDescendantREC(r)); }
     GenLevelREC readGen(int32_t pos) { return decodeGenLevelREC(getAt(pos, GenLevelRecLen)); }
     void writeGen(int32_t pos, const GenLevelREC& r) { putAt(pos, encodeGenLevelREC(r)); }
@@ -308,8 +306,7 @@ class Builder {
             e.Children = prior.PersonId < 0 ? byteField(prior.Children + 1) : 1;
         } else {
             e.PersonId = id;
-            const bool followed =
-                n < WorkHeader.MaxLevel && (desLine_ == 0 || ofLine(desLine_));
+            const bool followed = n < WorkHeader.MaxLevel && (desLine_ == 0 || ofLine(desLine_));
             e.FirstChild = followed ? PersonBuf.FirstChild : 0;
         }
         append(encodeDescendantREC(e));

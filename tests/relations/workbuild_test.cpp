@@ -127,8 +127,8 @@ TEST_F(WorkBuild, AncestorFileHoldsEachGenerationBehindItsRecordWithRepeatsChain
 
     // The store's walk reads the same generations, the link flags masked to their low bits.
     EXPECT_EQ(walkEntries(AncestorFile),
-              (Walk{"10@0/0", "8@-1/0", "9@-1/0", "3@-2/0", "7@-2/0", "4@-2/0", "1@-3/0",
-                    "2@-3/0", "-1@-3/0", "-2@-3/0"}));
+              (Walk{"10@0/0", "8@-1/0", "9@-1/0", "3@-2/0", "7@-2/0", "4@-2/0", "1@-3/0", "2@-3/0",
+                    "-1@-3/0", "-2@-3/0"}));
 }
 
 TEST_F(WorkBuild, AncestorRulesChooseWhoPassesParentsOn) {
@@ -160,7 +160,12 @@ TEST_F(WorkBuild, AncestorRulesChooseWhoPassesParentsOn) {
          workOptions(Family, FemaleOnly),
          {{"10:1:0"}, {"8:2:16", "9:3:32"}, {"7:6:16", "4:7:32"}, {"1:14:16", "2:15:32"}},
          6},
-        {"max GL cuts the generations", Ian, 1, workOptions(Family), {{"10:1:0"}, {"8:2:16", "9:3:32"}}, 2},
+        {"max GL cuts the generations",
+         Ian,
+         1,
+         workOptions(Family),
+         {{"10:1:0"}, {"8:2:16", "9:3:32"}},
+         2},
         {"a base without parents", Adam, 53, workOptions(Family), {{"1:1:0"}}, 0},
     };
     for (const Case& c : cases) {
@@ -180,10 +185,10 @@ TEST_F(WorkBuild, AncestorRulesChooseWhoPassesParentsOn) {
 TEST_F(WorkBuild, RelativeFilesReadBackInTheOrderTheyWereWritten) {
     // Pia is Ned's daughter (level 3 under Jack) and Lea's (level 2): the order decides which
     // line carries her first.
-    const Walk trees = {"8@-1/0",  "-10@-1/1", "11@-1/1", "9@-1/0",  "-10@-1/1", "-11@-1/1",
-                        "3@-2/0",  "-8@-2/1",  "7@-2/0",  "-9@-2/1", "4@-2/0",   "-9@-2/1",
-                        "1@-3/0",  "-3@-3/1",  "-4@-3/1", "2@-3/0",  "-3@-3/1",  "-4@-3/1",
-                        "-1@-3/0", "-2@-3/0"};
+    const Walk trees = {"8@-1/0",   "-10@-1/1", "11@-1/1", "9@-1/0",  "-10@-1/1",
+                        "-11@-1/1", "3@-2/0",   "-8@-2/1", "7@-2/0",  "-9@-2/1",
+                        "4@-2/0",   "-9@-2/1",  "1@-3/0",  "-3@-3/1", "-4@-3/1",
+                        "2@-3/0",   "-3@-3/1",  "-4@-3/1", "-1@-3/0", "-2@-3/0"};
     struct Case {
         const char* name;
         int order;
@@ -262,8 +267,8 @@ TEST_F(WorkBuild, TheBaseStandsAgainInItsParentsTreesAsChainedRepeats) {
     EXPECT_EQ(danRoot.Children, 2);
     const DescendantREC inFather = descendantAt(b, danRoot.FirstChild);
     EXPECT_EQ(inFather.PersonId, -Ian);
-    EXPECT_EQ(inFather.Children, 1);      // the second entry of Ian
-    EXPECT_EQ(inFather.FirstChild, own);  // points at the root of his own tree
+    EXPECT_EQ(inFather.Children, 1);     // the second entry of Ian
+    EXPECT_EQ(inFather.FirstChild, own); // points at the root of his own tree
     EXPECT_EQ(inFather.SiblingNo, 1);
     EXPECT_EQ(inFather.Parent, dan);
     const DescendantREC max = descendantAt(b, inFather.NextOnLevel);
@@ -308,7 +313,11 @@ TEST_F(WorkBuild, DescendantRulesChooseWhoseChildrenAreWritten) {
          {"10@0/0", "13@0/1", "16@0/2", "18@0/3", "14@0/1"},
          4,
          3},
-        {"female line under a male base: the root alone", workOptions(Family, 0, FemaleOnly), {"10@0/0"}, 0, 0},
+        {"female line under a male base: the root alone",
+         workOptions(Family, 0, FemaleOnly),
+         {"10@0/0"},
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -139,8 +139,8 @@ std::vector<std::vector<std::string>> ancestorPart(const std::string& b) {
         std::vector<std::string> gen;
         for (int i = 0; i < g.Count; ++i) {
             AncestorREC a = ancestorAt(b, g.Entry + AncestorRecLen * i);
-            gen.push_back(numText(a.PersonId) + ":" + numText(static_cast<long long>(a.Ahnentafel)) +
-                          ":" + numText(a.Flags));
+            gen.push_back(numText(a.PersonId) + ":" +
+                          numText(static_cast<long long>(a.Ahnentafel)) + ":" + numText(a.Flags));
         }
         out.push_back(gen);
         at = g.Next;
@@ -158,8 +158,8 @@ std::vector<std::string> walkEntries(int type) {
         int32_t pos = 0;
         WalkWorkFile("BASE", t, pos);
         while (t >= 1 && t <= 8 && out.size() < 200) {
-            out.push_back(numText(DescendantBuf.PersonId) + "@" + numText(EntryLevelBuf.Gen) +
-                          "/" + numText(EntryLevelBuf.Level));
+            out.push_back(numText(DescendantBuf.PersonId) + "@" + numText(EntryLevelBuf.Gen) + "/" +
+                          numText(EntryLevelBuf.Level));
             WalkWorkFile("WRKREC", t, pos);
         }
         EXPECT_EQ(t, 0) << "the walk did not end cleanly";
