@@ -11,6 +11,7 @@
 #include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
+#include "store/frmQRKWFFDF.h"
 #include "store/indexfile.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
@@ -264,7 +265,7 @@ void mnuQRKWMain::wireCommands() {
         Updating = -1;
         kv::frmQRKWUPDT.Load();
     });
-    command(mnuQRKWMainF[30], nullptr); // the family file setup form
+    command(mnuQRKWMainF[30], [] { kv::frmQRKWFFDF.Show(); }); // modeless
     command(mnuQRKWMainF[40], nullptr); // the printer/page setup form
     command(mnuQRKWMainF[50], [this] { Exit(); });
 
