@@ -83,7 +83,7 @@ frmQRKWRelW::frmQRKWRelW() : Form("frmQRKWRelW") {
     setMinButton(false);
     setMaxButton(false);
     setShowInTaskbar(false);
-    setClientSize(6600, 4260);
+    setClientSize(7200, 4260);
 
     const int labelW = 1080, rowH = 315, field = 1320;
     auto label = [&](int i, const char* caption, int left, int top, Frame* in = nullptr) {
@@ -105,36 +105,36 @@ frmQRKWRelW::frmQRKWRelW() : Form("frmQRKWRelW") {
     WFValue[2].setMaxLength(5);
     cmdLIST.setCaption("<");
     cmdLIST.Move(2160, 960, 375, rowH);
-    WFValue[3].Move(2640, 960, 3840, rowH);
+    WFValue[3].Move(2640, 960, 4440, rowH);
 
     // Each frame: the rules on its first row, the statistics on its second.
     auto block = [&](Frame& f, const char* caption, int left, int firstLabel, int maxBox,
                      int lineCombo, int statBox) {
         f.setCaption(caption);
-        f.Move(left, 1380, 3120, 1140);
+        f.Move(left, 1380, 3420, 1140);
         label(firstLabel, "Max GL:", 120, 300, &f);
         WFValue[maxBox].setContainer(&f);
-        WFValue[maxBox].Move(960, 300, 600, rowH);
+        WFValue[maxBox].Move(900, 300, 600, rowH);
         WFValue[maxBox].setMaxLength(5);
-        label(firstLabel + 1, "Line:", 1680, 300, &f);
-        lblWF[firstLabel + 1].setWidth(420);
+        label(firstLabel + 1, "Line:", 1620, 300, &f);
+        lblWF[firstLabel + 1].setWidth(480);
         cboValue[lineCombo].setContainer(&f);
-        cboValue[lineCombo].Move(2100, 300, 900, rowH);
+        cboValue[lineCombo].Move(2100, 300, 1200, rowH);
         label(firstLabel + 2, "Hi GL:", 120, 720, &f);
         WFValue[statBox].setContainer(&f);
-        WFValue[statBox].Move(960, 720, 600, rowH);
-        label(firstLabel + 3, "Number:", 1680, 720, &f);
-        lblWF[firstLabel + 3].setWidth(700);
+        WFValue[statBox].Move(900, 720, 600, rowH);
+        label(firstLabel + 3, "Number:", 1620, 720, &f);
+        lblWF[firstLabel + 3].setWidth(780);
         WFValue[statBox + 1].setContainer(&f);
-        WFValue[statBox + 1].Move(2400, 720, 600, rowH);
+        WFValue[statBox + 1].Move(2400, 720, 900, rowH);
     };
     block(fraAncestors, "Ancestors", 120, 3, 4, 0, 6);
-    block(fraDescendants, "Descendants", 3360, 7, 5, 1, 8);
+    block(fraDescendants, "Descendants", 3660, 7, 5, 1, 8);
 
     label(11, "Order:", 120, 2640);
     cboValue[2].Move(field, 2640, 1500, rowH);
-    label(12, "Adoptions?", 3360, 2640);
-    cboValue[3].Move(4560, 2640, 900, rowH);
+    label(12, "Adoptions?", 3660, 2640);
+    cboValue[3].Move(4860, 2640, 900, rowH);
     label(13, "Total:", 120, 3060);
     WFValue[10].Move(field, 3060, 900, rowH);
     for (int i : {0, 1, 2, 3}) {

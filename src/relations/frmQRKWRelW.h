@@ -30,7 +30,6 @@ class frmQRKWRelW : public Form {
     ControlArray<ComboBox> cboValue{*this, "cboValue", 4};
     Frame fraAncestors{*this, "fraAncestors"};
     Frame fraDescendants{*this, "fraDescendants"};
-    Frame fraStats{*this, "fraStats"};
     CommandButton cmdOKAY{*this, "cmdOKAY"};
     CommandButton cmdCANCEL{*this, "cmdCANCEL"};
     CommandButton cmdCREATE{*this, "cmdCREATE"};
