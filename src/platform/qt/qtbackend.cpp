@@ -212,7 +212,8 @@ struct QtBackend::WindowPeer : QWidget {
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (!form || backend.syncing()) return;
-        if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        if (e->type() == QEvent::ActivationChange && isActiveWindow() &&
+            backend.takesActivation(this))
             backend.guarded([&] { input::activated(*form); });
         if (e->type() == QEvent::WindowStateChange) {
             int s = isMinimized() ? vbMinimized : isMaximized() ? vbMaximized : vbNormal;
@@ -983,6 +984,25 @@ void QtBackend::formActivated(Form& f) {
     Sync sync(*this);
     if (canRaise()) w->raise();
     w->activateWindow();
+    activating_ = w;
+    activatingSince_.start();
+}
+
+// The window system carries out activation requests later and in order: a window that
+// becomes active while the model has since asked for another one is the echo of an older
+// request, and passing it on would flip the model back, ask Qt again and start the two
+// windows taking the activation from each other without end. Such a report is dropped; the
+// pending request follows. A request the window system refuses (a window manager that
+// keeps the focus elsewhere) stops counting after a moment, so the user's own clicks reach
+// the model again.
+bool QtBackend::takesActivation(QWidget* window) {
+    constexpr qint64 RequestLapseMs = 1000;
+    if (!activating_ || activating_ == window || !activating_->isVisible() ||
+        activatingSince_.elapsed() > RequestLapseMs) {
+        activating_ = nullptr;
+        return true;
+    }
+    return false;
 }
 
 void QtBackend::focusChanged(Form& f, Control* c) {

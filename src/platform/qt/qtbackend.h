@@ -9,7 +9,9 @@
 
 #include <QFont>
 #include <QHash>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QPointF>
 #include <functional>
 #include <map>
@@ -91,11 +93,15 @@ class QtBackend : public QObject, public FormsBackend {
     bool keyEvent(Control& c, QKeyEvent* e, bool press);
     bool mouseEvent(Control& c, QObject* watched, QMouseEvent* e);
     void map(QObject* o, Control* c) { objects_.insert(o, c); }
+    bool takesActivation(QWidget* window);
 
     QHash<QObject*, Control*> objects_;
     std::map<const Form*, WindowPeer*> windows_;
     std::map<const Form*, QEventLoop*> loops_;
     int syncing_ = 0;
+    // The window last asked to become active, until the window system reports it so.
+    QPointer<QWidget> activating_;
+    QElapsedTimer activatingSince_;
     bool waitCursor_ = false;
     // A mouse event that Qt hands on to the parent widget arrives again: seen once.
     int lastMouseType_ = 0;
