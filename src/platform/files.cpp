@@ -130,25 +130,30 @@ std::string nativeOf(char drive, const std::vector<std::string>& parts) {
     std::string cur = drives()[drive].root;
     bool matching = true;
     for (auto& given : parts) {
-        const std::string part = tidyName(given);
-        std::string cand = cur + "/" + part;
+        const std::string tidy = tidyName(given);
+        std::string cand = cur + "/" + given;
         if (matching && !nativeExists(cand)) {
-            std::string found;
-            if (DIR* d = ::opendir(cur.empty() ? "/" : cur.c_str())) {
-                std::string want = ucase(part);
-                while (dirent* e = ::readdir(d)) {
-                    if (ucase(e->d_name) == want) {
-                        found = e->d_name;
-                        break;
+            cand = cur + "/" + tidy;
+            if (!nativeExists(cand)) {
+                std::string found;
+                if (DIR* d = ::opendir(cur.empty() ? "/" : cur.c_str())) {
+                    const std::string want = ucase(given), wantTidy = ucase(tidy);
+                    while (dirent* e = ::readdir(d)) {
+                        std::string name = ucase(e->d_name);
+                        if (name == want || name == wantTidy) {
+                            found = e->d_name;
+                            break;
+                        }
                     }
+                    ::closedir(d);
                 }
-                ::closedir(d);
+                if (!found.empty())
+                    cand = cur + "/" + found;
+                else
+                    matching = false;
             }
-            if (!found.empty()) {
-                cand = cur + "/" + found;
-            } else {
-                matching = false;
-            }
+        } else if (!matching) {
+            cand = cur + "/" + tidy;
         }
         cur = cand;
     }

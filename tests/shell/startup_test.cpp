@@ -109,9 +109,10 @@ TEST_F(Startup, AMissingFileNamedInTheEnvironmentFallsBackToTheConfiguredNameThe
     setenv("QRKFILES", "MISSING", 1);
     s.reply("N");
     Main();
-    // Names keep their blanks up to 8 characters.
+    // Names keep their blanks up to 8 characters; the blanks before the extension do not
+    // reach the disk.
     EXPECT_EQ(tried(".FDF"),
-              (std::vector<std::string>{"MISSING .FDF", "FAMDEFS .FDF", "QRKFILES.FDF"}));
+              (std::vector<std::string>{"MISSING.FDF", "FAMDEFS.FDF", "QRKFILES.FDF"}));
     EXPECT_EQ(rtrim(CurSetup.Description), "Kinvault Default Family File");
     EXPECT_EQ(rtrim(SysState.PrevFilesName), "QRKFILES");
 }

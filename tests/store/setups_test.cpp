@@ -353,11 +353,15 @@ TEST(LoadFileSetups, FallbackNamesThenTheBuiltInSetup) {
         std::vector<std::string> tried;
     };
     const Case cases[] = {
-        {"default configuration", "QRKFILES", "", {"QRKFILES", "        ", "QRKFILES"}},
+        // The blanks before the extension do not reach the disk.
+        {"default configuration",
+         "QRKFILES",
+         "",
+         {"QRKFILES.FDF", "        .FDF", "QRKFILES.FDF"}},
         {"environment names a missing file",
          "NOSUCH",
          "MYFAM",
-         {"NOSUCH  ", "MYFAM   ", "QRKFILES"}},
+         {"NOSUCH.FDF", "MYFAM.FDF", "QRKFILES.FDF"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +371,7 @@ TEST(LoadFileSetups, FallbackNamesThenTheBuiltInSetup) {
         SysState.PrevFilesName = padTo(c.previous, 8);
         std::vector<std::string> tried;
         setOpenHook([&](const std::string& native, OpenMode mode) {
-            if (mode == OpenMode::Input) tried.push_back(native.substr(native.rfind('/') + 1, 8));
+            if (mode == OpenMode::Input) tried.push_back(native.substr(native.rfind('/') + 1));
         });
         LoadFileSetups();
         setOpenHook(nullptr);
