@@ -262,7 +262,7 @@ void frmQRKWFFDF::layOut() {
 
     for (int f = 0; f < 4; ++f) {
         frameFiles[f].setVisible(false);
-        frameFiles[f].Move(FrameLeft, FrameTop, FrameWidth, f < 2 ? 1450 : 720);
+        frameFiles[f].Move(FrameLeft, FrameTop, FrameWidth, f < 2 ? 1560 : 840);
     }
     frameFiles[0].setCaption("Family File Names");
     frameFiles[1].setCaption("Work File Names");
@@ -274,7 +274,8 @@ void frmQRKWFFDF::layOut() {
         const int r = row[f]++;
         // Two columns of three in the work frame, one column elsewhere.
         const int col = f == 1 ? r / 3 : 0, line = f == 1 ? r % 3 : r;
-        const int left = 120 + col * 3240, top = 300 + line * 360;
+        const int left = 120 + col * 3240;
+        const int top = f < 2 ? 270 + line * 320 : 240 + line * 290;
         lblFILE[k].setContainer(&frameFiles[f]);
         lblFILE[k].setCaption(FileCaptions[k]);
         lblFILE[k].Move(left, top + 35, 1500, 255);
@@ -310,16 +311,17 @@ void frmQRKWFFDF::layOut() {
             t.Move(colLeft[c + 1], 540 + r * 330, colWidth[c + 1], rowH);
         }
     const char* const bottom[] = {"Change  Date:", "Count 1=", "Count 2="};
-    const int bottomLeft[] = {120, 2700, 4020};
-    const int bottomBox[] = {1260, 3540, 4860};
-    const int bottomWidth[] = {1320, 420, 420};
+    const int bottomLeft[] = {120, 2880, 4560};
+    const int labelWidth[] = {1140, 780, 780};
+    const int bottomBox[] = {1260, 3660, 5340};
+    const int boxWidth[] = {1380, 720, 720};
     for (int i = 0; i < 3; ++i) {
         lblSTAT[8 + i].setContainer(&frameSTATS);
         lblSTAT[8 + i].setCaption(bottom[i]);
-        lblSTAT[8 + i].Move(bottomLeft[i], 1545, 1140, 255);
+        lblSTAT[8 + i].Move(bottomLeft[i], 1545, labelWidth[i], 255);
         TextBox& t = txtSTAT[11 + i];
         t.setContainer(&frameSTATS);
-        t.Move(bottomBox[i], 1510, bottomWidth[i] + 480, rowH);
+        t.Move(bottomBox[i], 1510, boxWidth[i], rowH);
     }
     txtSTAT.forEach([](TextBox& t) {
         t.setLocked(true);

@@ -387,6 +387,7 @@ TEST(SetupEditorSave, SavedSetupsAreReadBackInANewSession) {
         expectName("ADAMS");
         headless::click(f.cmdADD);
         retype(f.txtPATH[2], "C:\\XFER");
+        retype(f.txtPATH[3], "Z:\\");
         headless::click(f.chkDefault);
         EXPECT_EQ(f.DefaultSlot, 3);
 
@@ -411,6 +412,8 @@ TEST(SetupEditorSave, SavedSetupsAreReadBackInANewSession) {
         EXPECT_EQ(saved.substr(308 + 150, 12), padTo("ADAMS.NAM", 12));
         EXPECT_EQ(saved.substr(308 + 90, 1), "C");
         EXPECT_EQ(saved.substr(308 + 91, 25), padTo("\\XFER", 25));
+        // A root keeps its backslash, so that it does not become the drive's current folder.
+        EXPECT_EQ(saved.substr(308 + 116, 26), "Z" + padTo("\\", 25));
         EXPECT_EQ(saved.substr(308 + 2 * 198 + 8, 30), padTo("The Millers", 30));
         EXPECT_FALSE(s.exists("QRKFILES.FDF$"));
 
@@ -449,6 +452,7 @@ TEST(SetupEditorSave, SavedSetupsAreReadBackInANewSession) {
         ASSERT_EQ(RetCode, -1);
         EXPECT_EQ(rtrim(CurSetup.Name), "ADAMS");
         EXPECT_EQ(TransferPath, "C:\\XFER\\");
+        EXPECT_EQ(ReportPath, "Z:\\");
         EXPECT_EQ(FileNames[1], padTo("ADAMS.NAM", 12));
         EXPECT_EQ(rtrim(SetupTexts[3]), "MILLER  The Millers");
 
@@ -490,9 +494,14 @@ TEST_F(SetupEditor, DeleteKeepsTheDefaultAndAsksFirst) {
     EXPECT_EQ(ReplyKey, 27);
     EXPECT_EQ(f.FAMSetup.ListCount(), 3);
 
-    // The default moved to B, the last slot; deleting the old default leaves B current.
+    // The default moved to B, the last slot, is the default at once: B cannot be deleted,
+    // the old default can, and B is then current.
     headless::pick(f.FAMSetup, "B");
     headless::click(f.chkDefault);
+    s.reply("\r");
+    headless::click(f.cmdDEL);
+    EXPECT_EQ(s.takeShown(), Shown{"FILEM002"});
+    EXPECT_EQ(f.FAMSetup.ListCount(), 3);
     headless::pick(f.FAMSetup, "DEFAULT");
     EXPECT_EQ(f.chkDefault.Value(), vbUnchecked);
     s.reply("Y");
