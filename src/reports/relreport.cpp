@@ -1,0 +1,790 @@
+// The relationship detail report (ARPT, DRPT, RRPT): one line per work-file entry in
+// generation or family order, in columns, as running text after the name, or with a
+// LifeLine time bar; back references for persons met again, spouse lines, comments and
+// events.
+#include "reports/relr.h"
+
+#include "output/labels.h"
+#include "output/langtables.h"
+#include "output/optvalues.h"
+#include "output/outstate.h"
+#include "output/pageengine.h"
+#include "output/reffile.h"
+#include "output/reportout.h"
+#include "output/rptdefs.h"
+#include "output/rptoptions.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "relations/relwords.h"
+#include "reports/linetext.h"
+#include "shell/frmQRKWMsgD.h"
+#include "shell/msg.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "store/texthelp.h"
+#include "store/workfile.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kv {
+
+namespace {
+
+// What one run keeps while it walks the work file.
+struct Run {
+    int D = 0;
+    bool freeForm = false, lifeLine = false, ageMode2 = false, idsMoved = false;
+    bool extraMark = false;
+    std::vector<int> personPage, personLine;
+    int relationNumber = 0, lastGen = -1;
+    std::string tSpouse, tYears, tAtAge, tUnknown, tSeePrior, tLine;
+    std::string secondLine;
+    std::string marks, background, life;
+    double scale = 0;
+    // The entry being printed.
+    int person = 0, level = 0, u = 0, n = 0, flags = 0;
+    bool ancestor = false, repeat = false;
+    double ahnentafel = 0, prevAhnentafel = 0;
+    int prevPerson = 0;
+};
+Run R;
+
+// A line's values: the person in PersonBuf with vitals, and the family on the line.
+struct LineValues {
+    bool spouseLine = false;  // a spouse line under the entry
+    bool withSpouse = false;  // a spouse is on the line (own line of this person)
+    bool familyOn = false;    // marriage data on the line
+    bool printedBefore = false;
+    int pageSeen = 0, lineSeen = 0;
+    std::string rel;
+    std::string bd, bp, dd, dp, age;
+    int spouseId = 0;
+    int marrYear = 0, marrMD = 0, endYear = 0, endMD = 0;
+    std::string marrPlace, duration, durMark = " ";
+    bool endEmpty = true;
+};
+
+std::string namedText(const std::string& key) {
+    int index = 0;
+    FindRptText(key, index);
+    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
+    return rtrim(NamedTexts[static_cast<size_t>(index)]);
+}
+
+int colStart(int i) { return ReportColumnStarts[static_cast<size_t>(i)]; }
+int colSlot(int i) { return ReportColumns[static_cast<size_t>(i)]; }
+int slotWidth(int slot) { return LabelWidths[static_cast<size_t>(slot)]; }
+
+// Column of a slot in the list, 0 when not laid out.
+int columnOf(int slot) {
+    for (int i = 1; i <= CurPage.LabelCount; ++i)
+        if (colSlot(i) == slot && colStart(i) > 0) return i;
+    return 0;
+}
+
+void cell(std::string& line, int start, int width, const std::string& text) {
+    if (start > 0) setMid(line, start, text, width);
+}
+
+char markChar(int f) {
+    return static_cast<char>(32 + ((f & 1) ? 10 : 0) + ((f & 2) ? 31 : 0));
+}
+
+std::string genderEntry() {
+    int k = 3;
+    if (GenderCodes.size() > 1 && PersonBuf.Sex == padTo(GenderCodes[1], 1))
+        k = 1;
+    else if (GenderCodes.size() > 2 && PersonBuf.Sex == padTo(GenderCodes[2], 1))
+        k = 2;
+    return k < static_cast<int>(GenderNames.size()) ? GenderNames[static_cast<size_t>(k)] : "";
+}
+
+// The back reference of a person met before: page and line in full.
+std::string pageLineText(int page, int line) {
+    return numText(std::abs(page)) + " " + numText(line);
+}
+
+std::string lineage(bool front, bool spouseLine) {
+    std::string out;
+    for (int j = 1; j < static_cast<int>(LevelSibling.size()) && j <= R.level; ++j) {
+        const int sib = LevelSibling[static_cast<size_t>(j)];
+        if (sib == 0) break;
+        if (spouseLine) {
+            out += "   ";
+        } else if (front && j < R.level) {
+            out += " . ";
+        } else {
+            out += right(rightIn(numText(sib & 255), 2), 2);
+            out += markChar((sib >> 8) & 255);
+        }
+    }
+    return out;
+}
+
+void lifeBar(std::string& line, int start, int w) {
+    if (w <= 0 || start <= 0) return; // a bar of no width has no scale
+    std::string bar = R.background;
+    bar.resize(static_cast<size_t>(w), bar.empty() ? ' ' : bar[0]);
+    int p = 0;
+    auto put = [&](int y, int kind) {
+        if (y > TimeLineLast) {
+            bar[static_cast<size_t>(w - 1)] = '>';
+            p = w;
+            return;
+        }
+        p = static_cast<int>(roundHalfEven((y - TimeLineFirst) / R.scale));
+        char c = R.marks[static_cast<size_t>(kind)];
+        if (p < 0) c = '<';
+        if (p < 1) p = 1;
+        if (p > w) {
+            p = w;
+            c = '>';
+        }
+        bar[static_cast<size_t>(p - 1)] = c;
+    };
+    const NameREC self = PersonBuf;
+    if (self.BirthYear > 0) {
+        put(self.BirthYear, 1);
+        if (p < w && self.DeathYear < 9999)
+            for (int q = p + 1; q <= w; ++q)
+                bar[static_cast<size_t>(q - 1)] = R.life[static_cast<size_t>(q - 1)];
+    }
+    if (R.marks.size() > 4 && R.marks[3] != ' ') {
+        int child = self.FirstChild, guard = 0;
+        while (child > 0 && guard++ < 1000) {
+            GetNameRec(child);
+            if (RetCode != -1) break;
+            if (PersonBuf.BirthYear > 0) put(PersonBuf.BirthYear, 3);
+            child = PersonBuf.Father == self.Id ? PersonBuf.NextFatherChild
+                                                 : PersonBuf.NextMotherChild;
+        }
+        PersonBuf = self;
+    }
+    if (R.marks.size() > 4 && R.marks[2] != ' ') {
+        const FamilyREC saved = FamilyBuf;
+        int fam = self.FirstFamily, guard = 0;
+        while (fam > 0 && guard++ < 1000) {
+            GetMiscRec(fam);
+            if (RetCode != -1) break;
+            if (FamilyBuf.MarrYear > 0) put(FamilyBuf.MarrYear, 2);
+            fam = FamilyBuf.Partner1 == self.Id   ? FamilyBuf.Partner1Next
+                  : FamilyBuf.Partner2 == self.Id ? FamilyBuf.Partner2Next
+                                                  : 0;
+        }
+        FamilyBuf = saved;
+    }
+    if (self.DeathYear > 0 && self.DeathYear < 9999) {
+        put(self.DeathYear, 4);
+        for (int q = p + 1; q <= w; ++q)
+            bar[static_cast<size_t>(q - 1)] = R.background[static_cast<size_t>(q - 1)];
+    }
+    setMid(line, start, bar, w);
+}
+
+// The marriage's length and its mark.
+void duration(LineValues& v, int otherDeathYear, int otherDeathMD) {
+    int ey = v.endYear, emd = v.endMD;
+    v.durMark = " ";
+    if (ey == 0) {
+        const int py = otherDeathYear, pmd = otherDeathMD;
+        const int sy = PersonBuf.DeathYear, smd = PersonBuf.DeathMD;
+        if (py > 0 || sy > 0) {
+            const bool takeP = sy == 0 || (py > 0 && (py < sy || (py == sy && pmd < smd)));
+            ey = takeP ? py : sy;
+            emd = takeP ? pmd : smd;
+            v.durMark = "*";
+        }
+    }
+    v.endEmpty = ey == 0;
+    v.duration.clear();
+    if (v.marrYear > 0 && !(R.ageMode2 && v.endEmpty))
+        v.duration = rightIn(trim(AgeText(v.marrMD, v.marrYear, emd, ey)), slotWidth(18));
+}
+
+void familyValues(LineValues& v) {
+    v.familyOn = true;
+    v.marrYear = FamilyBuf.MarrYear;
+    v.marrMD = FamilyBuf.MarrMD;
+    v.endYear = FamilyBuf.EndYear;
+    v.endMD = FamilyBuf.EndMD;
+    v.marrPlace.clear();
+    int chain = FamilyBuf.PlaceChain, guard = 0;
+    const FamilyREC saved = FamilyBuf;
+    while (chain > 0 && guard++ < 20) {
+        GetMiscRec(chain);
+        if (RetCode != -1) break;
+        if (asc(MiscRecId.Kind) == KindLongPlace) {
+            if (asc(LongPlaceBuf.Sort) == 3) {
+                v.marrPlace = rtrim(LongPlaceBuf.Place);
+                break;
+            }
+            chain = LongPlaceBuf.Next;
+        } else {
+            v.marrPlace = rtrim(PlacePairBuf.Place1);
+            break;
+        }
+    }
+    FamilyBuf = saved;
+}
+
+void freeText(const LineValues& v, bool own, bool marriageLine) {
+    std::string t;
+    if (own && CurOptions.ShowSex) t += ", " + trim(mid(genderEntry(), 3, 10));
+    const std::string age = trim(v.age);
+    if (own && CurOptions.AgeMode != 0 && CurOptions.AgeMode != 2 && PersonBuf.DeathYear == 0 &&
+        !age.empty() && age != "??")
+        t += ", " + trim(labelText(11)) + " " + age;
+    const bool birthDate = CurOptions.DateMode && PersonBuf.BirthYear > 0 && !trim(v.bd).empty();
+    const bool birthPlace = CurOptions.PlaceMode && !trim(v.bp).empty();
+    if (own && (birthDate || birthPlace)) {
+        t += ", " + trim(labelText(12));
+        if (birthDate) t += " " + trim(v.bd);
+        if (birthPlace) t += " " + trim(labelText(13)) + " " + trim(v.bp);
+    }
+    const bool mDate = CurOptions.DateMode && v.marrYear > 0;
+    const bool mPlace = CurOptions.PlaceMode && !v.marrPlace.empty();
+    if (marriageLine && (mDate || mPlace)) {
+        t += ", " + trim(labelText(15));
+        if (mDate) t += " " + trim(DateMonthText(v.marrMD, v.marrYear, 0));
+        if (mPlace) t += " " + trim(labelText(16)) + " " + v.marrPlace;
+        if (CurOptions.AgeMode != 0 && v.marrYear > 0 && !v.duration.empty())
+            t += " " + trim(labelText(18)) + " " + trim(v.duration) + rtrim(v.durMark) + " " +
+                 R.tYears;
+    }
+    const bool dDate = CurOptions.DateMode && PersonBuf.DeathYear > 0 && !trim(v.dd).empty();
+    const bool dPlace = CurOptions.PlaceMode && !trim(v.dp).empty();
+    if (own && (dDate || dPlace)) {
+        t += ", " + trim(labelText(19));
+        if (dDate) t += " " + trim(v.dd);
+        if (dPlace) t += " " + trim(labelText(20)) + " " + trim(v.dp);
+        if (CurOptions.AgeMode != 0 && !age.empty() && age != "??")
+            t += " " + R.tAtAge + " " + age;
+    }
+    if (!t.empty()) {
+        WrapBuf = t;
+        WrapText();
+    }
+}
+
+// Builds and prints one line: the entry's own line or a spouse line.
+void printLine(LineValues& v) {
+    const bool own = !v.spouseLine || v.withSpouse;
+    const bool entryLine = !v.spouseLine;
+    const bool marriageLine = v.familyOn;
+    std::string& line = LineBuf;
+    line = space(std::max<size_t>(line.size(), static_cast<size_t>(CurPage.TotalWidth) + 1));
+    if (R.secondLine.size() < line.size()) R.secondLine = space(line.size());
+
+    const int nameCol = columnOf(5);
+    for (int i = 1; i <= CurPage.FirstLabel; ++i) {
+        const int slot = colSlot(i), s = colStart(i), w = slotWidth(slot);
+        if (slot <= 0 || s <= 0) continue;
+        switch (slot) {
+        case 24:
+            if (entryLine && R.n != R.lastGen) {
+                cell(line, s, w, rightIn(numText(R.n), w));
+                R.lastGen = R.n;
+            }
+            break;
+        case 25:
+            if (entryLine && (!v.printedBefore || R.level == 0))
+                cell(line, s, w, RecNoText(R.relationNumber, w));
+            break;
+        case 2:
+            if (entryLine && R.ancestor) {
+                cell(line, s, w, rightIn(numText(static_cast<long long>(R.ahnentafel)), w));
+                setMid(line, s + w, std::string(1, markChar(R.flags & 3)));
+            }
+            break;
+        case 3:
+            cell(line, s, w, v.rel);
+            v.rel.clear();
+            break;
+        case 4:
+            cell(line, s, w, lineage(false, v.spouseLine));
+            break;
+        case 6:
+            cell(line, s, w, RecNoText(PersonBuf.Id, 5));
+            break;
+        case 7:
+            cell(line, s, w + 1, RecNoText(PersonBuf.Father, 5) + QualifierMark("FID"));
+            break;
+        case 8:
+            cell(line, s, w + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
+            break;
+        case 9:
+            if (v.withSpouse || v.spouseLine) cell(line, s, w, RecNoText(v.spouseId, 5));
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The name cell.
+    int ns = nameCol ? colStart(nameCol) : 1;
+    int w = slotWidth(5);
+    if (CurOptions.Lineage == -1 && !R.freeForm) {
+        const std::string lin = lineage(true, v.spouseLine);
+        cell(line, ns, w, lin);
+        ns += static_cast<int>(lin.size());
+        w -= static_cast<int>(lin.size());
+    }
+    if (v.spouseLine) {
+        cell(line, ns, w, R.tSpouse);
+        const int used = static_cast<int>(R.tSpouse.size()) + 1;
+        ns += used;
+        w -= used;
+    }
+    const bool named = !v.spouseLine || v.withSpouse;
+    const std::string name =
+        named ? rtrim(FormatName(0)) : "(" + R.tUnknown + ")";
+    EntryIndent = ns;
+    CurPage.ContIndent = ns + 3;
+
+    const bool full = !v.printedBefore ||
+                      (CurOptions.ShowRelation != 0 && (R.level > 0 || v.withSpouse));
+    if (R.freeForm) {
+        CurPage.LineLen = ns;
+        WrapBuf = name;
+        if (!full) {
+            WrapBuf += " (" + R.tSeePrior + " " + numText(std::abs(v.pageSeen)) + " " + R.tLine +
+                       " " + numText(v.lineSeen) + ")";
+            WrapText();
+            return;
+        }
+        WrapText();
+        freeText(v, own, marriageLine);
+        return;
+    }
+    cell(line, ns, std::max(w, 0), name);
+    if (R.idsMoved && named) {
+        std::string ids = labelText(6) + "=" + RecNoText(PersonBuf.Id, 5) + "  " + labelText(7) +
+                          "=" + RecNoText(PersonBuf.Father, 5) + QualifierMark("FID") + "  " +
+                          labelText(8) + "=" + RecNoText(PersonBuf.Mother, 5) +
+                          QualifierMark("MID");
+        setMid(R.secondLine, ns, ids);
+    }
+    if (!full) {
+        int after = 0;
+        for (int i = nameCol + 1; i <= CurPage.LabelCount && !after; ++i)
+            if (colSlot(i) > 0 && colStart(i) > 0) after = colStart(i);
+        if (after == 0) after = ns + static_cast<int>(name.size()) + 1;
+        setMid(line, after,
+               "(" + R.tSeePrior + " " + numText(std::abs(v.pageSeen)) + " " + R.tLine + " " +
+                   numText(v.lineSeen) + ")");
+        return;
+    }
+
+    const bool below = CurOptions.PlacesBelow == -1;
+    for (int i = nameCol + 1; i <= CurPage.LabelCount; ++i) {
+        const int slot = colSlot(i), s = colStart(i);
+        if (slot <= 0 || s <= 0) continue;
+        const int cw = slotWidth(slot);
+        std::string& placeLine = below ? R.secondLine : line;
+        switch (slot) {
+        case 6:
+            cell(line, s, cw, RecNoText(PersonBuf.Id, 5));
+            break;
+        case 7:
+            cell(line, s, cw + 1, RecNoText(PersonBuf.Father, 5) + QualifierMark("FID"));
+            break;
+        case 8:
+            cell(line, s, cw + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
+            break;
+        case 9:
+            if (v.withSpouse || v.spouseLine) cell(line, s, cw, RecNoText(v.spouseId, 5));
+            break;
+        case 10:
+            if (own) cell(line, s, cw, mid(genderEntry(), 2, 1));
+            break;
+        case 11:
+            if (own && !(R.ageMode2 && PersonBuf.DeathYear == 0)) cell(line, s, cw, v.age);
+            break;
+        case 12:
+        case 14:
+            if (own && PersonBuf.BirthYear > 0) cell(line, s, cw, v.bd);
+            if (own && slot == 14) cell(R.secondLine, s, cw, rtrim(v.bp));
+            break;
+        case 13:
+            if (own) cell(placeLine, s, cw, rtrim(v.bp));
+            break;
+        case 15:
+        case 17:
+            if (marriageLine && v.marrYear > 0) {
+                cell(line, s, cw, DateMonthText(v.marrMD, v.marrYear, 1));
+                if (CurOptions.AgeMode && below && !v.duration.empty()) {
+                    setMid(line, s + 12, right(v.duration, 3), 3);
+                    setMid(line, s + 15, v.durMark, 1);
+                    setMid(line, s + 17, R.tYears, 5);
+                }
+            }
+            if (marriageLine && slot == 17) cell(R.secondLine, s, cw, v.marrPlace);
+            break;
+        case 16:
+            if (marriageLine && !v.marrPlace.empty()) cell(placeLine, s, cw, v.marrPlace);
+            break;
+        case 18:
+            if (marriageLine && v.marrYear > 0 && !v.duration.empty())
+                cell(line, s, cw, v.duration + v.durMark);
+            break;
+        case 19:
+        case 21:
+            if (own && PersonBuf.DeathYear > 0 && PersonBuf.DeathYear < 9999)
+                cell(line, s, cw, v.dd);
+            if (own && slot == 21) cell(R.secondLine, s, cw, rtrim(v.dp));
+            break;
+        case 20:
+            if (own) cell(placeLine, s, cw, rtrim(v.dp));
+            break;
+        case 22:
+            if (PersonBuf.BirthYear > 0) setMid(line, s, rightIn(numText(PersonBuf.BirthYear), 4));
+            setMid(line, s + 4, "-");
+            if (PersonBuf.DeathYear == 9999)
+                setMid(line, s + 5, " ???");
+            else if (PersonBuf.DeathYear > 0)
+                setMid(line, s + 5, rightIn(numText(PersonBuf.DeathYear), 4));
+            break;
+        case 23:
+            if (own) lifeBar(line, s, cw);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Prints a line through the columnar or LifeLine path, with its second line.
+void finishLine() {
+    if (R.freeForm) return;
+    FlushLine();
+    if (CurOptions.PlacesBelow == -1) {
+        if (!trim(R.secondLine).empty()) {
+            LineBuf = padTo(R.secondLine, LineBuf.size());
+            FlushLine();
+        }
+        R.secondLine = space(R.secondLine.size());
+    }
+}
+
+void vitals(LineValues& v) {
+    v.bd = space(12);
+    v.bp = space(41);
+    v.dd = space(12);
+    v.dp = space(41);
+    v.age = space(10);
+    GetVitals(v.bd, v.bp, v.dd, v.dp, v.age);
+}
+
+void comments(bool wanted, int familyComments, bool familyFirst) {
+    if (!wanted) return;
+    CurPage.WrapWidth = CurPage.TextWidth - CurPage.CommentIndent;
+    int printed = 0;
+    if (familyFirst && familyComments) PrintComments(familyComments, printed);
+    if (CommentHead) PrintComments(CommentHead, printed);
+    if (!familyFirst && familyComments) PrintComments(familyComments, printed);
+    CommentHead = 0;
+    FlushLine();
+}
+
+void events(int chain) {
+    if (!RelrEvents || chain == 0) return;
+    PrintEventSection(RelrBlocks, "HDR");
+    int guard = 0;
+    EventCursor = chain;
+    while (EventCursor > 0 && guard++ < 1000 && ReplyKey != 27) {
+        PrintEventSection(RelrBlocks, "DATA");
+        EventCursor = EventBuf.Next;
+    }
+}
+
+void entry(int type) {
+    const int id = DescendantBuf.PersonId;
+    R.person = std::abs(id);
+    R.repeat = id < 0;
+    R.ancestor = type == 1 || type == 2;
+    R.flags = R.ancestor ? (AncestorBuf.Flags & 15) : DescendantBuf.Flags;
+    R.level = R.ancestor ? 0 : EntryLevelBuf.Level;
+    R.u = std::abs(WalkLevelBuf.Gen);
+    R.n = R.level - R.u;
+    if (R.person <= 0 || R.person >= static_cast<int>(R.personPage.size())) return;
+    LineValues v;
+    v.pageSeen = R.personPage[static_cast<size_t>(R.person)];
+    v.lineSeen = R.personLine[static_cast<size_t>(R.person)];
+    v.printedBefore = v.pageSeen != 0;
+    if (!v.printedBefore || R.level == 0) R.relationNumber += 1;
+
+    if (CurPage.LineNo > 0 && (CurOptions.BlankLines != 0 || (R.ancestor && R.D > 0))) {
+        LineBuf = space(LineBuf.size());
+        PrintLine();
+    }
+    if (R.ancestor) R.ahnentafel = AncestorBuf.Ahnentafel;
+
+    CurPage.LastPage = 0;
+    CurPage.LastLine = 0;
+    CurPage.RefPerson = R.person;
+    CurPage.RefKind = 1;
+    QueueReference();
+    CommentHead = PersonBuf.FirstComment;
+    const int eventChain = PersonBuf.FirstEvent;
+    vitals(v);
+    const NameREC self = PersonBuf;
+
+    int familyComments = 0;
+    bool spouseLines = false;
+    RelrBlocks.CurPerson = R.person;
+    RelrBlocks.CurFamily = 0;
+    if (CurOptions.MarriedMode != 0) {
+        RelrBlocks.CurFamily = self.FirstFamily;
+        if (R.D == 0) {
+            // In an ancestor file the marriage goes on the wife's line.
+            if (GenderCodes.size() > 2 && self.Sex == padTo(GenderCodes[2], 1) &&
+                R.ahnentafel == R.prevAhnentafel + 1 && R.prevPerson > 0) {
+                int fam = self.FirstFamily, guard = 0;
+                while (fam > 0 && guard++ < 1000) {
+                    GetMiscRec(fam);
+                    if (RetCode != -1) break;
+                    const int other =
+                        FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
+                    if (other == R.prevPerson) {
+                        familyValues(v);
+                        v.spouseId = other;
+                        familyComments = FamilyBuf.FirstComment;
+                        break;
+                    }
+                    fam = FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner1Next
+                                                        : FamilyBuf.Partner2Next;
+                }
+            }
+        } else if (RelrBlocks.CurFamily != 0 && (CurOptions.MarriedMode & 1)) {
+            GetMiscRec(RelrBlocks.CurFamily);
+            if (RetCode == -1) {
+                familyValues(v);
+                v.withSpouse = true;
+                v.spouseId =
+                    FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
+                familyComments = FamilyBuf.FirstComment;
+            }
+        } else if (CurOptions.MarriedMode & 2) {
+            BuildSpouseList(RelrBlocks);
+            spouseLines = true;
+        }
+    }
+    if (v.familyOn) {
+        int sy = 0, smd = 0;
+        if (v.spouseId > 0) {
+            GetNameRec(v.spouseId);
+            if (RetCode == -1) {
+                sy = PersonBuf.DeathYear;
+                smd = PersonBuf.DeathMD;
+            }
+            PersonBuf = self;
+        }
+        duration(v, sy, smd);
+    }
+    if (R.ancestor) {
+        R.prevAhnentafel = R.ahnentafel;
+        R.prevPerson = R.person;
+    }
+
+    if (CurOptions.ShowRelation != 0) {
+        if (R.level > 0 && v.printedBefore) {
+            v.rel = ">" + pageLineText(v.pageSeen, v.lineSeen);
+        } else {
+            v.rel = RelationshipText("M", self.Sex, -R.u, R.n, RelationNames);
+            if (R.extraMark && (R.flags & 5)) v.rel = "*" + v.rel;
+        }
+    }
+    printLine(v);
+    finishLine();
+    const bool notes = CurOptions.Comments != 0 && !v.printedBefore && !R.repeat;
+    if (notes) comments(true, familyComments, false);
+    else CommentHead = 0;
+    if (notes) events(eventChain);
+
+    if (!v.printedBefore || v.pageSeen < 0) {
+        R.personPage[static_cast<size_t>(R.person)] = CurPage.LastPage;
+        R.personLine[static_cast<size_t>(R.person)] = static_cast<int>(CurPage.LastLine);
+    }
+
+    if (spouseLines && R.D > 0 && !(R.repeat && R.level > 0)) {
+        int guard = 0;
+        while (RelrBlocks.CurFamily != 0 && ReplyKey != 27 && guard++ < 1000) {
+            GetMiscRec(RelrBlocks.CurFamily);
+            if (RetCode != -1) break;
+            LineValues sv;
+            sv.spouseLine = true;
+            familyValues(sv);
+            const int spouse =
+                FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
+            const int famComments = FamilyBuf.FirstComment;
+            NextSpouse(RelrBlocks);
+            sv.spouseId = spouse;
+            PersonBuf = NameREC{};
+            if (spouse > 0 && spouse < static_cast<int>(R.personPage.size())) {
+                GetNameRec(spouse);
+                if (RetCode == -1) sv.withSpouse = true;
+            }
+            if (sv.withSpouse) {
+                vitals(sv);
+                CommentHead = PersonBuf.FirstComment;
+                sv.pageSeen = R.personPage[static_cast<size_t>(spouse)];
+                sv.lineSeen = R.personLine[static_cast<size_t>(spouse)];
+                sv.printedBefore = sv.pageSeen != 0;
+                if (CurOptions.ShowRelation != 0 && sv.printedBefore)
+                    sv.rel = ">" + pageLineText(sv.pageSeen, sv.lineSeen);
+            } else {
+                CommentHead = 0;
+            }
+            duration(sv, self.DeathYear, self.DeathMD);
+            CurPage.LastPage = 0;
+            CurPage.LastLine = 0;
+            if (sv.withSpouse) {
+                CurPage.RefPerson = spouse;
+                CurPage.RefKind = 3;
+                QueueReference();
+            }
+            printLine(sv);
+            finishLine();
+            if (CurOptions.Comments != 0 && !sv.printedBefore)
+                comments(true, famComments, true);
+            else
+                CommentHead = 0;
+            if (sv.withSpouse && !sv.printedBefore) {
+                R.personPage[static_cast<size_t>(spouse)] = -CurPage.LastPage;
+                R.personLine[static_cast<size_t>(spouse)] = static_cast<int>(CurPage.LastLine);
+            }
+            if (!(CurOptions.MarriedMode & 2)) break;
+        }
+        PersonBuf = self;
+    }
+    FlushLine();
+}
+
+void endAll() {
+    closeAll();
+    CloseFamilyFile();
+}
+
+bool openFiles(int kind) {
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return false;
+    OpenWorkFile("READQ", kind);
+    if (RetCode == -1) return true;
+    CloseFamilyFile();
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return false;
+    OpenWorkFile("READ", kind);
+    return RetCode == -1;
+}
+
+} // namespace
+
+void PrintRelativeReport(int kind) {
+    R = Run{};
+    const std::string code = kind == 1 ? "ARPT" : kind == 2 ? "DRPT" : "RRPT";
+    BeginReport(code);
+    if (RetCode != -1) return;
+    if (!openFiles(kind)) {
+        endAll();
+        return;
+    }
+    R.D = WorkHeader.HighLevel;
+    int type = 0;
+    int32_t pos = 0;
+    WalkWorkFile("BASE", type, pos);
+    if (type != 1) {
+        endAll();
+        return;
+    }
+    MsgValues.Subject = fixed(rtrim(FormatName(1)), 52);
+
+    bool generationOrder = true;
+    CurOptions.Lineage = 0;
+    if (R.D > 0) {
+        ShowMsg("RELRM011");
+        if (ReplyKey == 27) return endAll();
+        generationOrder = LastReply == "1";
+        if (!generationOrder) {
+            ShowMsg("RELRM012");
+            if (ReplyKey == 27) return endAll();
+            CurOptions.Lineage = LastReply == "2" ? 0 : -1;
+        }
+    }
+    ShowMsg("RELRM013");
+    if (ReplyKey == 27) return endAll();
+    CurOptions.FreeForm = LastReply == "2" ? -1 : 0;
+    CurOptions.LifeLine = LastReply == "3" ? -1 : 0;
+    R.freeForm = CurOptions.FreeForm != 0;
+    R.lifeLine = CurOptions.LifeLine != 0;
+    if (R.lifeLine) {
+        TimeLineFirst = TimeLineLast = 0;
+        for (;;) {
+            GetTLYears(TimeLineFirst, TimeLineLast);
+            if (ReplyKey == 27 && TimeLineFirst == 0 && TimeLineLast == 0) return endAll();
+            if (TimeLineFirst < TimeLineLast) break;
+            MsgPause(0);
+        }
+    }
+
+    LayoutReportColumns();
+    if (RetCode != -1) return endAll();
+    R.ageMode2 = CurOptions.AgeMode == 2;
+    R.idsMoved = CurOptions.ShowIds == 2;
+    CurOptions.ShowIds = CurOptions.ShowIds != 0 ? -1 : 0;
+    OpenReportOutput();
+    if (RetCode != -1) return endAll();
+    WorkHeader.Options = (WorkHeader.Options & ~3) | (generationOrder ? 1 : 2);
+
+    BuildTitleLine();
+    R.tSpouse = namedText("SPOUSE");
+    R.tYears = namedText("YEARS");
+    R.tAtAge = namedText("ATAGE");
+    R.tUnknown = namedText("UNKNOWN");
+    R.tSeePrior = namedText("SEEPRIOR");
+    R.tLine = namedText("LINE");
+    RelrBlocks.SpouseOrder = 0;
+    if (CurOptions.MarriedMode & 2) RelrBlocks.SpouseOrder = rptOption("SP12") == 1 ? -1 : 0;
+    R.extraMark = rptOption("EXAD") == 1;
+    if (R.lifeLine) {
+        const int w = slotWidth(23);
+        R.scale = w > 0 ? static_cast<double>(TimeLineLast - TimeLineFirst) / w : 0;
+        auto ch = [](const char* c) { return static_cast<char>(rptOption(c) & 255); };
+        R.marks = std::string("<") + ch("TLBD") + ch("TLMD") + ch("TLBC") + ch("TLDD") + ">";
+        R.background = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLBL"));
+        R.life = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLLL"));
+    }
+    if (R.freeForm) CurPage.CommentIndent = 0;
+    R.secondLine = space(512);
+
+    int passes = 0;
+    do {
+        ShowMsg("XXXXM015");
+        const size_t persons = static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1;
+        R.personPage.assign(persons, 0);
+        R.personLine.assign(persons, 0);
+        ReplyKey = 0;
+        R.relationNumber = 0;
+        R.lastGen = -1;
+        R.prevAhnentafel = 0;
+        R.prevPerson = 0;
+        CurPage.LinePerson = 0;
+        WalkWorkFile("BASE", type, pos);
+        if (type != 1) break;
+        while (type >= 1 && type <= 8) {
+            entry(type);
+            if (ReplyKey == 27) break;
+            WalkWorkFile("NEXT", type, pos);
+        }
+        ClearMsg();
+        EndReport();
+    } while (OutDest.NextPass == -1 && ++passes < 1000);
+    CloseFamilyFile();
+    R.personPage.assign(1, 0);
+    R.personLine.assign(1, 0);
+}
+
+} // namespace kv

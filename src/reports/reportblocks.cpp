@@ -1,0 +1,276 @@
+// The shared report building blocks: family walk, comment lines and event section.
+#include "reports/reportblocks.h"
+
+#include "output/labels.h"
+#include "output/pageengine.h"
+#include "output/reportout.h"
+#include "output/rptoptions.h"
+#include "platform/text.h"
+#include "reports/linetext.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/fambuffers.h"
+#include "store/recaccess.h"
+#include "store/texthelp.h"
+
+namespace kv {
+
+int CommentHead = 0;
+int SpouseCommentHead = 0;
+int WrapOverride = 0;
+int EventCursor = 0;
+int EventNo = 0;
+int EntryIndent = 0;
+
+namespace {
+
+const bool registered = (registerStateReset([] {
+                             CommentHead = SpouseCommentHead = WrapOverride = 0;
+                             EventCursor = EventNo = EntryIndent = 0;
+                         }),
+                         true);
+
+// The next-family link of a person in the family record in FamilyBuf.
+int nextFamilyOf(int person) {
+    if (person == 0) return 0;
+    if (FamilyBuf.Partner1 == person) return FamilyBuf.Partner1Next;
+    if (FamilyBuf.Partner2 == person) return FamilyBuf.Partner2Next;
+    return 0;
+}
+
+int labelWidth(int slot) {
+    if (slot >= 0 && slot < static_cast<int>(LabelWidths.size()) && LabelWidths[slot] > 0)
+        return LabelWidths[slot];
+    return static_cast<int>(labelText(slot).size());
+}
+
+// The per-program numbers of an event line.
+struct EventLayout {
+    int headSlot, headColumn, codeSlot, dateSlot, placeSlot, importanceSlot;
+    int freeStart, freeCont, colStart, colCont;
+};
+
+EventLayout eventLayout(BlockProgram p) {
+    switch (p) {
+    case BlockProgram::Relation:
+        return {26, EntryIndent + 3, 27, 28, 29, 30, EntryIndent + 5, EntryIndent + 10,
+                EntryIndent + 5, EntryIndent + 12};
+    case BlockProgram::List:
+        return {30, EntryIndent + 2, 31, 32, 33, 34, EntryIndent + 4, EntryIndent + 8,
+                EntryIndent + 4, EntryIndent + 10};
+    case BlockProgram::Register:
+        return {42, EntryIndent, 43, 44, 45, 46, EntryIndent + 2, EntryIndent + 6, 0, 0};
+    case BlockProgram::Group:
+        break;
+    }
+    return {42, 1, 43, 44, 45, 46, 3, 7, 3, 9};
+}
+
+std::string eventDescription(const std::string& code) {
+    const std::string key = rtrim(code);
+    const int count = EventTable.empty() ? 0 : asc(EventTable[0]);
+    for (int i = 1; i <= count && i < static_cast<int>(EventTable.size()); ++i)
+        if (rtrim(left(EventTable[static_cast<size_t>(i)], 8)) == key)
+            return mid(EventTable[static_cast<size_t>(i)], 13);
+    return code;
+}
+
+} // namespace
+
+void resetFamilyStack(BlockState& s) {
+    s.StackCapacity = 10;
+    s.FamilyStack.assign(11, 0);
+    s.StackCount = 0;
+}
+
+void BuildSpouseList(BlockState& s) {
+    s.StackCount = 0;
+    if (s.Program == BlockProgram::Group || s.Program == BlockProgram::Register)
+        s.CurFamily = PersonBuf.FirstFamily;
+    if (s.SpouseOrder == 0) return;
+    const int person = PersonBuf.Id;
+    const int limit = MiscHeader.Highest > 0 ? MiscHeader.Highest : 32767;
+    while (s.CurFamily != 0) {
+        // A damaged chain that loops would stack forever.
+        if (s.StackCount >= limit) break;
+        s.StackCount += 1;
+        if (s.StackCount > s.StackCapacity) {
+            s.StackCapacity += 5;
+            s.FamilyStack.resize(static_cast<size_t>(s.StackCapacity) + 1, 0);
+        }
+        s.FamilyStack[static_cast<size_t>(s.StackCount)] = s.CurFamily;
+        GetMiscRec(s.CurFamily);
+        if (RetCode != -1) break;
+        s.CurFamily = nextFamilyOf(person);
+    }
+    s.CurFamily = s.FamilyStack[static_cast<size_t>(s.StackCount)];
+}
+
+void NextSpouse(BlockState& s) {
+    if (s.SpouseOrder != 0) {
+        if (s.StackCount > 0) s.StackCount -= 1;
+        s.CurFamily = s.FamilyStack[static_cast<size_t>(s.StackCount)];
+        return;
+    }
+    s.CurFamily = nextFamilyOf(s.CurPerson);
+}
+
+void PrintCommentLines(BlockState& s) {
+    PageState& pg = CurPage;
+    const bool group = s.Program == BlockProgram::Group;
+    std::string savedLabel;
+    if (s.Program == BlockProgram::Relation && LabelTexts.size() > 1) {
+        savedLabel = LabelTexts[1];
+        LabelTexts[1] = std::string(savedLabel.size(), ' ');
+    }
+    if (group && CurOptions.FreeForm != 0) {
+        s.FillLines = 0;
+        pg.CommentIndent = 0;
+    }
+    if (s.Program == BlockProgram::Register) pg.CommentIndent = 0;
+    pg.WrapWidth = WrapOverride;
+    WrapOverride = 0;
+    if (pg.WrapWidth == 0) pg.WrapWidth = pg.TextWidth - pg.CommentIndent;
+    if (CommentHead != 0 || SpouseCommentHead != 0) {
+        int printed = 0;
+        if (CommentHead != 0) PrintComments(CommentHead, printed);
+        CommentHead = 0;
+        if (SpouseCommentHead != 0) PrintComments(SpouseCommentHead, printed);
+        SpouseCommentHead = 0;
+    } else if (group && s.FillLines > 0) {
+        const int oldCont = pg.ContIndent;
+        WrapBuf = labelText(1);
+        WrapText();
+        pg.ContIndent += pg.CommentIndent;
+        for (int i = 0; i < s.FillLines; ++i) {
+            const int n = pg.WrapWidth - pg.LineLen;
+            WrapBuf = std::string(static_cast<size_t>(n > 0 ? n : 0), static_cast<char>(s.FillChar));
+            WrapText();
+            FlushLine();
+        }
+        s.FillLines = 0;
+        pg.ContIndent = oldCont;
+    }
+    if (s.Program == BlockProgram::Relation && LabelTexts.size() > 1) LabelTexts[1] = savedLabel;
+    FlushLine();
+}
+
+void PrintEventSection(BlockState& s, const std::string& request) {
+    const EventLayout L = eventLayout(s.Program);
+    const bool group = s.Program == BlockProgram::Group;
+    const bool reg = s.Program == BlockProgram::Register;
+    const bool freeForm = reg || CurOptions.FreeForm != 0;
+    if (request == "HDR") {
+        if (group || reg) PrintLine();
+        EventNo = 0;
+        if (ReplyKey == 27) return;
+        LineBuf = std::string(LineBuf.size(), ' ');
+        setMid(LineBuf, L.headColumn, labelText(L.headSlot));
+        FlushLine();
+        return;
+    }
+    if (request != "DATA") return;
+
+    EventNo += 1;
+    const char fill = group ? static_cast<char>(s.FillChar) : ' ';
+    std::string desc(reg ? 25 : 30, fill), date(group || reg ? 11 : 12, fill);
+    std::string mark(1, fill), place(41, fill), importance(3, fill);
+    CommentHead = 0;
+    bool hasComments = false;
+    if (!(group && s.NoDataSheet == -1)) {
+        GetMiscRec(EventCursor);
+        if (RetCode != -1) return;
+        CommentHead = EventBuf.FirstComment;
+        hasComments = CommentHead != 0;
+        desc = eventDescription(EventBuf.Code);
+        date = DateMonthText(EventBuf.MD, EventBuf.Year, 0);
+        mark = rtrim(EventBuf.DateMark);
+        if (EventBuf.LongPlace != 0) {
+            const EventREC ev = EventBuf;
+            GetMiscRec(EventBuf.LongPlace);
+            place = RetCode == -1 ? LongPlaceBuf.Place : ev.Place;
+            EventBuf = ev;
+        } else {
+            place = EventBuf.Place;
+        }
+        const int n = asc(EventBuf.Importance);
+        if (n > 0)
+            importance = reg ? numText(n) : " " + numText(n);
+        else if (!group)
+            importance.clear();
+    }
+
+    PageState& pg = CurPage;
+    const size_t width = std::max<size_t>(LineBuf.size(), 512);
+    LineBuf = std::string(width, ' ');
+    long c;
+    if (freeForm) {
+        pg.LineLen = L.freeStart;
+        pg.ContIndent = L.freeCont;
+        setMid(LineBuf, 1, RecNoZeroText(EventNo, 2) + ":");
+        c = reg ? blanksAt(LineBuf, 4, 2) : 4;
+    } else {
+        pg.LineLen = L.colStart;
+        pg.ContIndent = L.colCont;
+        const int at = group ? 3 : pg.LineLen;
+        setMid(LineBuf, at, labelText(L.codeSlot));
+        c = at + labelWidth(L.codeSlot);
+    }
+    setMid(LineBuf, reg ? 5 : c + 1, desc, static_cast<long>(desc.size()));
+    long n = c + 25;
+
+    auto partStart = [&]() {
+        if (freeForm) {
+            c = blanksAt(LineBuf, c, 2);
+            setMid(LineBuf, c, ",");
+            c += 2;
+        } else {
+            c = n;
+        }
+    };
+    const bool columnar = !freeForm;
+    if (!rtrim(date).empty() || columnar) {
+        partStart();
+        setMid(LineBuf, c, labelText(L.dateSlot));
+        c += labelWidth(L.dateSlot);
+        setMid(LineBuf, c + 1, trim(date), 12);
+        n = c + 12;
+        if (!rtrim(mark).empty()) {
+            if (freeForm) n = blanksAt(LineBuf, c, 2);
+            setMid(LineBuf, n, "(" + mark + ")", 3);
+            n += 5;
+        }
+    }
+    if (!rtrim(place).empty() || columnar) {
+        partStart();
+        setMid(LineBuf, c, labelText(L.placeSlot));
+        c += labelWidth(L.placeSlot);
+        setMid(LineBuf, c + 1, rtrim(place));
+        n = c + (SysState.LongPlaces != 0 ? 41 : 22);
+    }
+    const bool importanceWanted = s.Program == BlockProgram::Relation
+                                      ? freeForm && !rtrim(importance).empty()
+                                      : (!rtrim(importance).empty() || columnar);
+    if (importanceWanted) {
+        partStart();
+        setMid(LineBuf, c, labelText(L.importanceSlot));
+        c += labelWidth(L.importanceSlot);
+        setMid(LineBuf, c + 1, importance, 3);
+        n = c + 4;
+    }
+    if (freeForm) {
+        WrapBuf = rtrim(LineBuf);
+        LineBuf = std::string(width, ' ');
+        WrapText();
+    } else {
+        FlushLine();
+    }
+    if (s.EventComments != 0 && (group || hasComments)) {
+        if (group) s.FillLines = s.FillLines > 0 ? s.FillLines : 0;
+        PrintCommentLines(s);
+    } else {
+        FlushLine();
+    }
+}
+
+} // namespace kv

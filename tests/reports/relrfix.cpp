@@ -1,0 +1,199 @@
+// Relationship report test helpers.
+#include "relrfix.h"
+
+#include "output/outstate.h"
+#include "output/printerstore.h"
+#include "output/prtsetup.h"
+#include "output/rptdefs.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/text.h"
+#include "relations/workbuild.h"
+#include "shell/frmQRKWMsgD.h"
+#include "shell/initfile.h"
+#include "shell/msg.h"
+#include "shell/msgstore.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/chains.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "store/recno.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+#include "store/workfile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace kvtest {
+
+using namespace kv;
+
+namespace {
+
+int addPerson(const std::string& given, const std::string& sex, int born, int died, int father,
+              int mother) {
+    AppendNameRec();
+    EXPECT_EQ(RetCode, -1);
+    PersonBuf.Given = padTo(given, 30);
+    PersonBuf.Surname = padTo("Lind", 20);
+    PersonBuf.Sex = padTo(sex, 1);
+    PersonBuf.BirthYear = born;
+    PersonBuf.BirthMD = born ? 512 : 0;
+    PersonBuf.DeathYear = died;
+    PersonBuf.DeathMD = died ? 1103 : 0;
+    PersonBuf.Father = father;
+    PersonBuf.Mother = mother;
+    PersonSave = PersonBuf;
+    if (father > 0) ChainChild("ADD", father);
+    if (mother > 0) ChainChild("ADD", mother);
+    PersonBuf = PersonSave;
+    PutNameRec();
+    EXPECT_EQ(RetCode, -1);
+    return PersonBuf.Id;
+}
+
+void addFamily(int partner1, int partner2, int year) {
+    MiscRecId.Kind = chr(KindFamily);
+    GetMiscRec(0);
+    ASSERT_EQ(RetCode, -1);
+    FamilyBuf.OwnerKind = chr(1);
+    FamilyBuf.Partner1 = partner1;
+    FamilyBuf.Partner2 = partner2;
+    FamilyBuf.MarrYear = year;
+    FamilyBuf.MarrMD = 601;
+    PutMiscRec();
+    ASSERT_EQ(RetCode, -1);
+    const int f = MiscRecId.Id;
+    ChainMarriage("ADD", partner1, f);
+    ChainMarriage("ADD", partner2, f);
+}
+
+} // namespace
+
+ReportSession::ReportSession() : Session(true) {
+    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
+    Config.DateDigit = "0";
+    SysState.TdfPrefix = "QRK";
+    Config.FilesName = "QRKFILES";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
+    LoadMsgs("ALL");
+    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
+    setReportCodes(readCodeSection("REPORTS"));
+    LoadRptDef("INITIAL");
+    EXPECT_EQ(RetCode, -1) << "the shipped report definitions did not load";
+    closeAll();
+    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
+    substSources().timeOfDay = [] { return std::string("12:30:00"); };
+    buildDefaultSetup();
+    SelectSetup("DEFAULT");
+    EXPECT_EQ(RetCode, -1);
+    reply("N"); // no long place names
+    reply("1"); // short addresses
+    OpenFamilyFile("INIT");
+    EXPECT_EQ(RetCode, -1) << "the family file was not made";
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    EXPECT_EQ(RetCode, -1);
+    addPerson("Al", "M", 1850, 1920, 0, 0);
+    addPerson("Bea", "F", 1855, 1930, 0, 0);
+    addPerson("Carl", "M", 1880, 1950, Al, Bea);
+    addPerson("Cleo", "F", 1883, 1960, Al, Bea);
+    addPerson("Dora", "F", 1882, 0, 0, 0);
+    addPerson("Hank", "M", 1878, 1940, 0, 0);
+    addPerson("Ed", "M", 1910, 1975, Carl, Dora);
+    addPerson("Fern", "F", 1912, 1990, Hank, Cleo);
+    addPerson("Gus", "M", 1940, 0, Ed, Fern);
+    addFamily(Al, Bea, 1875);
+    addFamily(Carl, Dora, 1905);
+    addFamily(Hank, Cleo, 1904);
+    addFamily(Ed, Fern, 1935);
+    CloseFamilyFile();
+    ReportPath = WorkPath = startDir();
+    usePaper(80, 60);
+    toTextFile();
+    msgs().log.clear();
+}
+
+ReportSession::~ReportSession() {
+    substSources().timeOfDay = nullptr;
+}
+
+void ReportSession::usePaper(int chars, int lines) {
+    PrtSetup p;
+    p.Name = padTo("TEST", 15);
+    p.Dest = "SCRN:";
+    applySymbolPreset(p, "TYPEWRIT");
+    p.FontSize = 10;
+    p.PaperWidth = chars * 10;
+    p.PaperLength = (lines * 100 + 5) / 6;
+    p.Options = PrtSingleSide | PrtFormFeed;
+    CurPrinter = p;
+    PrinterFonts.assign(2, "");
+    PrinterFonts[1] = "Courier New";
+    SysState.PrinterIndex = 1;
+}
+
+void ReportSession::toTextFile() {
+    OutDest.Kind = OutTextFile;
+    OutDest.FileName = padTo("OUT.TXT", 14);
+}
+
+void ReportSession::toPrinter() {
+    OutDest.Kind = OutPrinter;
+    OutDest.FileName = padTo("LPT1:", 14);
+}
+
+void ReportSession::buildWork(int type, int base) {
+    WorkHeader.MaxGL = type == 2 ? 0 : 20;
+    WorkHeader.MaxLevel = type == 1 ? 0 : 20;
+    WorkHeader.Options = 1;
+    RWRKBuild(type, base, 0, 0);
+    ASSERT_EQ(RetCode, -1) << "the work file was not built";
+    msgs().log.clear();
+}
+
+void ReportSession::timeLine(int first, int last) {
+    headless::expectModal("frmQRKWMsgD", [first, last](Form& f) {
+        auto& d = static_cast<forms::frmQRKWMsgD&>(f);
+        d.txtYEAR1.setText(numText(first));
+        d.txtYEAR2.setText(numText(last));
+        headless::click(d.Label[1]);
+    });
+}
+
+std::string fixtureText(const std::string& name) {
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/reports/fixtures/" + name,
+                     std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> reportLines(const std::string& b) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos < b.size()) {
+        if (b[pos] == '\f') {
+            out.push_back("\f");
+            ++pos;
+            continue;
+        }
+        size_t end = b.find("\r\n", pos);
+        if (end == std::string::npos) end = b.size();
+        out.push_back(b.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return out;
+}
+
+} // namespace kvtest

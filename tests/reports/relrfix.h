@@ -1,0 +1,48 @@
+// Test helpers of the relationship reports: a session with the shipped messages, tables and
+// report setups, a fixed clock, a printer measured on the headless printer, output to a text
+// file, and a small family with a cousin marriage (so that the grandparents repeat) made
+// through the store's own record and chain procedures.
+#pragma once
+
+#include "support/session.h"
+
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
+
+enum Fixture : int {
+    Al = 1, // M 1850-1920
+    Bea,    // F 1855-1930
+    Carl,   // M 1880-1950, of Al and Bea
+    Cleo,   // F 1883-1960, of Al and Bea
+    Dora,   // F 1882
+    Hank,   // M 1878-1940
+    Ed,     // M 1910-1975, of Carl and Dora
+    Fern,   // F 1912-1990, of Hank and Cleo
+    Gus     // M 1940, of Ed and Fern: the base
+};
+
+class ReportSession : public Session {
+  public:
+    ReportSession();
+    ~ReportSession();
+    // Paper of chars by lines; a printer or the text file OUT.TXT as destination.
+    void usePaper(int chars, int lines);
+    void toTextFile();
+    void toPrinter();
+    // Builds the work file of the type (1 ancestors, 2 descendants, 3 relatives) of a base.
+    void buildWork(int type, int base);
+    // Answers the time-line dialog with the years.
+    void timeLine(int first, int last);
+    std::string out() const { return readFile("OUT.TXT"); }
+};
+
+// The text of an expected file under tests/reports/fixtures.
+std::string fixtureText(const std::string& name);
+// Lines of a report file without CR LF; form feeds kept as lines of their own.
+std::vector<std::string> reportLines(const std::string& bytes);
+
+} // namespace kvtest
