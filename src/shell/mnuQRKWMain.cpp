@@ -1,22 +1,35 @@
 // The main menu window's design, its setup box and counts, the enabling table, the menu tree
-// with the commands built so far, and the closing of the other forms by their bits.
+// with the commands built so far, the jobs done in the menu itself (the person set, the base
+// person and its relationship codes, the relationship style, long place names) and the
+// closing of the other forms by their bits.
 #include "shell/mnuQRKWMain.h"
 
 #include "entry/frmQRKWUPDT.h"
+#include "platform/errors.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "relations/frmQRKWRelW.h"
+#include "relations/selection.h"
+#include "shell/frmQRKWINFO.h"
+#include "shell/frmQRKWList.h"
 #include "shell/helppages.h"
 #include "shell/initfile.h"
+#include "shell/msg.h"
+#include "shell/program.h"
 #include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/frmQRKWFFDF.h"
 #include "store/indexfile.h"
+#include "store/recaccess.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
+#include "store/texthelp.h"
+#include "store/workfile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kv {
 
@@ -72,16 +85,6 @@ Form* loadedForm(const std::string& name) {
     for (Form* f : Forms())
         if (f->Loaded() && f->Name() == name) return f;
     return nullptr;
-}
-
-// The selection of every person of the family file (the full-file set).
-void selectFullFile() {
-    const int highest = std::max(0, NameHeader.Highest);
-    SelFlags.assign(static_cast<size_t>(highest) + 1, 1);
-    SelFlags[0] = 0;
-    SelCount = highest;
-    SelLow = 1;
-    SelHigh = highest;
 }
 
 struct HelpItem {
@@ -259,26 +262,29 @@ void mnuQRKWMain::setCaptions() {
 // Every command of the window. An item whose command is nullptr is not built yet: it stays
 // in the menu, disabled, until its command is given here.
 void mnuQRKWMain::wireCommands() {
-    command(cmdLIST, nullptr); // the name list in browse mode
+    command(cmdLIST, [] { ShowNames(0); }); // the name list in browse mode
 
     command(mnuQRKWMainF[10], [] { // the person update form, which shows itself
         Updating = -1;
         kv::frmQRKWUPDT.Load();
     });
     command(mnuQRKWMainF[30], [] { kv::frmQRKWFFDF.Show(); }); // modeless
-    command(mnuQRKWMainF[40], nullptr); // the printer/page setup form
+    command(mnuQRKWMainF[40], nullptr);                        // the printer/page setup form
     command(mnuQRKWMainF[50], [this] { Exit(); });
 
-    command(mnuQRKWMainRel[10], nullptr); // Select Base
+    command(mnuQRKWMainRel[10], [this] { SelectBase(); });
     for (int i : {10, 20, 30, 40})
         command(mnuQRKWMainRelS[i], [this, i] { setRelStyle(i); });
     command(mnuQRKWMainRel[30], nullptr); // the relationship calculator
 
     command(mnuQRKWMAINS[5], [this] { SetSelKind(0); });
     for (int i : {10, 20, 30})
-        command(mnuQRKWMainS10[i], nullptr); // work-file selections
-    command(mnuQRKWMAINS[15], nullptr);      // the select file
-    command(mnuQRKWMAINS[20], nullptr);      // the selection form
+        command(mnuQRKWMainS10[i], [this, i] {
+            RelKind = i / 10;
+            SetSelKind(RelKind);
+        });
+    command(mnuQRKWMAINS[15], [this] { SetSelKind(4); });
+    command(mnuQRKWMAINS[20], nullptr); // the selection form
 
     // The report and chart programs.
     for (MenuArray* m : {&mnuQRKWMainR10, &mnuQRKWMainR20, &mnuQRKWMainR25, &mnuQRKWMainR41,
@@ -293,14 +299,15 @@ void mnuQRKWMain::wireCommands() {
 
     // Utilities: customization forms, exchange, validation, conversions, calculators,
     // the index file form and Tiny Tafel. Customization > "Reports" is never enabled.
-    for (MenuArray* m :
-         {&mnuQRKWMainU10, &mnuQRKWMainU42, &mnuQRKWMainU50, &mnuQRKWMainU55, &mnuQRKWMainU60})
+    for (MenuArray* m : {&mnuQRKWMainU10, &mnuQRKWMainU42, &mnuQRKWMainU50, &mnuQRKWMainU60})
         m->forEach([this](Menu& item) { command(item, nullptr); });
+    command(mnuQRKWMainU55[10], nullptr); // to long addresses
+    command(mnuQRKWMainU55[20], [this] { LongPlaceNames(); });
     command(mnuQRKWMainU40[20], nullptr); // MailMerge
     command(mnuQRKWMainU[70], nullptr);
     command(mnuQRKWMainU[80], nullptr);
 
-    command(mnuQRKWMainA[10], nullptr); // the about box
+    command(mnuQRKWMainA[10], [] { kv::frmQRKWINFO.Load(); });
     command(mnuQRKWMainA[15], [] { openDocument(ProductPage); });
     for (const HelpItem& h : HelpPages) {
         const std::string doc = h.document;
@@ -418,9 +425,92 @@ void mnuQRKWMain::SetSelKind(int kind) {
     SelKind = kind;
     SelName = selKindName(kind);
     ChangeEnable();
-    // Only the full-file set can be made so far; the other kinds come with their forms.
-    if (kind == 0) selectFullFile();
+    if (kind >= 0 && kind <= 4) SetSelection(SelKind);
     ChangeEnable();
+}
+
+void mnuQRKWMain::SelectBase() {
+    RelKind = 3;
+    BUILD(3);
+    if (RetCode != -1) return;
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return;
+    GetNameRec(WorkBaseId);
+    BaseName = rtrim(FormatName(1));
+    MFName[2].setText(BaseName);
+
+    CurSetup.BaseId = WorkBaseId;
+    CurSetup.RelCount = static_cast<int16_t>(WorkHeader.Persons);
+    const int slot = SysState.SetupIndex;
+    if (slot >= 1 && slot < static_cast<int>(SetupRecs.size()))
+        SetupRecs[static_cast<size_t>(slot)] = CurSetup;
+    MFCount[2].setText(numText(CurSetup.RelCount));
+
+    BuildRelCodes();
+    NameListStale = -1;
+    RelCodesReady = -1;
+    // The window was refreshed when the work file form closed, before the base was known.
+    ChangeEnable();
+}
+
+void mnuQRKWMain::BuildRelCodes() {
+    // No codes of an earlier base person may outlive a work file that cannot be read.
+    RelCodes.assign(static_cast<size_t>(std::max(0, NameHeader.Highest)) + 1, 0);
+    OpenWorkFile("READ", 3);
+    if (RetCode != -1) {
+        CloseFamilyFile();
+        return;
+    }
+    RelCodesReady = -1;
+    ShowMsg("XXXXM064");
+    int type = 0;
+    int32_t position = 0;
+    WalkWorkFile("BASE", type, position);
+    while (type > 0 && type < 9) {
+        const int id = DescendantBuf.PersonId;
+        if (id > 0 && id < static_cast<int>(RelCodes.size())) {
+            const int level = EntryLevelBuf.Level;
+            int& code = RelCodes[static_cast<size_t>(id)];
+            // The first occurrence wins, except an ancestor's own entry.
+            if (code == 0 || level == 0) {
+                code = -EntryLevelBuf.Gen * 256 + level;
+                if (DescendantBuf.Flags & 0x05) code += 128;
+            }
+        }
+        WalkWorkFile("WRKREC", type, position);
+    }
+    CloseFamilyFile();
+    ClearMsg();
+}
+
+void mnuQRKWMain::LongPlaceNames() {
+    SetProgram("REDORID");
+    if (RetCode != -1) return;
+    OpenNameFile("WRITE");
+    if (RetCode == -1) {
+        // The low byte is the format; a changed bit left by an unclosed use stays as it is.
+        if ((NameHeader.Flags & 0xFF) == 1) {
+            ShowMsg("File already has support for Long Place Names...");
+        } else {
+            ShowMsg("Allow File to have Long Place Names?...(Y/N)");
+            if (replyIsYes()) {
+                const int before = NameHeader.Flags;
+                NameHeader.Flags = (NameHeader.Flags & ~0xFF) | 1;
+                try {
+                    putNameHeader();
+                } catch (const RunError& e) {
+                    NameHeader.Flags = before;
+                    ShowErrMsg("XXXXM030", e.Number, 1);
+                    CloseFamilyFile();
+                    return;
+                }
+                CloseFamilyFile();
+                MsgValues.Mvar = fixed(rtrim(CurSetup.Name), 50);
+                ShowMsg("GDCMM057");
+            }
+        }
+    }
+    CloseFamilyFile();
 }
 
 void mnuQRKWMain::ChangeEnable() {

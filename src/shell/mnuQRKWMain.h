@@ -44,6 +44,9 @@ class mnuQRKWMain : public Form {
     // Enables the menus, labels, the setup box and "<" for the state of the run, and
     // refreshes the shown values.
     void ChangeEnable();
+    // Fills RelCodes from the relative work file: the code of every person it names to its
+    // base person. Select Base calls it with the family file open.
+    void BuildRelCodes();
 
     // True when the item (a menu item or "<") has a command. An item without one stays
     // disabled whatever the state of the run.
@@ -100,6 +103,8 @@ class mnuQRKWMain : public Form {
 
     void OpenSetup();
     void SetSelKind(int kind);
+    void SelectBase();
+    void LongPlaceNames();
     void setRelStyle(int index);
     void Exit();
 
