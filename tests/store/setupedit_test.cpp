@@ -655,6 +655,19 @@ TEST(SetupEditorFromTheMenu, ANewSetupAndItsFamilyFileAreValidOnTheMainMenu) {
     EXPECT_EQ(FamilyPath, "C:\\START\\JONES\\");
     EXPECT_TRUE(fs::exists(fs::path(s.start()) / "JONES/JONES.NAM"));
 
+    // Another setup chosen on the main menu while the form is open is the one it shows
+    // when it is used again, so that its fields do not go into the wrong setup.
+    headless::chooseMenu(menu.mnuQRKWMainF[30]);
+    headless::focus(menu.MFSetup);
+    headless::pick(menu.MFSetup, "DEFAULT ");
+    ASSERT_EQ(rtrim(CurSetup.Name), "DEFAULT");
+    headless::focus(kv::frmQRKWFFDF->FAMDesc);
+    EXPECT_EQ(kv::frmQRKWFFDF->FAMSetup.Text(), "DEFAULT");
+    EXPECT_EQ(kv::frmQRKWFFDF->FAMDesc.Text(), "Kinvault Default Family File");
+    headless::click(kv::frmQRKWFFDF->cmdRETURN);
+    EXPECT_EQ(rtrim(SetupTexts[2]), "JONES   The Jones family");
+    EXPECT_EQ(rtrim(SetupTexts[1]), "DEFAULT Kinvault Default Family File");
+
     // Closed by its close box, the form still hands its changes to the main menu.
     headless::chooseMenu(menu.mnuQRKWMainF[30]);
     expectName("TEMP");
