@@ -358,7 +358,9 @@ void frmQRKWFFDF::Form_Load() {
 
 void frmQRKWFFDF::Form_QueryUnload(int& Cancel, int UnloadMode) {
     // The close box counts as Cancel.
-    if (UnloadMode == 0) refreshMainMenu();
+    if (UnloadMode != 0) return;
+    dropShownEdits();
+    refreshMainMenu();
 }
 
 void frmQRKWFFDF::Form_Unload(int& Cancel) {
@@ -380,8 +382,19 @@ void frmQRKWFFDF::cmdRETURN_Click() {
 }
 
 void frmQRKWFFDF::cmdCANCEL_Click() {
+    dropShownEdits();
     refreshMainMenu();
     kv::frmQRKWFFDF.Unload();
+}
+
+void frmQRKWFFDF::dropShownEdits() {
+    // The folders may hold a choice of Browse, not yet stored and without its backslash: the
+    // setup is selected anew from the store.
+    const int slot = SysState.SetupIndex;
+    if (!validSlot(slot)) return;
+    SysState.SetupIndex = 0;
+    SelectSetup(padTo(left(SetupTexts[slot], 8), 8));
+    if (RetCode != -1) SysState.SetupIndex = slot;
 }
 
 // ---- between the form and the store ----

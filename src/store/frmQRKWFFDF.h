@@ -81,6 +81,8 @@ class frmQRKWFFDF : public Form {
     void writeFdf();
     // The main menu shows the setups as the form leaves them.
     void refreshMainMenu();
+    // The current setup as the store holds it, without the edits on show.
+    void dropShownEdits();
 
     // FillSetupCombo is filling the box: its Clicks are not the user's.
     bool filling_ = false;

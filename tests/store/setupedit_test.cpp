@@ -319,6 +319,18 @@ TEST_F(SetupEditor, BrowseChoosesAFolderThroughTheLocator) {
         EXPECT_EQ(curDir(), "C:\\start");
     }
     EXPECT_FALSE(exists("NOTHERE"));
+
+    // Cancel drops a folder chosen but not stored: the folder is the stored one again.
+    expectLocator([&](forms::frmQRKWFile& d) {
+        openFolder(d, "WORK");
+        headless::click(d.cmdButton[0]);
+    });
+    headless::click(f.cmdBROWSE[0]);
+    EXPECT_EQ(f.txtPATH[0].Text(), "C:\\START\\WORK\\");
+    headless::click(f.cmdCANCEL);
+    EXPECT_FALSE(kv::frmQRKWFFDF.Loaded());
+    EXPECT_EQ(FamilyPath, "C:\\start\\");
+    EXPECT_EQ(SysState.SetupIndex, 1);
 }
 
 TEST_F(SetupEditor, InitializeRefusesFoldersNotMadeAndFilesNamedTwice) {
