@@ -435,7 +435,12 @@ void mnuQRKWMain::SelectBase() {
     if (RetCode != -1) return;
     OpenFamilyFile("READ");
     if (RetCode != -1) return;
+    // A work file form left without a base person (no file on disk) names nobody.
     GetNameRec(WorkBaseId);
+    if (RetCode != -1) {
+        CloseFamilyFile();
+        return;
+    }
     BaseName = rtrim(FormatName(1));
     MFName[2].setText(BaseName);
 

@@ -22,6 +22,7 @@
 #include "store/familyfile.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
+#include "store/workfile.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -487,6 +488,18 @@ TEST_F(MenuCommands, SelectBaseTakesTheWorkFileAcceptedAndCancelLeavesEverything
     m.BuildFAMSetup();
     EXPECT_EQ(RelCodesReady, 0);
     EXPECT_FALSE(m.MFLabel[2].Enabled());
+
+    // OKAY with no work file on disk names no base person: nobody is shown as one.
+    killFile(WorkPath + "RELATIVE.WRK");
+    WorkBaseId = 0;
+    takeShown();
+    s.reply("\r");
+    headless::expectModal("frmQRKWRelW", [&](Form&) { headless::click(frmQRKWRelW->cmdOKAY); });
+    headless::chooseMenu(m.mnuQRKWMainRel[10]);
+    EXPECT_EQ(takeShown(), std::vector<std::string>{"XXXXM050"});
+    EXPECT_EQ(m.MFName[2].Text(), "");
+    EXPECT_EQ(RelCodesReady, 0);
+    EXPECT_EQ(openCount(), 0);
 }
 
 TEST_F(MenuCommands, ARelationshipSetHoldsEachPersonOfItsWorkFileOnce) {
