@@ -68,5 +68,49 @@ TEST(RelationshipReport, EachFormReadsAsExpected) {
     }
 }
 
+// Numbers the pages of a setup from the first page given.
+void firstPage(const std::string& code, int page) {
+    LoadRptDef(code);
+    for (int i = 1; i <= ReportCount; ++i) {
+        if (ReportDir[static_cast<size_t>(i)].Code != code) continue;
+        for (int slot : chainSlots(ReportDir[static_cast<size_t>(i)].OptionHead, OptionLinks))
+            if (left(OptionStore[static_cast<size_t>(slot)], 4) == "BGNP")
+                OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(page));
+    }
+}
+
+bool hasLine(const std::string& report, const std::string& text) {
+    for (const std::string& l : reportLines(report))
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(RelationshipReport, BackReferencesPrintPageNumbersAbove999Whole) {
+    {
+        ReportSession s;
+        s.buildWork(1, Gus);
+        firstPage("ARPT", 1234);
+        const std::string out = printReport(s, "ARPT", {"1"});
+        EXPECT_TRUE(hasLine(out, "Al Lind                         (see page 1234 line 12)")) << out;
+    }
+    {
+        ReportSession s;
+        s.buildWork(3, Ed);
+        firstPage("RRPT", 10000);
+        const std::string out = printReport(s, "RRPT", {"1", "1"});
+        EXPECT_TRUE(hasLine(out, "  >10000 5   ")) << out;
+    }
+}
+
+TEST(RelationshipReport, EscOnAQuestionPrintsNothing) {
+    ReportSession s;
+    s.buildWork(2, Al);
+    s.reply("\x1b");
+    ReportCode = "DRPT";
+    RunRelativeReport("PRINT");
+    EXPECT_EQ(s.out(), "");
+    EXPECT_FALSE(s.wasShown("XXXXM015"));
+}
+
 } // namespace
 } // namespace kvtest
