@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "relations/frmQRKWRelW.h"
 #include "relations/selection.h"
+#include "reports/relr.h"
 #include "shell/frmQRKWINFO.h"
 #include "shell/frmQRKWList.h"
 #include "shell/helppages.h"
@@ -290,6 +291,13 @@ void mnuQRKWMain::wireCommands() {
     for (MenuArray* m : {&mnuQRKWMainR10, &mnuQRKWMainR20, &mnuQRKWMainR25, &mnuQRKWMainR41,
                          &mnuQRKWMainR51, &mnuQRKWMainR52})
         m->forEach([this](Menu& item) { command(item, nullptr); });
+    for (int i : {10, 20, 30})
+        command(mnuQRKWMainR10[i], [this, i] { // Relationship > Ancestor, Descendant, Relative
+            ProgramCode = "RELR";
+            ReportCode = i == 10 ? "ARPT" : i == 20 ? "DRPT" : "RRPT";
+            RelKind = i / 10;
+            RunRelativeReport("INIT");
+        });
     for (int i : {10, 20, 40})
         command(mnuQRKWMainR40[i], nullptr);
     for (int i : {30, 40})
