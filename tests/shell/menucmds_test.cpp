@@ -334,7 +334,7 @@ TEST_F(MenuCommands, LongPlaceNamesAreAllowedOnlyOnTheYesKey) {
     EXPECT_EQ(rtrim(SysState.Program), "REDORID");
 }
 
-TEST_F(MenuCommands, TheLongPlaceNameCommandStopsWhenTheFamilyFileDoesNotOpen) {
+TEST_F(MenuCommands, TheLongPlaceNameCommandStopsWhenTheFamilyFileDoesNotOpenOrCannotBeWritten) {
     makeFamily(1);
     const std::string name = s.readFile("KINVAULT.NAM");
     std::string bad = name;
@@ -345,6 +345,18 @@ TEST_F(MenuCommands, TheLongPlaceNameCommandStopsWhenTheFamilyFileDoesNotOpen) {
     headless::chooseMenu(menu().mnuQRKWMainU55[20]);
     EXPECT_EQ(takeShown(), std::vector<std::string>{"XXXXM033"});
     EXPECT_EQ(s.readFile("KINVAULT.NAM"), bad);
+    EXPECT_EQ(openCount(), 0);
+
+    // A header write that fails is reported, and no success follows.
+    s.writeFile("KINVAULT.NAM", name);
+    s.reply("Y");
+    s.reply("\x1b");
+    injectWriteFault(1, 61);
+    headless::chooseMenu(menu().mnuQRKWMainU55[20]);
+    injectWriteFault(0, 0);
+    EXPECT_EQ(takeShown(), (std::vector<std::string>{"Allow File to have Long Place Names?...(Y/N)",
+                                                     "XXXXM030"}));
+    EXPECT_EQ(s.readFile("KINVAULT.NAM"), name);
     EXPECT_EQ(openCount(), 0);
 }
 
