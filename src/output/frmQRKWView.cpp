@@ -138,10 +138,9 @@ void frmQRKWView::ReportFIL() {
     int step = 1, fileNo = 0;
     bool failed = false;
     try {
-        std::string path;
-        const std::string drive = CurSetup.ReportDrive.substr(0, 1);
-        if (!drive.empty() && drive != " " && drive != std::string(1, '\0')) path = drive + ":";
-        path += rtrim(CurSetup.ReportFolder);
+        // The report folder as the report output resolved it, so that a folder relative to
+        // the drive's current folder finds the file that was written.
+        std::string path = ReportPath;
         if (path.empty() || path.back() != '\\') path += "\\";
         path += rtrim(OutDest.FileName);
         path_ = path;

@@ -75,6 +75,30 @@ void addFamily(int partner1, int partner2, int year) {
 
 } // namespace
 
+void makeFixtureFamily(Session& s) {
+    s.reply("N"); // no long place names
+    s.reply("1"); // short addresses
+    OpenFamilyFile("INIT");
+    EXPECT_EQ(RetCode, -1) << "the family file was not made";
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    EXPECT_EQ(RetCode, -1);
+    addPerson("Al", "M", 1850, 1920, 0, 0);
+    addPerson("Bea", "F", 1855, 1930, 0, 0);
+    addPerson("Carl", "M", 1880, 1950, Al, Bea);
+    addPerson("Cleo", "F", 1883, 1960, Al, Bea);
+    addPerson("Dora", "F", 1882, 0, 0, 0);
+    addPerson("Hank", "M", 1878, 1940, 0, 0);
+    addPerson("Ed", "M", 1910, 1975, Carl, Dora);
+    addPerson("Fern", "F", 1912, 1990, Hank, Cleo);
+    addPerson("Gus", "M", 1940, 0, Ed, Fern);
+    addFamily(Al, Bea, 1875);
+    addFamily(Carl, Dora, 1905);
+    addFamily(Hank, Cleo, 1904);
+    addFamily(Ed, Fern, 1935);
+    CloseFamilyFile();
+}
+
 ReportSession::ReportSession() : Session(true) {
     Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
     Config.DateDigit = "0";
@@ -97,27 +121,7 @@ ReportSession::ReportSession() : Session(true) {
     buildDefaultSetup();
     SelectSetup("DEFAULT");
     EXPECT_EQ(RetCode, -1);
-    reply("N"); // no long place names
-    reply("1"); // short addresses
-    OpenFamilyFile("INIT");
-    EXPECT_EQ(RetCode, -1) << "the family file was not made";
-    CloseFamilyFile();
-    OpenFamilyFile("WRITE");
-    EXPECT_EQ(RetCode, -1);
-    addPerson("Al", "M", 1850, 1920, 0, 0);
-    addPerson("Bea", "F", 1855, 1930, 0, 0);
-    addPerson("Carl", "M", 1880, 1950, Al, Bea);
-    addPerson("Cleo", "F", 1883, 1960, Al, Bea);
-    addPerson("Dora", "F", 1882, 0, 0, 0);
-    addPerson("Hank", "M", 1878, 1940, 0, 0);
-    addPerson("Ed", "M", 1910, 1975, Carl, Dora);
-    addPerson("Fern", "F", 1912, 1990, Hank, Cleo);
-    addPerson("Gus", "M", 1940, 0, Ed, Fern);
-    addFamily(Al, Bea, 1875);
-    addFamily(Carl, Dora, 1905);
-    addFamily(Hank, Cleo, 1904);
-    addFamily(Ed, Fern, 1935);
-    CloseFamilyFile();
+    makeFixtureFamily(*this);
     ReportPath = WorkPath = startDir();
     usePaper(80, 60);
     toTextFile();

@@ -25,6 +25,9 @@ enum Fixture : int {
     Gus     // M 1940, of Ed and Fern: the base
 };
 
+// Makes the family file of the current setup and fills it with the fixture family.
+void makeFixtureFamily(Session& s);
+
 class ReportSession : public Session {
   public:
     ReportSession();

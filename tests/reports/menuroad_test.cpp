@@ -1,0 +1,75 @@
+// The road a user takes to a relationship report on the headless backend: start-up, the
+// main menu's Reports/Charts > Relationship > Ancestor, the run form, Print, and the report
+// in the viewer.
+#include "relrfix.h"
+
+#include "output/frmQRKWRPgm.h"
+#include "output/frmQRKWView.h"
+#include "platform/headless/headless.h"
+#include "platform/text.h"
+#include "shell/mnuQRKWMain.h"
+#include "shell/msghost.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "store/setupstore.h"
+#include "store/workfile.h"
+#include "relations/workbuild.h"
+#include "reports/relr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace kvtest {
+namespace {
+
+using namespace kv;
+
+TEST(ReportRoad, AncestorReportFromTheMenuShowsInTheViewer) {
+    for (const char* v : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"})
+        unsetenv(v);
+    Session s(true);
+    s.reply("N"); // no help getting started: the family file does not exist yet
+    Main();
+    ASSERT_TRUE(mnuQRKWMain.Loaded());
+    makeFixtureFamily(s);
+    WorkHeader.MaxGL = 20;
+    WorkHeader.MaxLevel = 0;
+    WorkHeader.Options = 1;
+    RWRKBuild(1, Gus, 0, 0);
+    ASSERT_EQ(RetCode, -1);
+    mnuQRKWMain->BuildFAMSetup();
+    scriptedMessages().log.clear();
+
+    auto& m = *mnuQRKWMain;
+    ASSERT_TRUE(m.mnuQRKWMainR10[10].Enabled());
+    headless::chooseMenu(m.mnuQRKWMainR10[10]);
+    ASSERT_TRUE(frmQRKWRPgm.Loaded());
+    auto& r = *frmQRKWRPgm;
+    EXPECT_EQ(r.RPSetup.Text(), "ARPT");
+    ASSERT_EQ(r.RPSetup.ListCount(), 3);
+    EXPECT_EQ(r.RPSetup.List(1), "ASUM");
+    EXPECT_EQ(r.RPSetup.List(2), "ADUP");
+    headless::pick(r.PRTDest, "Screen");
+    s.reply("1"); // in columns
+    headless::click(r.cmdPrint);
+    EXPECT_TRUE(s.wasShown("RELRM013"));
+    ASSERT_TRUE(frmQRKWView.Loaded());
+    const std::string page = frmQRKWView->boxTEXT.Text();
+    EXPECT_NE(page.find("Ancestors of Gus Lind"), std::string::npos) << page;
+    EXPECT_NE(page.find("Gt-Gr-Father"), std::string::npos) << page;
+    EXPECT_NE(page.find("(see page 1 line 16)"), std::string::npos) << page;
+}
+
+TEST(ReportRoad, TheSummariesAreListedButNotYetPrinted) {
+    ReportSession s;
+    s.buildWork(1, Gus);
+    s.reply(" ");
+    ReportCode = "ASUM";
+    RunRelativeReport("PRINT");
+    EXPECT_TRUE(s.wasShown("RELRM020"));
+    EXPECT_EQ(s.out(), "");
+}
+
+} // namespace
+} // namespace kvtest
