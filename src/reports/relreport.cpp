@@ -402,7 +402,8 @@ void printLine(LineValues& v) {
             if (own) cell(line, s, cw, mid(genderEntry(), 2, 1));
             break;
         case 11:
-            if (own && !(R.ageMode2 && PersonBuf.DeathYear == 0)) cell(line, s, cw, v.age);
+            if (own && !(R.ageMode2 && PersonBuf.DeathYear == 0) && trim(v.age) != "??")
+                cell(line, s, cw, rightIn(trim(v.age), cw));
             break;
         case 12:
         case 14:

@@ -68,16 +68,17 @@ TEST(RelationshipReport, EachFormReadsAsExpected) {
     }
 }
 
-// Numbers the pages of a setup from the first page given.
-void firstPage(const std::string& code, int page) {
+// Sets an option of a setup as the run form's option grid leaves it.
+void setOption(const std::string& code, const std::string& option, int value) {
     LoadRptDef(code);
     for (int i = 1; i <= ReportCount; ++i) {
         if (ReportDir[static_cast<size_t>(i)].Code != code) continue;
         for (int slot : chainSlots(ReportDir[static_cast<size_t>(i)].OptionHead, OptionLinks))
-            if (left(OptionStore[static_cast<size_t>(slot)], 4) == "BGNP")
-                OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(page));
+            if (left(OptionStore[static_cast<size_t>(slot)], 4) == option)
+                OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(value));
     }
 }
+void firstPage(const std::string& code, int page) { setOption(code, "BGNP", page); }
 
 bool hasLine(const std::string& report, const std::string& text) {
     for (const std::string& l : reportLines(report))
@@ -100,6 +101,14 @@ TEST(RelationshipReport, BackReferencesPrintPageNumbersAbove999Whole) {
         const std::string out = printReport(s, "RRPT", {"1", "1"});
         EXPECT_TRUE(hasLine(out, "  >10000 5   ")) << out;
     }
+}
+
+TEST(RelationshipReport, EveryMarriageGetsASpouseLine) {
+    ReportSession s;
+    s.buildWork(2, Al);
+    setOption("DRPT", "MARY", 4);
+    setOption("DRPT", "AGE ", 1);
+    expectFile(printReport(s, "DRPT", {"1", "1"}), "drpt_spouses.txt");
 }
 
 TEST(RelationshipReport, EscOnAQuestionPrintsNothing) {
