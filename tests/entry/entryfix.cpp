@@ -23,28 +23,9 @@ namespace kvtest {
 using namespace kv;
 
 EntrySession::EntrySession(bool longPlaces) : Session(true) {
-    Config.TdfPrefix = Config.MdfPrefix = "QRK";
-    Config.DateDigit = "0";
-    SysState.TdfPrefix = "QRK";
-    Config.FilesName = "QRKFILES";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
-    LoadMsgs("ALL");
-    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
-    closeAll();
-    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
-    buildDefaultSetup();
-    SelectSetup("DEFAULT");
-    EXPECT_EQ(RetCode, -1);
-    reply(longPlaces ? "Y" : "N");
-    reply("1");
-    OpenFamilyFile("INIT");
-    EXPECT_EQ(RetCode, -1) << "the family file was not made";
-    CloseFamilyFile();
+    loadShippedDefinitions();
+    useDefaultSetup();
+    makeFamilyFile(*this, longPlaces);
     OpenFamilyFile("WRITE");
     EXPECT_EQ(RetCode, -1);
     msgs().log.clear();
@@ -55,12 +36,6 @@ void EntrySession::reopen() {
     OpenFamilyFile("WRITE");
     ASSERT_EQ(RetCode, -1);
     msgs().log.clear();
-}
-
-std::vector<std::string> EntrySession::takeShown() {
-    auto out = shown();
-    msgs().log.clear();
-    return out;
 }
 
 int addPerson(const NewPerson& p) {

@@ -3,15 +3,12 @@
 // made through INIT and filled through the store's own Put procedures and record chains.
 #pragma once
 
-#include "support/session.h"
+#include "support/shipped.h"
 
 #include <string>
 #include <vector>
 
 namespace kvtest {
-
-// 15 March 2024, 12:30.
-constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
 
 struct NewPerson {
     std::string given, surname;
@@ -26,8 +23,6 @@ class EntrySession : public Session {
     explicit EntrySession(bool longPlaces = false);
     // Closes the family file and opens it again, so that what follows reads from disk.
     void reopen();
-    // Messages shown since the last call.
-    std::vector<std::string> takeShown();
 };
 
 // Appends a person, writes it and links it into its parents' child chains; returns its id.

@@ -76,18 +76,7 @@ std::string rdfBytes(const std::vector<ReportDef>& reports,
 }
 
 EngineSession::EngineSession() : Session(true) {
-    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
-    SysState.TdfPrefix = "QRK";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
-    LoadMsgs("ALL");
-    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
-    closeAll();
-    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
+    loadShippedDefinitions();
     substSources().timeOfDay = [] { return std::string("12:30:00"); };
     ReportPath = WorkPath = startDir();
     usePaper(40, 12);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "output/prtsetup.h"
-#include "support/session.h"
+#include "support/shipped.h"
 
 #include <functional>
 #include <string>
@@ -13,9 +13,6 @@
 #include <vector>
 
 namespace kvtest {
-
-// 15 March 2024, 12:30.
-constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
 
 struct ReportDef {
     std::string code = "TEST";

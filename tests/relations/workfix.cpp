@@ -24,28 +24,9 @@ namespace kvtest {
 using namespace kv;
 
 WorkSession::WorkSession() : Session(true) {
-    Config.TdfPrefix = Config.MdfPrefix = "QRK";
-    Config.DateDigit = "0";
-    SysState.TdfPrefix = "QRK";
-    Config.FilesName = "QRKFILES";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
-    LoadMsgs("ALL");
-    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
-    closeAll();
-    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
-    buildDefaultSetup();
-    SelectSetup("DEFAULT");
-    EXPECT_EQ(RetCode, -1);
-    reply("N"); // no long place names
-    reply("1"); // short addresses
-    OpenFamilyFile("INIT");
-    EXPECT_EQ(RetCode, -1) << "the family file was not made";
-    CloseFamilyFile();
+    loadShippedDefinitions();
+    useDefaultSetup();
+    makeFamilyFile(*this);
     OpenFamilyFile("WRITE");
     EXPECT_EQ(RetCode, -1);
 
@@ -71,12 +52,6 @@ WorkSession::WorkSession() : Session(true) {
     EXPECT_EQ(NameHeader.Highest, FixturePersons);
     CloseFamilyFile();
     msgs().log.clear();
-}
-
-std::vector<std::string> WorkSession::takeShown() {
-    auto out = shown();
-    msgs().log.clear();
-    return out;
 }
 
 int addPerson(const std::string& given, const std::string& sex, int birthYear, int father,

@@ -5,7 +5,7 @@
 // below the base, and a great-grandchild reached by two lines of different depth.
 #pragma once
 
-#include "support/session.h"
+#include "support/shipped.h"
 
 #include "store/workrecords.h"
 
@@ -13,9 +13,6 @@
 #include <vector>
 
 namespace kvtest {
-
-// 15 March 2024, 12:30.
-constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
 
 // Ids of the fixture family, in the order they are added.
 enum Fixture : int {
@@ -45,7 +42,6 @@ class WorkSession : public Session {
     // Makes the family file of the built-in setup, fills it with the fixture family and
     // closes it again.
     WorkSession();
-    std::vector<std::string> takeShown();
 };
 
 // Appends a person, links it into its parents' child chains and writes it.

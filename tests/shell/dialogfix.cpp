@@ -21,23 +21,8 @@ namespace fs = std::filesystem;
 namespace kvtest {
 
 DialogSession::DialogSession() : Session(true) {
-    using namespace kv;
-    Config.TdfPrefix = Config.MdfPrefix = "QRK";
-    SysState.TdfPrefix = "QRK";
-    Config.FilesName = "QRKFILES";
-    Config.PrintName = "QRKPRINT";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
-    LoadMsgs("ALL");
-    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
-    closeAll();
-    buildDefaultSetup();
-    SelectSetup("DEFAULT");
-    EXPECT_EQ(RetCode, -1);
+    loadShippedDefinitions();
+    useDefaultSetup();
     msgs().log.clear();
 }
 
@@ -51,18 +36,7 @@ void DialogSession::touch(const std::string& rel) const {
 }
 
 void DialogSession::makeFamily() {
-    reply("N"); // short place names
-    reply("1"); // short addresses
-    kv::OpenFamilyFile("INIT");
-    ASSERT_EQ(kv::RetCode, -1);
-    kv::CloseFamilyFile();
-    msgs().log.clear();
-}
-
-std::vector<std::string> DialogSession::takeShown() {
-    auto out = shown();
-    msgs().log.clear();
-    return out;
+    makeFamilyFile(*this);
 }
 
 void addPersons(const std::vector<PersonSpec>& persons) {

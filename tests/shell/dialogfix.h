@@ -3,7 +3,7 @@
 // makers in the temporary home, and a family file written through the store.
 #pragma once
 
-#include "support/session.h"
+#include "support/shipped.h"
 
 #include <string>
 #include <vector>
@@ -20,8 +20,6 @@ class DialogSession : public Session {
     void touch(const std::string& rel) const;
     // Creates the family file of the current setup through INIT; leaves it closed.
     void makeFamily();
-    // Messages shown since the last call.
-    std::vector<std::string> takeShown();
 };
 
 // One person as the name list reads it.

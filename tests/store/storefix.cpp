@@ -16,42 +16,16 @@
 namespace kvtest {
 
 StoreSession::StoreSession() : Session(true) {
-    using namespace kv;
-    Config.TdfPrefix = Config.MdfPrefix = "QRK";
-    SysState.TdfPrefix = "QRK";
-    Config.FilesName = "QRKFILES";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
-    LoadMsgs("ALL");
-    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
-    closeAll();
-    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
+    loadShippedDefinitions();
     msgs().log.clear();
 }
 
 void StoreSession::useDefaultSetup() {
-    kv::buildDefaultSetup();
-    kv::SelectSetup("DEFAULT");
-    ASSERT_EQ(kv::RetCode, -1);
+    kvtest::useDefaultSetup();
 }
 
 void StoreSession::makeFamily(bool longPlaces, bool longAddresses) {
-    reply(longPlaces ? "Y" : "N");
-    reply(longAddresses ? "2" : "1");
-    kv::OpenFamilyFile("INIT");
-    ASSERT_EQ(kv::RetCode, -1);
-    kv::CloseFamilyFile();
-    msgs().log.clear();
-}
-
-std::vector<std::string> StoreSession::takeShown() {
-    auto out = shown();
-    msgs().log.clear();
-    return out;
+    makeFamilyFile(*this, longPlaces, longAddresses);
 }
 
 void setStampLater() {

@@ -3,14 +3,11 @@
 // start folder, and small readers of raw little-endian fields.
 #pragma once
 
-#include "support/session.h"
+#include "support/shipped.h"
 
 #include <string>
 
 namespace kvtest {
-
-// The clock of every store test: 15 March 2024, 12:30.
-constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
 
 class StoreSession : public Session {
   public:
@@ -20,8 +17,6 @@ class StoreSession : public Session {
     void useDefaultSetup();
     // Creates a family file through INIT, answering its questions; leaves it closed.
     void makeFamily(bool longPlaces = false, bool longAddresses = false);
-    // Messages shown since the last call (codes, or texts of literal messages).
-    std::vector<std::string> takeShown();
 };
 
 // Moves the stamp clock one minute on, so that a new set's stamp differs from the old one's.

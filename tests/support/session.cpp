@@ -95,6 +95,12 @@ std::vector<std::string> Session::shown() const {
     return out;
 }
 
+std::vector<std::string> Session::takeShown() {
+    auto out = shown();
+    kv::scriptedMessages().log.clear();
+    return out;
+}
+
 bool Session::wasShown(const std::string& codeOrText) const {
     for (auto& m : kv::scriptedMessages().log)
         if (m.code == codeOrText || m.text == codeOrText) return true;

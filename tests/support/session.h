@@ -32,6 +32,8 @@ public:
     // Codes (or literal texts) of the messages shown, in order.
     std::vector<std::string> shown() const;
     bool wasShown(const std::string& codeOrText) const;
+    // Messages shown since the last call, and the log emptied.
+    std::vector<std::string> takeShown();
 
 private:
     std::string home_, start_;

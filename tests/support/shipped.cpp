@@ -1,0 +1,52 @@
+// Start-up's loads for tests.
+#include "support/shipped.h"
+
+#include "platform/files.h"
+#include "shell/initfile.h"
+#include "shell/msgstore.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "store/familyfile.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+using namespace kv;
+
+void loadShippedDefinitions() {
+    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
+    Config.DateDigit = "0";
+    Config.FilesName = "QRKFILES";
+    Config.PrintName = "QRKPRINT";
+    SysState.TdfPrefix = "QRK";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
+    LoadMsgs("ALL");
+    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
+    closeAll();
+    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
+}
+
+void useDefaultSetup() {
+    buildDefaultSetup();
+    SelectSetup("DEFAULT");
+    EXPECT_EQ(RetCode, -1);
+}
+
+void makeFamilyFile(Session& s, bool longPlaces, bool longAddresses) {
+    s.reply(longPlaces ? "Y" : "N");
+    s.reply(longAddresses ? "2" : "1");
+    OpenFamilyFile("INIT");
+    EXPECT_EQ(RetCode, -1) << "the family file was not made";
+    CloseFamilyFile();
+    s.msgs().log.clear();
+}
+
+} // namespace kvtest
