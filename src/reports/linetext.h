@@ -14,8 +14,9 @@ inline void setMid(std::string& line, long start, const std::string& text, long 
     if (len >= 0 && len < n) n = len;
     const long room = static_cast<long>(line.size()) - start + 1;
     if (n > room) n = room;
-    if (n > 0) line.replace(static_cast<size_t>(start - 1), static_cast<size_t>(n), text, 0,
-                            static_cast<size_t>(n));
+    if (n > 0)
+        line.replace(static_cast<size_t>(start - 1), static_cast<size_t>(n), text, 0,
+                     static_cast<size_t>(n));
 }
 
 // Column of the first run of count blanks at or after column from; past the end when none.
@@ -23,8 +24,7 @@ inline long blanksAt(const std::string& line, long from, int count) {
     if (from < 1) from = 1;
     const std::string run(static_cast<size_t>(count), ' ');
     const size_t at = line.find(run, static_cast<size_t>(from - 1));
-    return at == std::string::npos ? static_cast<long>(line.size()) + 1
-                                   : static_cast<long>(at) + 1;
+    return at == std::string::npos ? static_cast<long>(line.size()) + 1 : static_cast<long>(at) + 1;
 }
 
 // A text right-aligned in width characters (a longer text whole).

@@ -49,10 +49,10 @@ const bool registered = (registerStateReset([] {
                          }),
                          true);
 
-const ProgramEntryRegistration entry("RELR", [](const std::string& request,
-                                                const std::string& text) {
-    RunRelativeReport(request, text);
-});
+const ProgramEntryRegistration entry("RELR",
+                                     [](const std::string& request, const std::string& text) {
+                                         RunRelativeReport(request, text);
+                                     });
 
 // The coded field of each slot 1..30 and the part of its text the heading takes in
 // columnar and in free form.
@@ -61,14 +61,14 @@ struct SlotField {
     char columnar, freeForm;
 };
 const SlotField slotFields[31] = {
-    {"", ' ', ' '},         {"06010", 'L', 'L'}, {"07011", 'H', 'H'}, {"07004", 'H', 'H'},
-    {"07012", 'H', 'H'},    {"01020", 'H', 'H'}, {"01010", 'H', 'H'}, {"01011", 'H', 'H'},
-    {"01012", 'H', 'H'},    {"02010", 'H', 'H'}, {"01015", 'H', 'L'}, {"01016", 'H', 'L'},
-    {"01030", 'H', 'L'},    {"01032", 'H', 'L'}, {"01034", 'H', 'L'}, {"02020", 'H', 'L'},
-    {"02021", 'H', 'L'},    {"02024", 'H', 'L'}, {"02015", 'H', 'L'}, {"01040", 'H', 'L'},
-    {"01042", 'H', 'L'},    {"01044", 'H', 'L'}, {"07020", 'H', 'L'}, {"07021", 'H', 'L'},
-    {"07001", 'H', 'H'},    {"", ' ', ' '},      {"04001", 'H', 'H'}, {"04014", 'L', 'A'},
-    {"04011", 'L', 'A'},    {"04012", 'L', 'H'}, {"04013", 'L', 'L'}};
+    {"", ' ', ' '},      {"06010", 'L', 'L'}, {"07011", 'H', 'H'}, {"07004", 'H', 'H'},
+    {"07012", 'H', 'H'}, {"01020", 'H', 'H'}, {"01010", 'H', 'H'}, {"01011", 'H', 'H'},
+    {"01012", 'H', 'H'}, {"02010", 'H', 'H'}, {"01015", 'H', 'L'}, {"01016", 'H', 'L'},
+    {"01030", 'H', 'L'}, {"01032", 'H', 'L'}, {"01034", 'H', 'L'}, {"02020", 'H', 'L'},
+    {"02021", 'H', 'L'}, {"02024", 'H', 'L'}, {"02015", 'H', 'L'}, {"01040", 'H', 'L'},
+    {"01042", 'H', 'L'}, {"01044", 'H', 'L'}, {"07020", 'H', 'L'}, {"07021", 'H', 'L'},
+    {"07001", 'H', 'H'}, {"", ' ', ' '},      {"04001", 'H', 'H'}, {"04014", 'L', 'A'},
+    {"04011", 'L', 'A'}, {"04012", 'L', 'H'}, {"04013", 'L', 'L'}};
 
 bool isPlaceSlot(int slot) {
     return slot == 13 || slot == 14 || slot == 16 || slot == 17 || slot == 20 || slot == 21;

@@ -55,9 +55,9 @@ Run R;
 
 // A line's values: the person in PersonBuf with vitals, and the family on the line.
 struct LineValues {
-    bool spouseLine = false;  // a spouse line under the entry
-    bool withSpouse = false;  // a spouse is on the line (own line of this person)
-    bool familyOn = false;    // marriage data on the line
+    bool spouseLine = false; // a spouse line under the entry
+    bool withSpouse = false; // a spouse is on the line (own line of this person)
+    bool familyOn = false;   // marriage data on the line
     bool printedBefore = false;
     int pageSeen = 0, lineSeen = 0;
     std::string rel;
@@ -75,9 +75,15 @@ std::string namedText(const std::string& key) {
     return rtrim(NamedTexts[static_cast<size_t>(index)]);
 }
 
-int colStart(int i) { return ReportColumnStarts[static_cast<size_t>(i)]; }
-int colSlot(int i) { return ReportColumns[static_cast<size_t>(i)]; }
-int slotWidth(int slot) { return LabelWidths[static_cast<size_t>(slot)]; }
+int colStart(int i) {
+    return ReportColumnStarts[static_cast<size_t>(i)];
+}
+int colSlot(int i) {
+    return ReportColumns[static_cast<size_t>(i)];
+}
+int slotWidth(int slot) {
+    return LabelWidths[static_cast<size_t>(slot)];
+}
 
 // Column of a slot in the list, 0 when not laid out.
 int columnOf(int slot) {
@@ -159,8 +165,8 @@ void lifeBar(std::string& line, int start, int w) {
             GetNameRec(child);
             if (RetCode != -1) break;
             if (PersonBuf.BirthYear > 0) put(PersonBuf.BirthYear, 3);
-            child = PersonBuf.Father == self.Id ? PersonBuf.NextFatherChild
-                                                 : PersonBuf.NextMotherChild;
+            child =
+                PersonBuf.Father == self.Id ? PersonBuf.NextFatherChild : PersonBuf.NextMotherChild;
         }
         PersonBuf = self;
     }
@@ -261,8 +267,7 @@ void freeText(const LineValues& v, bool own, bool marriageLine) {
         t += ", " + trim(labelText(19));
         if (dDate) t += " " + trim(v.dd);
         if (dPlace) t += " " + trim(labelText(20)) + " " + trim(v.dp);
-        if (CurOptions.AgeMode != 0 && !age.empty() && age != "??")
-            t += " " + R.tAtAge + " " + age;
+        if (CurOptions.AgeMode != 0 && !age.empty() && age != "??") t += " " + R.tAtAge + " " + age;
     }
     if (!t.empty()) {
         WrapBuf = t;
@@ -340,13 +345,12 @@ void printLine(LineValues& v) {
         w -= used;
     }
     const bool named = !v.spouseLine || v.withSpouse;
-    const std::string name =
-        named ? rtrim(FormatName(0)) : "(" + R.tUnknown + ")";
+    const std::string name = named ? rtrim(FormatName(0)) : "(" + R.tUnknown + ")";
     EntryIndent = ns;
     CurPage.ContIndent = ns + 3;
 
-    const bool full = !v.printedBefore ||
-                      (CurOptions.ShowRelation != 0 && (R.level > 0 || v.withSpouse));
+    const bool full =
+        !v.printedBefore || (CurOptions.ShowRelation != 0 && (R.level > 0 || v.withSpouse));
     if (R.freeForm) {
         CurPage.LineLen = ns;
         WrapBuf = name;
@@ -602,8 +606,10 @@ void entry(int type) {
     printLine(v);
     finishLine();
     const bool notes = CurOptions.Comments != 0 && !v.printedBefore && !R.repeat;
-    if (notes) comments(true, familyComments, false);
-    else CommentHead = 0;
+    if (notes)
+        comments(true, familyComments, false);
+    else
+        CommentHead = 0;
     if (notes) events(eventChain);
 
     if (!v.printedBefore || v.pageSeen < 0) {

@@ -53,11 +53,27 @@ struct EventLayout {
 EventLayout eventLayout(BlockProgram p) {
     switch (p) {
     case BlockProgram::Relation:
-        return {26, EntryIndent + 3, 27, 28, 29, 30, EntryIndent + 5, EntryIndent + 10,
-                EntryIndent + 5, EntryIndent + 12};
+        return {26,
+                EntryIndent + 3,
+                27,
+                28,
+                29,
+                30,
+                EntryIndent + 5,
+                EntryIndent + 10,
+                EntryIndent + 5,
+                EntryIndent + 12};
     case BlockProgram::List:
-        return {30, EntryIndent + 2, 31, 32, 33, 34, EntryIndent + 4, EntryIndent + 8,
-                EntryIndent + 4, EntryIndent + 10};
+        return {30,
+                EntryIndent + 2,
+                31,
+                32,
+                33,
+                34,
+                EntryIndent + 4,
+                EntryIndent + 8,
+                EntryIndent + 4,
+                EntryIndent + 10};
     case BlockProgram::Register:
         return {42, EntryIndent, 43, 44, 45, 46, EntryIndent + 2, EntryIndent + 6, 0, 0};
     case BlockProgram::Group:
@@ -144,7 +160,8 @@ void PrintCommentLines(BlockState& s) {
         pg.ContIndent += pg.CommentIndent;
         for (int i = 0; i < s.FillLines; ++i) {
             const int n = pg.WrapWidth - pg.LineLen;
-            WrapBuf = std::string(static_cast<size_t>(n > 0 ? n : 0), static_cast<char>(s.FillChar));
+            WrapBuf =
+                std::string(static_cast<size_t>(n > 0 ? n : 0), static_cast<char>(s.FillChar));
             WrapText();
             FlushLine();
         }

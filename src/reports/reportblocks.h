@@ -19,7 +19,7 @@ struct BlockState {
     std::vector<int> FamilyStack = std::vector<int>(11, 0); // 0..StackCapacity; 0 stays 0
     int StackCount = 0;
     int StackCapacity = 10;
-    int SpouseOrder = 0; // -1: the last family first
+    int SpouseOrder = 0;   // -1: the last family first
     int EventComments = 0; // -1 when the comments of events are printed (option PRXC)
     // Group sheets only.
     int FillLines = 0;

@@ -21,7 +21,8 @@ using namespace kv;
 std::vector<int> columns() {
     std::vector<int> out;
     for (int i = 1; i <= CurPage.LabelCount; ++i)
-        if (ReportColumns[static_cast<size_t>(i)] > 0) out.push_back(ReportColumns[static_cast<size_t>(i)]);
+        if (ReportColumns[static_cast<size_t>(i)] > 0)
+            out.push_back(ReportColumns[static_cast<size_t>(i)]);
     return out;
 }
 

@@ -7,14 +7,14 @@
 #include "output/frmQRKWView.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
+#include "relations/workbuild.h"
+#include "reports/relr.h"
 #include "shell/mnuQRKWMain.h"
 #include "shell/msghost.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "store/setupstore.h"
 #include "store/workfile.h"
-#include "relations/workbuild.h"
-#include "reports/relr.h"
 
 #include <gtest/gtest.h>
 

@@ -53,8 +53,14 @@ TEST(RelationshipReport, EachFormReadsAsExpected) {
         {"ancestors in columns", 1, Gus, "ARPT", {"1"}, 0, 0, "arpt_columns.txt"},
         {"ancestors as running text", 1, Gus, "ARPT", {"2"}, 0, 0, "arpt_free.txt"},
         {"ancestors with LifeLine bars", 1, Gus, "ARPT", {"3"}, 1840, 2000, "arpt_lifeline.txt"},
-        {"descendants in family order with lineage in front", 2, Al, "DRPT", {"2", "1", "1"}, 0,
-         0, "drpt_family.txt"},
+        {"descendants in family order with lineage in front",
+         2,
+         Al,
+         "DRPT",
+         {"2", "1", "1"},
+         0,
+         0,
+         "drpt_family.txt"},
         {"relatives in generation order", 3, Ed, "RRPT", {"1", "1"}, 0, 0, "rrpt_columns.txt"},
     };
     for (const FormCase& c : cases) {
@@ -78,7 +84,9 @@ void setOption(const std::string& code, const std::string& option, int value) {
                 OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(value));
     }
 }
-void firstPage(const std::string& code, int page) { setOption(code, "BGNP", page); }
+void firstPage(const std::string& code, int page) {
+    setOption(code, "BGNP", page);
+}
 
 bool hasLine(const std::string& report, const std::string& text) {
     for (const std::string& l : reportLines(report))

@@ -57,23 +57,24 @@ int addPerson(const std::string& given, const std::string& sex, int born, int di
     return PersonBuf.Id;
 }
 
-void addFamily(int partner1, int partner2, int year) {
+} // namespace
+
+int addFamily(int partner1, int partner2, int year) {
     MiscRecId.Kind = chr(KindFamily);
     GetMiscRec(0);
-    ASSERT_EQ(RetCode, -1);
+    EXPECT_EQ(RetCode, -1);
     FamilyBuf.OwnerKind = chr(1);
     FamilyBuf.Partner1 = partner1;
     FamilyBuf.Partner2 = partner2;
     FamilyBuf.MarrYear = year;
     FamilyBuf.MarrMD = 601;
     PutMiscRec();
-    ASSERT_EQ(RetCode, -1);
+    EXPECT_EQ(RetCode, -1);
     const int f = MiscRecId.Id;
-    ChainMarriage("ADD", partner1, f);
-    ChainMarriage("ADD", partner2, f);
+    if (partner1 > 0) ChainMarriage("ADD", partner1, f);
+    if (partner2 > 0) ChainMarriage("ADD", partner2, f);
+    return f;
 }
-
-} // namespace
 
 void makeFixtureFamily(Session& s) {
     s.reply("N"); // no long place names

@@ -25,6 +25,10 @@ enum Fixture : int {
     Gus     // M 1940, of Ed and Fern: the base
 };
 
+// Adds a family (married 1 June of the year) into the partners' chains; the family open for
+// writing. Returns the stored record number.
+int addFamily(int partner1, int partner2, int year);
+
 // Makes the family file of the current setup and fills it with the fixture family.
 void makeFixtureFamily(Session& s);
 
