@@ -173,8 +173,10 @@ void ApplyRptOption(const std::string& entry, RptOptions& r) {
         r.RefPlacement = (r.RefPlacement & 1) | bits;
     } else if (code == "RELA")
         r.ShowRelation = yesNo(v);
-    else if (code == "RRUL")
-        SysState.RelStyleBits = (SysState.RelStyleBits & ~3) + (v - 1);
+    else if (code == "RRUL") {
+        // Only the three rules exist; another value would spill into the line-type bits.
+        if (v >= 1 && v <= 3) SysState.RelStyleBits = (SysState.RelStyleBits & ~3) + (v - 1);
+    }
     else if (code == "SEX ")
         r.ShowSex = yesNo(v);
     else if (code == "MARY")

@@ -72,3 +72,19 @@ TEST(ReportOptions, DefaultRecordSkipsTheWfStretchAndTakesTheGlobalOptions) {
     EXPECT_EQ(SysState.RelStyleBits, 4 + 1); // line type kept, rule Civil (answer 2, less 1)
     EXPECT_EQ(OptionCache[1].Built, 0);
 }
+
+TEST(ReportOptions, RelationshipRuleTakesOnlyTheThreeRules) {
+    kvtest::Session s;
+    fx::loadOptionRows({"RRUL21  1rule"});
+    struct Case {
+        int value, bits;
+    } cases[] = {{1, 4 + 0}, {3, 4 + 2}, {0, 4 + 1}, {4, 4 + 1}, {9, 4 + 1}};
+    for (const Case& c : cases) {
+        SysState.RelStyleBits = 4 + 1; // matrilineal, Civil
+        std::string entry = newOptEntry("RRUL", c.value);
+        FindOptDef(entry);
+        RptOptions rec;
+        ApplyRptOption(entry, rec);
+        EXPECT_EQ(SysState.RelStyleBits, c.bits) << "value " << c.value;
+    }
+}
