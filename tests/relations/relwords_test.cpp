@@ -2,6 +2,7 @@
 #include "relations/relwords.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "support/relationwords.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -10,43 +11,7 @@ using namespace kv;
 
 namespace {
 
-const std::vector<std::string> Words = {
-    "34",
-    "01NR Unrelated",
-    "02SLFSelf",
-    "03FA Father",
-    "04MO Mother",
-    "05PA Parent",
-    "06SO Son",
-    "07DA Daughter",
-    "08CH Child",
-    "09BR Brother",
-    "10SI Sister",
-    "11SIBSibling",
-    "12UN Uncle",
-    "13AU Aunt",
-    "14UA Uncle/aunt",
-    "15NE Nephew",
-    "16NI Niece",
-    "17NN Nephew/niece",
-    "18CZ Cousin",
-    "19CZ Cousin",
-    "20Gr-Grand",
-    "21Gr-Grand",
-    "22Gt-Great",
-    "23Gt-Great",
-    "24RMVRemoved",
-    "25AVUAvus",
-    "26AVIAvia",
-    "27AVXAvus/avia",
-    "28NEPNepos",
-    "29NPTNeptis",
-    "30NPXNepos/neptis",
-    "31PA Parent",
-    "32AVXAvus/avia",
-    "33CH Child",
-    "34NPXNepos/neptis",
-};
+const std::vector<std::string>& Words = kvtest::EnglishRelationWords;
 
 enum Style { Common = 0, Civil = 1, Latin = 2 };
 
