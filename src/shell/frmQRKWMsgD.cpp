@@ -361,16 +361,17 @@ void frmQRKWMsgD::GetTLYears(int& byr, int& eyr) {
     }
 }
 
-void frmQRKWMsgD::GetTTHdrInfo(std::vector<std::string>& HLIT, const std::string& OPT) {
+void frmQRKWMsgD::editHeader(Frame& frame, ControlArray<TextBox>& boxes, int fields, int addHeight,
+                             int addWidth, std::vector<std::string>& HLIT, const std::string& OPT) {
     formsys::DispatchScope scope;
-    if (HLIT.size() < TTFields + 1) HLIT.resize(TTFields + 1);
-    for (int i = 0; i < TTFields; ++i)
-        TTHdrTxt[i].setText(HLIT[static_cast<size_t>(i + 1)]);
-    TTHdrFrame.Move(0, 0);
-    setHeight(TTHdrFrame.Height() + 370);
-    setWidth(TTHdrFrame.Width());
-    setLeft(DialogCentre - TTHdrFrame.Width() / 2);
-    TTHdrFrame.setVisible(true);
+    if (HLIT.size() < static_cast<size_t>(fields) + 1) HLIT.resize(static_cast<size_t>(fields) + 1);
+    for (int i = 0; i < fields; ++i)
+        boxes[i].setText(HLIT[static_cast<size_t>(i + 1)]);
+    frame.Move(0, 0);
+    setHeight(frame.Height() + addHeight);
+    setWidth(frame.Width() + addWidth);
+    setLeft(DialogCentre - frame.Width() / 2);
+    frame.setVisible(true);
     if (rtrim(ucase(OPT)) == "SHOW") {
         Show();
         return;
@@ -380,33 +381,17 @@ void frmQRKWMsgD::GetTTHdrInfo(std::vector<std::string>& HLIT, const std::string
     RetCode = 0;
     Show(1);
     if (unloaded()) return;
-    for (int i = 0; i < TTFields; ++i)
-        HLIT[static_cast<size_t>(i + 1)] = TTHdrTxt[i].Text();
+    for (int i = 0; i < fields; ++i)
+        HLIT[static_cast<size_t>(i + 1)] = boxes[i].Text();
     Unload();
 }
 
+void frmQRKWMsgD::GetTTHdrInfo(std::vector<std::string>& HLIT, const std::string& OPT) {
+    editHeader(TTHdrFrame, TTHdrTxt, TTFields, 370, 0, HLIT, OPT);
+}
+
 void frmQRKWMsgD::GetGCHdrInfo(std::vector<std::string>& HLIT, const std::string& OPT) {
-    formsys::DispatchScope scope;
-    if (HLIT.size() < GCFields + 1) HLIT.resize(GCFields + 1);
-    for (int i = 0; i < GCFields; ++i)
-        GCHText[i].setText(HLIT[static_cast<size_t>(i + 1)]);
-    GEDCOMHeader.Move(0, 0);
-    setHeight(GEDCOMHeader.Height() + 400);
-    setWidth(GEDCOMHeader.Width() + 100);
-    setLeft(DialogCentre - GEDCOMHeader.Width() / 2);
-    GEDCOMHeader.setVisible(true);
-    if (rtrim(ucase(OPT)) == "SHOW") {
-        Show();
-        return;
-    }
-    ReplyKey = 27;
-    LastReply = chr(27);
-    RetCode = 0;
-    Show(1);
-    if (unloaded()) return;
-    for (int i = 0; i < GCFields; ++i)
-        HLIT[static_cast<size_t>(i + 1)] = GCHText[i].Text();
-    Unload();
+    editHeader(GEDCOMHeader, GCHText, GCFields, 400, 100, HLIT, OPT);
 }
 
 } // namespace forms

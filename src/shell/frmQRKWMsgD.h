@@ -64,6 +64,10 @@ class frmQRKWMsgD : public Form {
     // Shows one of the five small frames: fitted, centred, modal. False when the close box
     // unloaded the form.
     bool ask(Frame& frame);
+    // Shows a header frame with its boxes filled from HLIT 1..fields; unless OPT is "SHOW",
+    // waits modally and takes the edited texts back.
+    void editHeader(Frame& frame, ControlArray<TextBox>& boxes, int fields, int addHeight,
+                    int addWidth, std::vector<std::string>& HLIT, const std::string& OPT);
     void close(int replyKey, int retCode);
     bool unloaded() const;
     // The question was left with Esc.
