@@ -184,6 +184,20 @@ TEST_F(QtForms, AFormIsARealWindowDrivenThroughItsWidgets) {
     auto* list = qobject_cast<QListWidget*>(qt->widgetOf(frmSmoke->lstNames));
     list->setCurrentRow(1);
     EXPECT_EQ(frmSmoke->lstNames.ListIndex(), 1);
+    // A click on the entry the list already shows changes no row but is a Click.
+    int listClicks = 0;
+    frmSmoke->lstNames.onClick = [&] { ++listClicks; };
+    const QPointF at = list->visualItemRect(list->item(1)).center();
+    const QPointF atGlobal = list->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, atGlobal, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, atGlobal, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+    EXPECT_EQ(listClicks, 1);
+    EXPECT_EQ(frmSmoke->lstNames.ListIndex(), 1);
+    frmSmoke->lstNames.onClick = nullptr;
 
     // Real fonts: MS LineDraw as DejaVu Sans Mono, the rest as DejaVu Sans.
     EXPECT_EQ(QFontInfo(edit->font()).family(), "DejaVu Sans Mono");

@@ -186,6 +186,13 @@ void pick(ListControl& list, int index) {
     if (again && f.live()) list.raise(list.onClick);
 }
 
+void clickAgain(ListControl& list) {
+    DispatchScope scope;
+    Form& f = list.form();
+    if (!formsys::acceptsInput(f) || !list.effectiveEnabled() || list.ListIndex() < 0) return;
+    list.raise(list.onClick);
+}
+
 void edited(Control& c, const std::string& text, int selStart, int selLength) {
     DispatchScope scope;
     if (!formsys::acceptsInput(c.form())) return;

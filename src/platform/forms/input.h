@@ -33,6 +33,8 @@ void dblClick(Control& target);
 
 // The user picked an entry of a list or a combo box (with the mouse or in its drop-down).
 void pick(ListControl& list, int index);
+// The user clicked the entry a list already shows: no row changes, but it is a Click.
+void clickAgain(ListControl& list);
 // The user changed the text of a text box or combo box in the backend's own editor.
 void edited(Control& c, const std::string& text, int selStart, int selLength);
 // The user put the focus on a control.

@@ -1182,6 +1182,19 @@ bool QtBackend::mouseEvent(Control& c, QObject* watched, QMouseEvent* e) {
     // The widget does its own caret and selection only while no other control holds the mouse.
     Control* holder = formsys::mouseCapture();
     const bool eat = !(nativeMouse(c) && c.effectiveEnabled() && (!holder || holder == &c));
+    // A click on the entry a list box already shows changes no row, yet it is a Click.
+    bool clickAgain = false;
+    if (c.kind() == ControlKind::ListBox) {
+        if (auto* lw = qobject_cast<QListWidget*>(widgetOf(c))) {
+            const int row = lw->indexAt(lw->viewport()->mapFromGlobal(global.toPoint())).row();
+            if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
+                listPressRow_ = row >= 0 && row == lw->currentRow() ? row : -1;
+            } else if (e->type() == QEvent::MouseButtonRelease) {
+                clickAgain = row >= 0 && row == listPressRow_;
+                listPressRow_ = -1;
+            }
+        }
+    }
     guarded([&] {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
@@ -1197,6 +1210,7 @@ bool QtBackend::mouseEvent(Control& c, QObject* watched, QMouseEvent* e) {
             input::mouseMove(c, buttonsOf(e->buttons()), shift, x, y);
             break;
         }
+        if (clickAgain && c.form().live()) input::clickAgain(static_cast<ListControl&>(c));
     });
     return eat;
 }

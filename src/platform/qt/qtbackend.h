@@ -107,6 +107,8 @@ class QtBackend : public QObject, public FormsBackend {
     int lastMouseType_ = 0;
     unsigned long long lastMouseTime_ = 0;
     QPointF lastMousePos_;
+    // Row of a list box pressed while it was already the current row; -1 for none.
+    int listPressRow_ = -1;
 };
 
 // The backend installed by useQtBackend() or runQt(); nullptr before.
