@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string currentFolder() {
+[[maybe_unused]] std::string currentFolder() {
     std::string buf(4096, '\0');
     if (!getcwd(buf.data(), buf.size())) return "/";
     return buf.c_str();
