@@ -2,6 +2,7 @@
 // cancelled keys, the default and cancel buttons, typing into text boxes, and the mouse
 // passing through disabled controls with its capture.
 #include "platform/forms/forms.h"
+#include "platform/forms/input.h"
 #include "platform/headless/headless.h"
 #include "support/session.h"
 
@@ -186,6 +187,11 @@ TEST_F(FormsInput, EnterAndEscClickTheDefaultAndCancelButtons) {
     headless::pressKey(vbKeySpace);
     EXPECT_EQ(events, (Events{"cmdCancel.Click", "Form.KeyDown 32", "Form.KeyPress 32",
                               "cmdCancel.Click"}));
+    // The release of a space pressed elsewhere (it answered a message in another window)
+    // clicks nothing.
+    events.clear();
+    input::keyUp(*frmKeys, vbKeySpace, 0);
+    EXPECT_EQ(events, Events{});
     // A disabled default button leaves Enter to the control.
     frmKeys->cmdOK.setEnabled(false);
     headless::focus(frmKeys->txtA);

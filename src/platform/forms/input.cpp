@@ -14,6 +14,9 @@ using formsys::DispatchScope;
 
 namespace {
 
+// The control that took the last space press, so that only its release acts.
+Control* spaceDownOn = nullptr;
+
 Control* focused(Form& f) {
     Control* c = f.ActiveControl();
     return c && c->focusable() ? c : nullptr;
@@ -87,6 +90,7 @@ void keyDown(Form& f, int keyCode, int shift) {
     }
     c->raise(c->onKeyDown, code, shift);
     if (code == 0 || !f.live()) return;
+    if (code == vbKeySpace) spaceDownOn = c;
     c->defaultKeyDown(code, shift);
 }
 
@@ -119,6 +123,13 @@ void keyUp(Form& f, int keyCode, int shift) {
     }
     c->raise(c->onKeyUp, code, shift);
     if (code == 0 || !f.live()) return;
+    if (code == vbKeySpace) {
+        // A button clicks on the release of a space that was pressed on it: the release of a
+        // space that answered a message in another window clicks nothing.
+        const bool pressedHere = spaceDownOn == c;
+        spaceDownOn = nullptr;
+        if (!pressedHere) return;
+    }
     c->defaultKeyUp(code, shift);
 }
 
