@@ -24,10 +24,10 @@ void putRaw(std::string& b, size_t off, size_t width, const std::string& t) {
     for (size_t i = 0; i < width; ++i)
         b[off + i] = i < t.size() ? t[i] : '\0';
 }
-} // namespace
 
-NameHDR decodeNameHDR(const std::string& b) {
-    NameHDR h;
+// Bytes 0 to 14 of every dataset header: letter, flag word, highest record, creation stamp
+// and last update.
+template <class H> void decodeHeaderStart(const std::string& b, H& h) {
     h.Letter = getText(b, 0, 1);
     h.Flags = getI16(b, 1);
     h.Highest = getI16(b, 3);
@@ -36,6 +36,22 @@ NameHDR decodeNameHDR(const std::string& b) {
     h.CreateHM = getI16(b, 9);
     h.UpdateYear = getI16(b, 11);
     h.UpdateMD = getI16(b, 13);
+}
+template <class H> void encodeHeaderStart(std::string& b, const H& h) {
+    putText(b, 0, 1, h.Letter);
+    putI16(b, 1, h.Flags);
+    putI16(b, 3, h.Highest);
+    putI16(b, 5, h.CreateYear);
+    putI16(b, 7, h.CreateMD);
+    putI16(b, 9, h.CreateHM);
+    putI16(b, 11, h.UpdateYear);
+    putI16(b, 13, h.UpdateMD);
+}
+} // namespace
+
+NameHDR decodeNameHDR(const std::string& b) {
+    NameHDR h;
+    decodeHeaderStart(b, h);
     h.ChangeYear = getI16(b, 15);
     h.ChangeMD = getI16(b, 17);
     h.OwnChanged = getI16(b, 19);
@@ -45,14 +61,7 @@ NameHDR decodeNameHDR(const std::string& b) {
 
 std::string encodeNameHDR(const NameHDR& h) {
     std::string b(NameHdrLen, '\0');
-    putText(b, 0, 1, h.Letter);
-    putI16(b, 1, h.Flags);
-    putI16(b, 3, h.Highest);
-    putI16(b, 5, h.CreateYear);
-    putI16(b, 7, h.CreateMD);
-    putI16(b, 9, h.CreateHM);
-    putI16(b, 11, h.UpdateYear);
-    putI16(b, 13, h.UpdateMD);
+    encodeHeaderStart(b, h);
     putI16(b, 15, h.ChangeYear);
     putI16(b, 17, h.ChangeMD);
     putI16(b, 19, h.OwnChanged);
@@ -129,14 +138,7 @@ std::string encodeNameREC(const NameREC& r) {
 }
 
 static void decodeSetHDR(const std::string& b, ADRHDR& h) {
-    h.Letter = getText(b, 0, 1);
-    h.Flags = getI16(b, 1);
-    h.Highest = getI16(b, 3);
-    h.CreateYear = getI16(b, 5);
-    h.CreateMD = getI16(b, 7);
-    h.CreateHM = getI16(b, 9);
-    h.UpdateYear = getI16(b, 11);
-    h.UpdateMD = getI16(b, 13);
+    decodeHeaderStart(b, h);
     h.FreeHead = getI16(b, 15);
     h.FreeCount = getI16(b, 17);
 }
@@ -155,14 +157,7 @@ MiscHDR decodeMiscHDR(const std::string& b) {
 
 std::string encodeSetHDR(const ADRHDR& h) {
     std::string b(SetHdrLen, '\0');
-    putText(b, 0, 1, h.Letter);
-    putI16(b, 1, h.Flags);
-    putI16(b, 3, h.Highest);
-    putI16(b, 5, h.CreateYear);
-    putI16(b, 7, h.CreateMD);
-    putI16(b, 9, h.CreateHM);
-    putI16(b, 11, h.UpdateYear);
-    putI16(b, 13, h.UpdateMD);
+    encodeHeaderStart(b, h);
     putI16(b, 15, h.FreeHead);
     putI16(b, 17, h.FreeCount);
     return b;

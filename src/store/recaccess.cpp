@@ -54,6 +54,29 @@ void damagedChain(const char* dataset) {
     RetCode = 0;
 }
 
+// Writes a record of the ADDRESS or MISCINFO dataset: on the first change since the set was
+// opened, the header with its changed bit goes first. The header in memory changes only once
+// that write succeeded; a failure shows XXXXM030 and leaves RetCode 0.
+template <class Hdr>
+bool putMarked(int fileNo, int slot, Hdr& header, const Hdr& marked, long long pos,
+               const std::string& bytes) {
+    const bool firstWrite = !(header.Flags & ChangedBit);
+    int step = StepHeader;
+    try {
+        if (firstWrite) putBytes(fileNo, 1, encodeSetHDR(marked));
+        header = marked;
+        step = StepWrite;
+        putBytes(fileNo, pos, bytes);
+    } catch (const RunError& e) {
+        fileError(e, slot, step);
+        return false;
+    }
+    RetCode = -1;
+    FileChanged = -1;
+    AttachChange = -1;
+    return true;
+}
+
 int statusOf(const NameREC& r) {
     return r.Status.empty() ? 0 : static_cast<unsigned char>(r.Status[0]);
 }
@@ -298,21 +321,8 @@ void PutAddressRec() {
         written = AddrLongLen;
     }
     ADRHDR h = AddrHeader;
-    bool firstWrite = !(h.Flags & ChangedBit);
-    if (firstWrite) h.Flags = LongAddress + ChangedBit;
-    int step = StepHeader;
-    try {
-        if (firstWrite) putBytes(AddrFileNo, 1, encodeSetHDR(h));
-        AddrHeader = h;
-        step = StepWrite;
-        putBytes(AddrFileNo, posOf(id, len), rec.substr(0, written));
-    } catch (const RunError& e) {
-        fileError(e, 2, step);
-        return;
-    }
-    RetCode = -1;
-    FileChanged = -1;
-    AttachChange = -1;
+    if (!(h.Flags & ChangedBit)) h.Flags = LongAddress + ChangedBit;
+    putMarked(AddrFileNo, 2, AddrHeader, h, posOf(id, len), rec.substr(0, written));
 }
 
 void FreeAddressRec(int n) {
@@ -449,21 +459,8 @@ void PutMiscRec() {
         break;
     }
     MiscHDR h = MiscHeader;
-    bool firstWrite = !(h.Flags & ChangedBit);
     h.Flags |= ChangedBit;
-    int step = StepHeader;
-    try {
-        if (firstWrite) putBytes(MiscFileNo, 1, encodeSetHDR(h));
-        MiscHeader = h;
-        step = StepWrite;
-        putBytes(MiscFileNo, posOf(id, MiscRecLen), rec.substr(0, written));
-    } catch (const RunError& e) {
-        fileError(e, 3, step);
-        return;
-    }
-    RetCode = -1;
-    AttachChange = -1;
-    FileChanged = -1;
+    putMarked(MiscFileNo, 3, MiscHeader, h, posOf(id, MiscRecLen), rec.substr(0, written));
 }
 
 void FreeMiscRec(int n) {
