@@ -52,18 +52,6 @@ void preparePrinterList() {
     PrinterList.KeyLen = 8;
 }
 
-// 0 when the file opens for reading, else the error number.
-int existenceError(const std::string& path) {
-    try {
-        int fn = freeFile();
-        openFile(path, OpenMode::Input, fn, Access::Read);
-        closeFile(fn);
-        return 0;
-    } catch (const RunError& e) {
-        return e.Number;
-    }
-}
-
 void createFile(const std::string& path) {
     PrtFn = freeFile();
     openFile(path, OpenMode::Binary, PrtFn, Access::ReadWrite);

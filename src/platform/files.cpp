@@ -366,6 +366,17 @@ bool fileExists(const std::string& path) {
     }
 }
 
+int existenceError(const std::string& path) {
+    try {
+        int fn = freeFile();
+        openFile(path, OpenMode::Input, fn, Access::Read);
+        closeFile(fn);
+        return 0;
+    } catch (const RunError& e) {
+        return e.Number;
+    }
+}
+
 bool folderExists(const std::string& path) {
     try {
         return nativeIsDir(nativePath(path));

@@ -35,6 +35,9 @@ std::string nativePath(const std::string& path);
 std::string classicPath(const std::string& native);
 
 bool fileExists(const std::string& path);
+// 0 when the file opens for reading (the classic test of existence), else the error number
+// of that open.
+int existenceError(const std::string& path);
 bool folderExists(const std::string& path);
 void killFile(const std::string& path);
 void nameFile(const std::string& oldPath, const std::string& newPath);

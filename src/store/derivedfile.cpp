@@ -18,17 +18,6 @@ DerivedRequest splitRequest(const std::string& request) {
     return r;
 }
 
-int existenceError(const std::string& path) {
-    try {
-        int fn = freeFile();
-        openFile(path, OpenMode::Input, fn, Access::Read);
-        closeFile(fn);
-        return 0;
-    } catch (const RunError& e) {
-        return e.Number;
-    }
-}
-
 bool sameFamilyStamp(int year, int monthDay, int hhmm) {
     return year == NameHeader.CreateYear && monthDay == NameHeader.CreateMD &&
            hhmm == NameHeader.CreateHM;

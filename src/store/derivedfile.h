@@ -14,9 +14,6 @@ struct DerivedRequest {
 // Trailing blanks are ignored; a trailing "Q" marks the request as quiet.
 DerivedRequest splitRequest(const std::string& request);
 
-// 0 when the file exists, else the error number that opening it for input gave.
-int existenceError(const std::string& path);
-
 // True when the stamp equals the creation stamp of the NAME header in memory.
 bool sameFamilyStamp(int year, int monthDay, int hhmm);
 

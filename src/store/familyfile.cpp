@@ -56,18 +56,6 @@ bool ask(const std::string& code, bool show) {
     return replyIsYes();
 }
 
-// 0 when the file exists, else the error number of opening it for input.
-int existenceError(const std::string& path) {
-    try {
-        int fn = freeFile();
-        openFile(path, OpenMode::Input, fn);
-        closeFile(fn);
-        return 0;
-    } catch (const RunError& e) {
-        return e.Number;
-    }
-}
-
 bool stampDiffers(const ADRHDR& h) {
     return h.CreateYear != NameHeader.CreateYear || h.CreateMD != NameHeader.CreateMD ||
            h.CreateHM != NameHeader.CreateHM;

@@ -31,17 +31,6 @@ std::string oldName() {
     return fdfFileName() + "~";
 }
 
-int existenceError(const std::string& path) {
-    try {
-        int fn = freeFile();
-        openFile(path, OpenMode::Input, fn);
-        closeFile(fn);
-        return 0;
-    } catch (const RunError& e) {
-        return e.Number;
-    }
-}
-
 void refuse(const char* code) {
     MsgValues.Mvar = fixed("FDF", 50);
     ShowMsg(code);
