@@ -9,23 +9,12 @@
 #include "store/setupstore.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace kv {
 
 namespace {
 
 constexpr int MaxPasses = 5;
-
-std::string clockTime() {
-    if (substSources().timeOfDay) return substSources().timeOfDay();
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
-    return buf;
-}
 
 bool allDigits(const std::string& s) {
     return !s.empty() &&
@@ -95,7 +84,7 @@ bool replacement(const std::string& name, int mode, Output& out, bool& moved) {
     } else if (name == "DATE") {
         v = padTo(MsgValues.Date, 11);
     } else if (name == "TIME") {
-        v = clockTime();
+        v = timeOfDayText();
     } else if (name == "PSFX") {
         v = padTo(SysState.ProgSuffix, 4);
     } else if (name == "CHARTID") {

@@ -43,7 +43,7 @@ bool varValue(const std::string& name, std::string& value) {
     else if (name == "LINE")
         value = numText(src.lineNo ? src.lineNo() : 0);
     else if (name == "TIME")
-        value = src.timeOfDay ? src.timeOfDay() : clockTime();
+        value = timeOfDayText();
     else if (name == "FAMFILE")
         value = rtrim(left(src.famFile ? src.famFile() : "", 8));
     else if (name == "FILENAME")
@@ -70,6 +70,11 @@ bool varValue(const std::string& name, std::string& value) {
 }
 
 } // namespace
+
+std::string timeOfDayText() {
+    if (substSources().timeOfDay) return substSources().timeOfDay();
+    return clockTime();
+}
 
 SubstSources& substSources() {
     static SubstSources s;

@@ -35,5 +35,7 @@ struct SubstSources {
     std::function<std::string()> timeOfDay;   // "hh:mm:ss"; the clock when unset
 };
 SubstSources& substSources();
+// The time of day as hh:mm:ss, from the substitution sources' clock when one is set.
+std::string timeOfDayText();
 
 } // namespace kv
