@@ -1,5 +1,6 @@
 // The grid's widget: painting from the model, the scroll bar and the mouse wheel.
 #include "platform/qt/grid_qt.h"
+#include "platform/qt/qttext.h"
 
 #include "platform/forms/form.h"
 #include "platform/forms/grid.h"
@@ -17,21 +18,6 @@ namespace {
 
 int px(int twips) {
     return twips / TwipsPerPixel;
-}
-
-QString qs(const std::string& cp1252) {
-    return QString::fromStdString(cp1252ToUtf8(cp1252));
-}
-
-Qt::Alignment alignmentOf(int a) {
-    switch (a) {
-    case vbRightJustify:
-        return Qt::AlignRight;
-    case vbCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
 }
 
 class GridWidget : public QWidget {

@@ -3,6 +3,7 @@
 // target under a temporary name and renamed when the document ends, so a document that
 // fails or is killed leaves an earlier file of that name as it was.
 #include "platform/qt/printer_qt.h"
+#include "platform/qt/qttext.h"
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -33,10 +34,6 @@ const QString kSans = "DejaVu Sans";
 std::string programText(const QString& s) {
     return utf8ToCp1252(s.toStdString());
 }
-QString qtext(std::string_view cp1252) {
-    return QString::fromStdString(cp1252ToUtf8(cp1252));
-}
-
 QPageLayout::Orientation qtOrientation(int o) {
     return o == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
@@ -78,7 +75,7 @@ class QtPrinter : public PrinterBackend {
 
     std::string driverName() const override {
         if (isPdf()) return "Qt PDF";
-        QString model = QPrinterInfo::printerInfo(qtext(device_)).makeAndModel();
+        QString model = QPrinterInfo::printerInfo(qs(device_)).makeAndModel();
         return model.isEmpty() ? "CUPS" : programText(model);
     }
 
@@ -118,7 +115,7 @@ class QtPrinter : public PrinterBackend {
 
     bool setOrientation(int orientation) override {
         if (!isPdf()) {
-            QPrinter probe(QPrinterInfo::printerInfo(qtext(device_)), QPrinter::HighResolution);
+            QPrinter probe(QPrinterInfo::printerInfo(qs(device_)), QPrinter::HighResolution);
             if (!probe.setPageOrientation(qtOrientation(orientation))) return false;
         }
         orientation_ = orientation;
@@ -147,7 +144,7 @@ class QtPrinter : public PrinterBackend {
             job->setOutputFormat(QPrinter::PdfFormat);
             job->setOutputFileName(temp);
         } else {
-            job->setPrinterName(qtext(device_));
+            job->setPrinterName(qs(device_));
         }
         setUp(*job);
         job->setDocName("Kinvault");
@@ -217,7 +214,7 @@ class QtPrinter : public PrinterBackend {
             pageHeight_ = turn ? paperWidth_ : paperHeight_;
             return;
         }
-        QPrinter probe(QPrinterInfo::printerInfo(qtext(device_)), QPrinter::HighResolution);
+        QPrinter probe(QPrinterInfo::printerInfo(qs(device_)), QPrinter::HighResolution);
         setUp(probe);
         QRectF r = probe.pageRect(QPrinter::Inch);
         pageWidth_ = r.width();
@@ -226,7 +223,7 @@ class QtPrinter : public PrinterBackend {
 
     QFont qfont(const PrinterFont& font) const {
         std::string name = ucase(font.Name);
-        QString family = qtext(font.Name);
+        QString family = qs(font.Name);
         bool mono = name == "MS LINEDRAW" || name == "COURIER NEW";
         if (mono)
             family = kMono;

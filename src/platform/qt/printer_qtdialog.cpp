@@ -1,5 +1,6 @@
 // The printer choice dialog and the question for a PDF file name, as small Qt dialogs.
 #include "platform/qt/printer_qtdialog.h"
+#include "platform/qt/qttext.h"
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -17,10 +18,6 @@
 namespace kv {
 
 namespace {
-
-QString qtext(const std::string& cp1252) {
-    return QString::fromStdString(cp1252ToUtf8(cp1252));
-}
 
 QString nativeOf(const std::string& classic) {
     return classic.empty() ? QString() : QString::fromStdString(nativePath(classic));
@@ -46,8 +43,8 @@ std::optional<PrinterChoice> runPrinterDialog(const std::vector<std::string>& de
     auto* list = new QComboBox(&dialog);
     list->setObjectName(kPrinterListName);
     for (const auto& d : devices)
-        list->addItem(qtext(d));
-    int at = list->findText(qtext(current.Device));
+        list->addItem(qs(d));
+    int at = list->findText(qs(current.Device));
     list->setCurrentIndex(at >= 0 ? at : 0);
 
     auto* file = new QLineEdit(nativeOf(current.PdfFile), &dialog);
@@ -66,7 +63,7 @@ std::optional<PrinterChoice> runPrinterDialog(const std::vector<std::string>& de
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    const QString pdf = qtext(std::string(kPdfDevice));
+    const QString pdf = qs(std::string(kPdfDevice));
     auto showFile = [=] {
         bool on = list->currentText() == pdf;
         file->setEnabled(on);

@@ -1,6 +1,7 @@
 // The Qt backend: windows and widgets for the model's forms and controls, mirroring of
 // properties, Qt input handed to the model, nested loops for modal forms, message boxes.
 #include "platform/qt/qtbackend.h"
+#include "platform/qt/qttext.h"
 
 #include "platform/errors.h"
 #include "platform/forms/controls.h"
@@ -51,9 +52,6 @@ namespace kv {
 
 namespace {
 
-QString qs(const std::string& cp1252) {
-    return QString::fromStdString(cp1252ToUtf8(cp1252));
-}
 std::string cp(const QString& s) {
     return utf8ToCp1252(s.toStdString());
 }
@@ -78,17 +76,6 @@ QString labelText(const std::string& caption) {
         out += caption[i];
     }
     return qs(out);
-}
-
-Qt::Alignment alignmentOf(int a) {
-    switch (a) {
-    case vbRightJustify:
-        return Qt::AlignRight;
-    case vbCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
 }
 
 Qt::CursorShape cursorOf(int p) {
