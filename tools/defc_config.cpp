@@ -5,8 +5,8 @@
 // given keep the program's defaults. The colour bytes are written as 0.
 #include "kvdefc.h"
 
+#include "base/config.h"
 #include "platform/text.h"
-#include "shell/config.h"
 
 #include <map>
 #include <sstream>

@@ -7,8 +7,8 @@
 #include "kvdefc.h"
 #include "tablesource.h"
 
+#include "base/msgstore.h"
 #include "platform/text.h"
-#include "shell/msgstore.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -9,9 +9,9 @@
 // "default NAME" names the default setup (the first one when absent); "#" starts a comment.
 #include "kvdefc.h"
 
+#include "base/deffile.h"
 #include "output/prtsetup.h"
 #include "platform/text.h"
-#include "shell/deffile.h"
 
 #include <algorithm>
 #include <filesystem>

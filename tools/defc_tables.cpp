@@ -4,10 +4,10 @@
 #include "kvdefc.h"
 #include "tablesource.h"
 
+#include "base/deffile.h"
+#include "base/tables.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
-#include "shell/deffile.h"
-#include "shell/tables.h"
 
 #include <set>
 

@@ -1,9 +1,10 @@
 // qrkmain: the genealogy program. It starts in the current folder, on the windowed backend;
 // without a display it says so and stops.
+#include "app/wiring.h"
+#include "dialogs/formmessagehost.h"
+#include "main/startup.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "shell/formmessagehost.h"
-#include "shell/startup.h"
 
 #ifdef KV_HAVE_QT
 #include "platform/qt/printer_qt.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     return kv::runQt(argc, argv, [] {
         kv::setPrinterBackend(kv::makeQtPrinter());
         kv::useMessageWindow();
+        kv::wireProgram();
         kv::Main();
     });
 #else

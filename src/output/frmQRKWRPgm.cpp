@@ -4,22 +4,23 @@
 // keeps the grid's own events from re-entering.
 #include "output/frmQRKWRPgm.h"
 
+#include "base/formbits.h"
+#include "base/mainstate.h"
+#include "base/msg.h"
+#include "base/programentry.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "dialogs/frmQRKWFile.h"
+#include "forms/frmQRKWRelW.h"
 #include "output/frmQRKWView.h"
 #include "output/optvalues.h"
 #include "output/outstate.h"
 #include "output/printerstore.h"
-#include "output/programentry.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
 #include "platform/bytes.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "relations/frmQRKWRelW.h"
-#include "shell/frmQRKWFile.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <algorithm>
 
@@ -33,10 +34,6 @@ namespace {
 
 const char* const App = "QRKWIN";
 const char* const Section = "frmRPGM";
-constexpr int FormBit = 0x02;        // word 1
-constexpr int PrinterFormBit = 0x80; // word 1
-constexpr int IndexFormBit = 0x20;   // word 3
-constexpr int FamDefnFormBit = 0x04; // word 2
 const char* const BaseCaption = "QRKWRPT - Print Report/Chart";
 const char* const NoPrinter = "\x01"; // equals no setup name
 constexpr int ShownAt = 11;           // characters 12-16 of an option entry
@@ -64,12 +61,6 @@ const ProgramRow Programs[] = {
 const ProgramRow* programRow(const std::string& code) {
     for (const ProgramRow& p : Programs)
         if (padTo(code, 4) == p.code) return &p;
-    return nullptr;
-}
-
-Form* loadedForm(const char* name) {
-    for (Form* f : Forms())
-        if (f->Name() == name && f->Loaded()) return f;
     return nullptr;
 }
 
@@ -184,12 +175,12 @@ frmQRKWRPgm::frmQRKWRPgm() : Form("frmQRKWRPgm") {
 // ---- loading and closing ----
 
 void frmQRKWRPgm::Form_Load() {
-    FormBits[1] |= FormBit;
+    setFormBit("frmQRKWRPgm", true);
     int top = static_cast<int>(GetSettingInt(App, Section, "TOP", 0));
     int leftPos = static_cast<int>(GetSettingInt(App, Section, "Left", 0));
     if (top == 0) {
         // Below the main menu's top and centred on it.
-        const Form* m = loadedForm("mnuQRKWMain");
+        const Form* m = mainWindow();
         const int mTop = m ? m->Top() : 0, mLeft = m ? m->Left() : 0;
         const int mWidth = m ? m->Width() : Screen.Width();
         top = m ? mTop + 1075 : std::max(0, (Screen.Height() - Height()) / 2);
@@ -233,21 +224,14 @@ void frmQRKWRPgm::Form_Unload(int& Cancel) {
         FreeRptDef(RPSetup.List(i));
     ProgramCode = "";
     ReportCode = "";
-    FormBits[1] &= ~FormBit;
+    setFormBit("frmQRKWRPgm", false);
     SaveSetting(App, Section, "Top", numText(Top()));
     SaveSetting(App, Section, "Left", numText(Left()));
-    struct Next {
-        int word, bit;
-        const char* name;
-    };
-    const Next after[] = {{3, IndexFormBit, "frmQRKWINDX"},
-                          {1, PrinterFormBit, "frmQRKWPrinter"},
-                          {2, FamDefnFormBit, "frmQRKWFFDF"}};
     Form* next = nullptr;
-    for (const Next& n : after)
-        if ((FormBits[n.word] & n.bit) && (next = loadedForm(n.name))) break;
+    for (const char* name : {"frmQRKWINDX", "frmQRKWPrinter", "frmQRKWFFDF"})
+        if (formBitSet(name) && (next = loadedForm(name))) break;
     if (next) next->setEnabled(true);
-    if (!next) next = loadedForm("mnuQRKWMain");
+    if (!next) next = mainWindow();
     if (next && next != this && next->Visible() && next->Enabled()) next->SetFocus();
 }
 

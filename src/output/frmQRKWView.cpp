@@ -3,6 +3,9 @@
 // printing pages of the file.
 #include "output/frmQRKWView.h"
 
+#include "base/formbits.h"
+#include "base/msg.h"
+#include "base/state.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
 #include "platform/errors.h"
@@ -10,8 +13,6 @@
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/familyfile.h"
 #include "store/setupstore.h"
 #include "store/texthelp.h"
@@ -466,7 +467,7 @@ void frmQRKWView::cmdPRINTER_Click() {
 // ---- loading and closing ------------------------------------------------------------
 
 void frmQRKWView::Form_Load() {
-    FormBits[1] |= 8;
+    setFormBit("frmQRKWView", true);
     setTop(static_cast<int>(GetSettingInt(App, Section, "Top", 2000)));
     setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", 500)));
     setHeight(static_cast<int>(GetSettingInt(App, Section, "Height", 3060)));
@@ -506,7 +507,7 @@ void frmQRKWView::cmdCANCEL_Click() {
 
 void frmQRKWView::Form_Unload(int&) {
     closeAll();
-    FormBits[1] &= ~8;
+    setFormBit("frmQRKWView", false);
     if (WindowState() != vbMaximized) {
         SaveSetting(App, Section, "Top", numText(Top()));
         SaveSetting(App, Section, "Left", numText(Left()));

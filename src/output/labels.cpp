@@ -1,7 +1,7 @@
 // Definition of the label slots and their reset.
 #include "output/labels.h"
 
-#include "shell/state.h"
+#include "base/state.h"
 
 namespace kv {
 

@@ -2,6 +2,9 @@
 // saving.
 #include "output/optvalues.h"
 
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
 #include "output/rptdefs.h"
@@ -10,9 +13,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Definition of the report output state and its reset.
 #include "output/outstate.h"
 
-#include "shell/state.h"
+#include "base/state.h"
 
 namespace kv {
 

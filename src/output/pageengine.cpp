@@ -3,6 +3,8 @@
 // fill, footers and form feeds, and the prompt between pages.
 #include "output/pageengine.h"
 
+#include "base/msg.h"
+#include "base/state.h"
 #include "output/optvalues.h"
 #include "output/outstate.h"
 #include "output/printerstore.h"
@@ -13,8 +15,6 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,13 +3,13 @@
 // the file, and start-up's loader.
 #include "output/printerstore.h"
 
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/locatefile.h"
 
 #include <algorithm>

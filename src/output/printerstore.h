@@ -4,9 +4,9 @@
 // with its fallback names and the built-in default setup.
 #pragma once
 
+#include "base/deffile.h"
+#include "base/liststore.h"
 #include "output/prtsetup.h"
-#include "shell/deffile.h"
-#include "shell/liststore.h"
 
 #include <string>
 #include <vector>

@@ -6,6 +6,9 @@
 // report that is cancelled or fails leaves the file as it was before it started.
 #include "output/reffile.h"
 
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/pageengine.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
@@ -13,9 +16,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/derivedfile.h"
 #include "store/fambuffers.h"
 #include "store/recno.h"

@@ -2,6 +2,10 @@
 // passes of strips and two-sided printing.
 #include "output/reportout.h"
 
+#include "base/msg.h"
+#include "base/msghost.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/frmQRKWView.h"
 #include "output/labels.h"
 #include "output/optvalues.h"
@@ -15,10 +19,6 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/msghost.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 #include "store/setupstore.h"

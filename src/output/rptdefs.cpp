@@ -2,15 +2,15 @@
 // global entries and report records into the lists, freeing a report, and the lookups.
 #include "output/rptdefs.h"
 
-#include "output/langtables.h"
+#include "base/langtables.h"
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/rptoptions.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <functional>
 

@@ -5,8 +5,8 @@
 // LoadRptDef fills the store from RPTS.RDF; FindRptText and FindRptField look entries up.
 #pragma once
 
+#include "base/liststore.h"
 #include "output/rptfile.h"
-#include "shell/liststore.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 // option record, and the default record.
 #include "output/rptoptions.h"
 
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <cmath>
 #include <utility>
@@ -176,8 +176,7 @@ void ApplyRptOption(const std::string& entry, RptOptions& r) {
     else if (code == "RRUL") {
         // Only the three rules exist; another value would spill into the line-type bits.
         if (v >= 1 && v <= 3) SysState.RelStyleBits = (SysState.RelStyleBits & ~3) + (v - 1);
-    }
-    else if (code == "SEX ")
+    } else if (code == "SEX ")
         r.ShowSex = yesNo(v);
     else if (code == "MARY")
         r.MarriedMode = v == 1 ? 1 : v == 4 ? 2 : 0;

@@ -1,11 +1,11 @@
 // Substitution of report variables and the placing of heading lines.
 #include "output/rptvars.h"
 
+#include "base/msg.h"
+#include "base/state.h"
 #include "output/pageengine.h"
 #include "output/rptdefs.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/setupstore.h"
 
 #include <algorithm>

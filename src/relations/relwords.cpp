@@ -4,9 +4,9 @@
 // runs to the first blank of the first pair of blanks.
 #include "relations/relwords.h"
 
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/text.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <algorithm>
 #include <cstdlib>

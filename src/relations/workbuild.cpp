@@ -9,13 +9,12 @@
 // state 255, which no reader accepts.
 #include "relations/workbuild.h"
 
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "relations/frmQRKWRelW.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -27,6 +26,8 @@
 #include <vector>
 
 namespace kv {
+
+std::function<void()> WorkBuildProgress;
 
 namespace {
 
@@ -136,7 +137,7 @@ class Builder {
     int32_t& occurrence(int id) { return occur_[static_cast<size_t>(id)]; }
 
     void showStats() {
-        if (forms::frmQRKWRelW* f = kv::frmQRKWRelW.get()) f->ShowStats();
+        if (WorkBuildProgress) WorkBuildProgress();
     }
 
     // ---- ancestor part ---------------------------------------------------------------
@@ -385,7 +386,7 @@ void RWRKBuild(int WTYPE, int BRID, int FMTA, int FMTSTAT) {
         if (RetCode == -1) {
             WorkHeader.HighGL = WorkHeader.HighLevel = WorkHeader.DeepestGen = 0;
             WorkHeader.Ancestors = WorkHeader.Persons = 0;
-            if (forms::frmQRKWRelW* f = kv::frmQRKWRelW.get()) f->ShowStats();
+            if (WorkBuildProgress) WorkBuildProgress();
             OpenWorkFile("NEW", WTYPE);
             created = RetCode == -1;
             if (created) {

@@ -3,6 +3,8 @@
 // that person's descendants, written in one forward pass with links patched in place.
 #pragma once
 
+#include <functional>
+
 namespace kv {
 
 // The highest generation or level the one-byte fields of a work file hold.
@@ -13,5 +15,9 @@ constexpr int WorkLevelLimit = 255;
 // (MaxGL, MaxLevel, Options). FMTA and FMTSTAT are not used. RetCode -1 after a finished
 // build, 0 when nothing was built; every file is closed on return.
 void RWRKBuild(int WTYPE, int BRID, int FMTA = 0, int FMTSTAT = 0);
+
+// Shows the build's counts as they change; the work file form installs it when the program
+// is wired.
+extern std::function<void()> WorkBuildProgress;
 
 } // namespace kv

@@ -2,20 +2,20 @@
 // the column heading line.
 #include "reports/relr.h"
 
+#include "base/msg.h"
+#include "base/program.h"
+#include "base/programentry.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/frmQRKWRPgm.h"
 #include "output/labels.h"
 #include "output/optvalues.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
-#include "output/programentry.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
 #include "platform/text.h"
 #include "reports/linetext.h"
-#include "shell/msg.h"
-#include "shell/program.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/workfile.h"
 
 #include <algorithm>
@@ -48,11 +48,6 @@ const bool registered = (registerStateReset([] {
                              TimeLineFirst = TimeLineLast = 0;
                          }),
                          true);
-
-const ProgramEntryRegistration entry("RELR",
-                                     [](const std::string& request, const std::string& text) {
-                                         RunRelativeReport(request, text);
-                                     });
 
 // The coded field of each slot 1..30 and the part of its text the heading takes in
 // columnar and in free form.

@@ -1,14 +1,14 @@
 // The shared report building blocks: family walk, comment lines and event section.
 #include "reports/reportblocks.h"
 
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/labels.h"
 #include "output/pageengine.h"
 #include "output/reportout.h"
 #include "output/rptoptions.h"
 #include "platform/text.h"
 #include "reports/linetext.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 #include "store/texthelp.h"

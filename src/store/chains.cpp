@@ -7,9 +7,9 @@
 // leaves the owner with the places it had.
 #include "store/chains.h"
 
+#include "base/msg.h"
+#include "base/state.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 #include "store/recno.h"

@@ -1,8 +1,8 @@
 // Definitions of the shared record buffers and their reset.
 #include "store/fambuffers.h"
 
-#include "shell/msg.h"
-#include "shell/state.h"
+#include "base/msg.h"
+#include "base/state.h"
 
 namespace kv {
 

@@ -5,14 +5,13 @@
 // a failed write leaves the datasets on disk as they were.
 #include "store/familyfile.h"
 
-#include "output/outstate.h"
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/fambuffers.h"
 #include "store/recno.h"
 #include "store/setupstore.h"
@@ -21,6 +20,8 @@
 #include <vector>
 
 namespace kv {
+
+std::function<void()> FamilyFileClosed;
 
 namespace {
 
@@ -392,7 +393,7 @@ void CloseFamilyFile() {
     closeAll();
     SysState.FamilyOpen = 0;
     FileChanged = 0;
-    OutDest.OpenMark = std::string(1, '\0');
+    if (FamilyFileClosed) FamilyFileClosed();
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 // of a new set with one creation stamp, and the close that stamps the last update.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kv {
@@ -18,6 +19,9 @@ void OpenFamilyFile(const std::string& request);
 // Stamps the changed headers, closes every open file of the program and clears the open
 // mark of the report output.
 void CloseFamilyFile();
+// Called after every close of the family file; the report engine installs its end of output
+// here when the program is wired.
+extern std::function<void()> FamilyFileClosed;
 
 // One dataset: "READ", "WRITE", "INIT" or "NEW", optional trailing "Q". RetCode -1 when the
 // dataset is open (for "INIT", also when it does not exist).

@@ -4,13 +4,13 @@
 // fails part way leaves a file without its letter, which every later open refuses.
 #include "store/indexfile.h"
 
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/derivedfile.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"

@@ -1,10 +1,10 @@
 // LoadFileSetups: the fallback names and the built-in default setup.
 #include "store/loadfilesetups.h"
 
+#include "base/state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/famdefn.h"
 #include "store/openfdf.h"
 #include "store/setupstore.h"

@@ -6,11 +6,11 @@
 // A new file is written beside the old one and renamed into place when complete.
 #include "store/openfdf.h"
 
+#include "base/msg.h"
+#include "base/state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/familyfile.h"
 #include "store/locatefile.h"
 #include "store/setupstore.h"

@@ -7,13 +7,13 @@
 // writes succeeded.
 #include "store/recaccess.h"
 
+#include "base/mainstate.h"
+#include "base/msg.h"
+#include "base/state.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/frmQRKWList.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recno.h"

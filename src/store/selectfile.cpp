@@ -1,12 +1,12 @@
 // OpenSelectFile, ReadSelectFile and WriteSelectFile, and the selection state.
 #include "store/selectfile.h"
 
+#include "base/msg.h"
+#include "base/state.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/derivedfile.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"

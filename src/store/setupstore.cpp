@@ -1,11 +1,11 @@
 // The setup store, the default setup and the selection of the current setup.
 #include "store/setupstore.h"
 
+#include "base/msg.h"
+#include "base/state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/familyfile.h"
 
 namespace kv {

@@ -3,7 +3,7 @@
 // SelectSetup makes a setup current and forms the folders on the drives of the file layer.
 #pragma once
 
-#include "shell/liststore.h"
+#include "base/liststore.h"
 #include "store/famdefn.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The stamp clock: local time, unless a test put its own clock in place.
 #include "store/stampclock.h"
 
-#include "shell/state.h"
+#include "base/state.h"
 
 #include <ctime>
 

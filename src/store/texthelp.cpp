@@ -2,11 +2,10 @@
 // Soundex, qualifier marks and the index build's phase timer.
 #include "store/texthelp.h"
 
-#include "output/langtables.h"
-#include "output/rptoptions.h"
+#include "base/langtables.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/text.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/fambuffers.h"
 #include "store/famrecords.h"
 #include "store/recaccess.h"
@@ -18,6 +17,8 @@
 #include <ctime>
 
 namespace kv {
+
+std::function<int()> ReportSurnameStyle;
 
 std::string SurnameText;
 int SortPhase = 0;
@@ -200,7 +201,7 @@ std::string RecNoZeroText(int stored, int width) {
 // ---- names --------------------------------------------------------------------------
 
 std::string FormatName(int style) {
-    if (style == 0) style = CurOptions.SurnameStyle + 1;
+    if (style == 0) style = (ReportSurnameStyle ? ReportSurnameStyle() : 0) + 1;
     std::string given = trim(PersonBuf.Given);
     SurnameText = trim(PersonBuf.Surname);
     std::string married;
@@ -212,55 +213,6 @@ std::string FormatName(int style) {
     if (style == 3 || style == 4) SurnameText = TranslateName(SurnameText);
     if (style == 2 || style == 4) return SurnameText + ", " + given;
     return given + " " + SurnameText;
-}
-
-std::string TranslateName(const std::string& text) {
-    std::string t = rtrim(text);
-    std::string out;
-    for (char ch : t) {
-        int c = static_cast<unsigned char>(ch);
-        if (c == 0) c = 32;
-        int k = static_cast<size_t>(c) <= UcMap.size()
-                    ? static_cast<unsigned char>(UcMap[static_cast<size_t>(c - 1)])
-                    : 0;
-        if (k == 0 || static_cast<size_t>(k) >= UcReplace.size())
-            out += ucaseChar(static_cast<char>(c));
-        else
-            out += UcReplace[static_cast<size_t>(k)];
-        if (out.size() >= 100) break;
-    }
-    if (out.size() > 100) out.resize(100);
-    return rtrim(out);
-}
-
-void SoundexCode(const std::string& name, std::string& code) {
-    const size_t len = code.size();
-    code.assign(len, '0');
-    size_t i = 1;
-    char last = 0;
-    const char none = static_cast<char>(255);
-    for (char ch : name) {
-        if (i > len) break;
-        int c = static_cast<unsigned char>(ch);
-        char s = c >= 1 && static_cast<size_t>(c) <= SoundexMap.size()
-                     ? SoundexMap[static_cast<size_t>(c - 1)]
-                     : none;
-        if (s == none) {
-            if (i == 1) continue;
-            break;
-        }
-        if (i == 1) {
-            std::string first = TranslateName(std::string(1, ch));
-            code[0] = first.empty() ? ucaseChar(ch) : first[0];
-            i = 2;
-        } else if (s == '0' || s == last) {
-            continue;
-        } else {
-            code[i - 1] = s;
-            last = s;
-            ++i;
-        }
-    }
 }
 
 // ---- vitals -------------------------------------------------------------------------

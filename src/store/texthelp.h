@@ -5,6 +5,8 @@
 // phase timer of the index build.
 #pragma once
 
+#include "base/nametext.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,16 +42,13 @@ std::string RecNoZeroText(int stored, int width);
 // The name of the person in PersonBuf: 1 given names and surname, 2 surname, ", " and
 // given names, 3 and 4 the same with the surname in capitals; 0 the current report's style.
 std::string FormatName(int style);
+// The surname style of style 0: the current report's option, installed by the report engine
+// when the program is wired (0 until then: given names first).
+extern std::function<int()> ReportSurnameStyle;
 // Fills each argument that is not empty, in its own width: birth and death dates (11
 // characters: DateFieldText and the mark; 12: DateMonthText and the mark), places, age.
 void GetVitals(std::string& birthDate, std::string& birthPlace, std::string& deathDate,
                std::string& deathPlace, std::string& age);
-
-// Capitals by the UCTRAN table (one character may become up to three), trailing blanks
-// removed; at most 100 characters.
-std::string TranslateName(const std::string& text);
-// Fills code, keeping its length on entry, with the Soundex code of name.
-void SoundexCode(const std::string& name, std::string& code);
 
 // One mark character of PersonBuf: "FID", "MID", "BD", "DD" or "SNU".
 std::string QualifierMark(const std::string& item);

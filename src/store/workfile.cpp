@@ -7,12 +7,12 @@
 // and the walk stops with XXXXM031 and type 9 instead of following it.
 #include "store/workfile.h"
 
+#include "base/msg.h"
+#include "base/state.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/derivedfile.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"

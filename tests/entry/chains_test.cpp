@@ -3,9 +3,9 @@
 // that must never leave a record unreachable or a place lost.
 #include "entryfix.h"
 
+#include "base/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/chains.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"

@@ -3,8 +3,8 @@
 // the listed parents, read back from disk.
 #include "formfix.h"
 
-#include "entry/frmQRKWChld.h"
-#include "entry/frmQRKWPare.h"
+#include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWPare.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"

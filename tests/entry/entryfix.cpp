@@ -1,13 +1,13 @@
 // Data entry test helpers.
 #include "entryfix.h"
 
+#include "base/initfile.h"
+#include "base/msghost.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/initfile.h"
-#include "shell/msghost.h"
-#include "shell/msgstore.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/chains.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"

@@ -4,10 +4,10 @@
 
 #include "entryfix.h"
 
-#include "entry/frmQRKWUPDT.h"
+#include "base/state.h"
+#include "forms/frmQRKWUPDT.h"
+#include "main/mnuQRKWMain.h"
 #include "platform/headless/headless.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/state.h"
 #include "store/familyfile.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // family file was closed and opened again.
 #include "formfix.h"
 
-#include "entry/frmQRKWUPDT.h"
+#include "base/state.h"
+#include "dialogs/frmQRKWList.h"
+#include "forms/frmQRKWUPDT.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
-#include "shell/frmQRKWList.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

@@ -3,17 +3,17 @@
 
 #include "fixtures.h"
 
+#include "base/initfile.h"
+#include "base/msg.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
 #include "output/printerstore.h"
 #include "output/reportout.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
-#include "shell/initfile.h"
-#include "shell/msg.h"
-#include "shell/msgstore.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/setupstore.h"
 #include "store/stampclock.h"
 

@@ -3,13 +3,13 @@
 // them into the report definition file.
 #include "engine_fixture.h"
 
+#include "base/state.h"
 #include "output/optvalues.h"
 #include "output/outstate.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

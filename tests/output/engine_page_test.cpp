@@ -3,6 +3,7 @@
 // of option EVPG, and sections that find no room.
 #include "engine_fixture.h"
 
+#include "base/state.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
 #include "output/printerstore.h"
@@ -10,7 +11,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // once, never on a text file; and word wrapping and comment chains of the report output.
 #include "engine_fixture.h"
 
+#include "base/state.h"
 #include "output/labels.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
@@ -9,7 +10,6 @@
 #include "output/rptoptions.h"
 #include "platform/headless/printer_headless.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

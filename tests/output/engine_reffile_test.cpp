@@ -2,6 +2,7 @@
 // report, merged references, a report cancelled with Esc, a full file and a damaged one.
 #include "engine_fixture.h"
 
+#include "base/state.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
 #include "output/reffile.h"
@@ -10,7 +11,6 @@
 #include "platform/bytes.h"
 #include "platform/printer.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 
 #include <gtest/gtest.h>

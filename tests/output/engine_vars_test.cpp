@@ -3,11 +3,11 @@
 #include "engine_fixture.h"
 #include "fixtures.h"
 
+#include "base/state.h"
 #include "output/pageengine.h"
 #include "output/rptdefs.h"
 #include "output/rptvars.h"
 #include "platform/text.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

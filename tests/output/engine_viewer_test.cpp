@@ -4,6 +4,7 @@
 // report, paging, and printing a page as it is shown.
 #include "engine_fixture.h"
 
+#include "base/state.h"
 #include "output/frmQRKWView.h"
 #include "output/outstate.h"
 #include "output/reportout.h"
@@ -12,7 +13,6 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/printer_headless.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/setupstore.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // straight into the table store.
 #pragma once
 
+#include "base/deffile.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/prtsetup.h"
 #include "output/rptfile.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
-#include "shell/deffile.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 // start-up fallbacks down to the built-in setup, choosing a setup, and saving.
 #include "fixtures.h"
 
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/printerstore.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // lookups by setup code, freeing, the language tables, and files that are refused.
 #include "fixtures.h"
 
-#include "output/langtables.h"
+#include "base/langtables.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>

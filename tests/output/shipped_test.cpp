@@ -1,17 +1,17 @@
 // The shipped report and printer definition files load through start-up's steps.
 #include "support/session.h"
 
-#include "output/langtables.h"
+#include "base/config.h"
+#include "base/initfile.h"
+#include "base/langtables.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/printerstore.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/config.h"
-#include "shell/initfile.h"
-#include "shell/msgstore.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <gtest/gtest.h>
 

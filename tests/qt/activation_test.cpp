@@ -2,13 +2,13 @@
 // beside it takes the activation and keeps it, and the main window's Activate/Deactivate
 // (which enable and disable its controls) do not start the two windows taking it from each
 // other.
+#include "base/helppages.h"
+#include "main/mnuQRKWMain.h"
+#include "main/startup.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
-#include "shell/helppages.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/startup.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,6 @@ class frmBesideText : public Form {
 
 FormRef<forms::frmBeside> frmBeside;
 FormRef<forms::frmBesideText> frmBesideText;
-
 
 class QtActivation : public ::testing::Test {
   protected:

@@ -1,13 +1,13 @@
 // The file locator as a real window under QT_QPA_PLATFORM=offscreen: its drive, folder and
 // file lists as Qt widgets, a folder opened by a double click, a file picked, OK clicked, and
 // a PNG of the dialog drawn with a real font.
+#include "base/state.h"
+#include "dialogs/frmQRKWFile.h"
 #include "platform/files.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
-#include "shell/frmQRKWFile.h"
-#include "shell/state.h"
 #include "store/setupstore.h"
 #include "support/session.h"
 

@@ -2,14 +2,14 @@
 // clicked through its widget, keys turned into virtual-key codes, a modal form in its
 // nested loop, the message window answered by a key, and a PNG of the window drawn with
 // the DejaVu fonts.
+#include "base/msg.h"
+#include "base/state.h"
+#include "dialogs/formmessagehost.h"
+#include "dialogs/frmQRKWMsg.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
-#include "shell/formmessagehost.h"
-#include "shell/frmQRKWMsg.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The program's start-up on the shipped files with the Qt backend under
 // QT_QPA_PLATFORM=offscreen: the main window is a real window with its caption, menu bar and
 // real fonts; a menu opens with the items not built yet greyed; PNGs of both are written.
+#include "base/helppages.h"
+#include "main/mnuQRKWMain.h"
+#include "main/startup.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
-#include "shell/helppages.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/startup.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>

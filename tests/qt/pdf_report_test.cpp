@@ -1,6 +1,10 @@
 // Report output on the Qt printer as a PDF file, read back with pdftotext: a two-page report
 // with accented letters and box-drawing symbols printed through the page engine, and pages
 // of a report file printed from the viewer in its real window.
+#include "base/initfile.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "output/frmQRKWView.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
@@ -16,10 +20,6 @@
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
 #include "platform/text.h"
-#include "shell/initfile.h"
-#include "shell/msgstore.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/setupstore.h"
 #include "support/session.h"
 

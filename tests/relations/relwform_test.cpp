@@ -4,15 +4,15 @@
 // locator behind "<" and "Browse".
 #include "workfix.h"
 
+#include "base/state.h"
+#include "dialogs/frmQRKWFile.h"
+#include "dialogs/frmQRKWList.h"
+#include "forms/frmQRKWRelW.h"
 #include "platform/files.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "relations/frmQRKWRelW.h"
-#include "shell/frmQRKWFile.h"
-#include "shell/frmQRKWList.h"
-#include "shell/state.h"
 #include "store/workfile.h"
 
 #include <gtest/gtest.h>

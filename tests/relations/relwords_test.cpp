@@ -1,7 +1,7 @@
 // Relationship words in the three styles and forms, on the shipped English word table.
+#include "base/state.h"
+#include "base/tables.h"
 #include "relations/relwords.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "support/relationwords.h"
 #include "support/session.h"
 

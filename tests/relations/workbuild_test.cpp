@@ -4,11 +4,11 @@
 // descendant rules, and builds that make no file or stop half-way.
 #include "workfix.h"
 
+#include "base/state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "relations/workbuild.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

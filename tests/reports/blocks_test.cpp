@@ -2,8 +2,8 @@
 // that grows past its first ten places.
 #include "relrfix.h"
 
+#include "base/state.h"
 #include "reports/reportblocks.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

@@ -2,13 +2,13 @@
 // then moving the ids to the second line, then the printer question; spare room.
 #include "relrfix.h"
 
+#include "base/msg.h"
+#include "base/state.h"
 #include "output/labels.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
 #include "output/rptoptions.h"
 #include "reports/relr.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "store/workfile.h"
 
 #include <gtest/gtest.h>

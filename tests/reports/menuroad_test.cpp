@@ -3,16 +3,16 @@
 // in the viewer.
 #include "relrfix.h"
 
+#include "base/msghost.h"
+#include "base/state.h"
+#include "main/mnuQRKWMain.h"
+#include "main/startup.h"
 #include "output/frmQRKWRPgm.h"
 #include "output/frmQRKWView.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "relations/workbuild.h"
 #include "reports/relr.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/msghost.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 #include "store/setupstore.h"
 #include "store/workfile.h"
 

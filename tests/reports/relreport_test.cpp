@@ -2,13 +2,13 @@
 // fixture family's work files and compared with expected files.
 #include "relrfix.h"
 
+#include "base/state.h"
 #include "output/outstate.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "reports/relr.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

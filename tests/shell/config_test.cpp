@@ -1,10 +1,10 @@
 // The configuration file, its defaults, and the environment overrides.
 #include "support/session.h"
 
+#include "base/config.h"
+#include "base/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/config.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The date engine: day numbers in both calendars, the carrying of out-of-range parts, the
 // seven text formats, and round trips over the whole range checked against std::chrono.
-#include "output/langtables.h"
-#include "shell/dates.h"
-#include "shell/state.h"
-#include "shell/tables.h"
+#include "base/dates.h"
+#include "base/langtables.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Dialog test helpers.
 #include "dialogfix.h"
 
+#include "base/initfile.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/initfile.h"
-#include "shell/msgstore.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

@@ -3,11 +3,11 @@
 // frames for editing and for display only, and the dialog's place on the screen.
 #include "dialogfix.h"
 
+#include "base/state.h"
+#include "dialogs/frmQRKWMsgD.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
-#include "shell/frmQRKWMsgD.h"
-#include "shell/state.h"
 #include "store/stampclock.h"
 
 #include <gtest/gtest.h>

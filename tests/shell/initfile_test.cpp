@@ -3,10 +3,10 @@
 #include "fixtures.h"
 #include "support/session.h"
 
+#include "base/initfile.h"
+#include "base/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/initfile.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

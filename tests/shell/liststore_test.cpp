@@ -2,9 +2,9 @@
 // freed slots and the full list.
 #include "support/session.h"
 
+#include "base/liststore.h"
+#include "base/state.h"
 #include "platform/text.h"
-#include "shell/liststore.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

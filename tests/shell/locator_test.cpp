@@ -4,6 +4,8 @@
 // folder and file lists themselves.
 #include "dialogfix.h"
 
+#include "base/state.h"
+#include "dialogs/frmQRKWFile.h"
 #include "output/outstate.h"
 #include "platform/files.h"
 #include "platform/forms/filelists.h"
@@ -11,8 +13,6 @@
 #include "platform/headless/headless.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "shell/frmQRKWFile.h"
-#include "shell/state.h"
 #include "store/familyfile.h"
 #include "store/openfdf.h"
 #include "store/setupstore.h"

@@ -2,6 +2,10 @@
 // the setup box and the counts of a valid, a damaged and a missing family file, the enabling
 // by the family file, the update form and the open forms, the window's place, the style
 // check marks, the help items, and the closing of the other forms before the window closes.
+#include "base/helppages.h"
+#include "base/state.h"
+#include "main/mnuQRKWMain.h"
+#include "main/startup.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/forms/forms.h"
@@ -9,10 +13,6 @@
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "shell/helppages.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
 #include "store/selectfile.h"

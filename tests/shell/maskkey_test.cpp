@@ -1,8 +1,8 @@
 // The masked-field keystroke editor: keys typed over the date, time and telephone masks,
 // inserted into number, capital-letter and free-text fields, and the keys that are passed
 // on to the control or consumed.
-#include "shell/dates.h"
-#include "shell/maskkey.h"
+#include "base/dates.h"
+#include "base/maskkey.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>

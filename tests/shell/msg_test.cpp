@@ -3,11 +3,11 @@
 #include "fixtures.h"
 #include "support/session.h"
 
+#include "base/msg.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/msgstore.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <gtest/gtest.h>
 

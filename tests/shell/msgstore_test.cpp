@@ -3,14 +3,14 @@
 #include "fixtures.h"
 #include "support/session.h"
 
+#include "base/msg.h"
+#include "base/msghost.h"
+#include "base/msgstore.h"
+#include "base/program.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/msg.h"
-#include "shell/msghost.h"
-#include "shell/msgstore.h"
-#include "shell/program.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <gtest/gtest.h>
 

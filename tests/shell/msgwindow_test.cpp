@@ -1,13 +1,13 @@
 // The message window behind ShowMsg on the headless backend: one-key replies (and the keys
 // that must not answer), the mouse pick of one character, the close box, the modeless
 // message, the window's size and its saved place.
+#include "base/msg.h"
+#include "base/state.h"
+#include "dialogs/formmessagehost.h"
+#include "dialogs/frmQRKWMsg.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/settings.h"
-#include "shell/formmessagehost.h"
-#include "shell/frmQRKWMsg.h"
-#include "shell/msg.h"
-#include "shell/state.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // the select list with its own order, and the rebuild after a person is written.
 #include "dialogfix.h"
 
-#include "output/langtables.h"
+#include "base/langtables.h"
+#include "base/state.h"
+#include "dialogs/frmQRKWList.h"
+#include "main/mnuQRKWMain.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
-#include "shell/frmQRKWList.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

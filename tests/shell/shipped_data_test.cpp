@@ -2,14 +2,14 @@
 // message code and every table that the code under src/ names.
 #include "support/session.h"
 
+#include "base/config.h"
+#include "base/initfile.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/config.h"
-#include "shell/initfile.h"
-#include "shell/msgstore.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Start-up on the shipped files and on fixture folders made from them: the fallback names of
 // the family and printer definition files, the built-in setups, the failures that end the
 // program, and the getting-started offer when the family file is not valid.
+#include "base/config.h"
+#include "base/helppages.h"
+#include "base/state.h"
+#include "main/mnuQRKWMain.h"
+#include "main/startup.h"
 #include "output/printerstore.h"
 #include "platform/files.h"
 #include "platform/forms/forms.h"
 #include "platform/text.h"
-#include "shell/config.h"
-#include "shell/helppages.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 #include "store/familyfile.h"
 #include "store/setupstore.h"
 #include "support/session.h"

@@ -1,8 +1,8 @@
 // Family file helpers of the derived-file tests.
 #include "derivedfix.h"
 
+#include "base/state.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

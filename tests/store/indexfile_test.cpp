@@ -4,9 +4,9 @@
 // conversion between sort keys and the index form's table.
 #include "derivedfix.h"
 
+#include "base/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/indexfile.h"

@@ -2,8 +2,8 @@
 // datasets by this test's own readers, field by field at the documented offsets.
 #include "storefix.h"
 
+#include "base/state.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

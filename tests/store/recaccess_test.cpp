@@ -2,10 +2,10 @@
 // reuse, damaged chains, the change marks and counters, and the range checks.
 #include "storefix.h"
 
+#include "base/state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

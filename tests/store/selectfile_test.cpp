@@ -3,9 +3,9 @@
 // locator's choice, and the refusals of the opener.
 #include "derivedfix.h"
 
+#include "base/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/selectfile.h"

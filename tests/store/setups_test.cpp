@@ -2,6 +2,7 @@
 // it forms, bad and missing files, saving a new file, and start-up's LoadFileSetups.
 #include "storefix.h"
 
+#include "base/state.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -9,7 +10,6 @@
 #include "platform/forms/keys.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/familyfile.h"
 #include "store/loadfilesetups.h"
 #include "store/openfdf.h"
@@ -354,10 +354,7 @@ TEST(LoadFileSetups, FallbackNamesThenTheBuiltInSetup) {
     };
     const Case cases[] = {
         // The blanks before the extension do not reach the disk.
-        {"default configuration",
-         "QRKFILES",
-         "",
-         {"QRKFILES.FDF", "        .FDF", "QRKFILES.FDF"}},
+        {"default configuration", "QRKFILES", "", {"QRKFILES.FDF", "        .FDF", "QRKFILES.FDF"}},
         {"environment names a missing file",
          "NOSUCH",
          "MYFAM",

@@ -3,9 +3,9 @@
 // qualifier marks and the phase timer.
 #include "derivedfix.h"
 
+#include "base/state.h"
 #include "output/rptoptions.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

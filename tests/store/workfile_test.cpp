@@ -3,9 +3,9 @@
 // level arrays, person loading, reads by position, and damaged files refused.
 #include "derivedfix.h"
 
+#include "base/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/state.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"

@@ -1,11 +1,12 @@
 // Test session set-up and the test main().
 #include "support/session.h"
+#include "app/wiring.h"
 
+#include "base/state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,19 @@ namespace fs = std::filesystem;
 
 namespace kvtest {
 
-std::string runDir() { return KV_RUN_DIR; }
-std::string sourceDir() { return KV_SOURCE_DIR; }
+std::string runDir() {
+    return KV_RUN_DIR;
+}
+std::string sourceDir() {
+    return KV_SOURCE_DIR;
+}
 
 Session::Session(bool copyShipped) {
     kv::closeAll();
     kv::injectWriteFault(0, 0);
     kv::setOpenHook(nullptr);
     kv::resetSharedState();
+    kv::wireProgram();
     kv::resetPrinter();
     kv::headless::reset();
     kv::setMessageHost(nullptr);
@@ -71,7 +77,9 @@ Session::~Session() {
     fs::remove_all(home_, ec);
 }
 
-std::string Session::startDir() const { return kv::classicPath(start_) + "\\"; }
+std::string Session::startDir() const {
+    return kv::classicPath(start_) + "\\";
+}
 
 void Session::writeFile(const std::string& name, const std::string& bytes) const {
     fs::path p = fs::path(start_) / name;
@@ -87,11 +95,14 @@ std::string Session::readFile(const std::string& name) const {
     return ss.str();
 }
 
-bool Session::exists(const std::string& name) const { return fs::exists(fs::path(start_) / name); }
+bool Session::exists(const std::string& name) const {
+    return fs::exists(fs::path(start_) / name);
+}
 
 std::vector<std::string> Session::shown() const {
     std::vector<std::string> out;
-    for (auto& m : kv::scriptedMessages().log) out.push_back(m.code.empty() ? m.text : m.code);
+    for (auto& m : kv::scriptedMessages().log)
+        out.push_back(m.code.empty() ? m.text : m.code);
     return out;
 }
 

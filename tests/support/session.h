@@ -2,14 +2,14 @@
 // inside it, the settings store pointed into it, and the scripted message host.
 #pragma once
 
-#include "shell/msghost.h"
+#include "base/msghost.h"
 
 #include <string>
 
 namespace kvtest {
 
 class Session {
-public:
+  public:
     // copyShipped: copy the compiled definition files of build/run into the start folder.
     explicit Session(bool copyShipped = false);
     ~Session();
@@ -35,7 +35,7 @@ public:
     // Messages shown since the last call, and the log emptied.
     std::vector<std::string> takeShown();
 
-private:
+  private:
     std::string home_, start_;
 };
 

@@ -1,11 +1,11 @@
 // Start-up's loads for tests.
 #include "support/shipped.h"
 
+#include "base/initfile.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
 #include "platform/files.h"
-#include "shell/initfile.h"
-#include "shell/msgstore.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/familyfile.h"
 #include "store/setupstore.h"
 #include "store/stampclock.h"

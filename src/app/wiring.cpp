@@ -1,0 +1,53 @@
+// Program entries by code, and the hooks of the lower layers: the file locator of the store's
+// requests, the end of report output when the family file closes, the current report's
+// surname style, the work file form's counters, the report file name of the locator, and the
+// main window's calls.
+#include "app/wiring.h"
+
+#include "base/formbits.h"
+#include "base/programentry.h"
+#include "dialogs/frmQRKWFile.h"
+#include "forms/frmQRKWRelW.h"
+#include "main/mnuQRKWMain.h"
+#include "output/outstate.h"
+#include "output/rptoptions.h"
+#include "relations/workbuild.h"
+#include "reports/relr.h"
+#include "store/familyfile.h"
+#include "store/locatefile.h"
+#include "store/texthelp.h"
+
+namespace kv {
+
+namespace {
+
+void registerPrograms() {
+    registerProgramEntry("RELR", [](const std::string& request, const std::string& text) {
+        RunRelativeReport(request, text);
+    });
+}
+
+void installHooks() {
+    FileLocator = [](const std::string& kind, const std::string& option) { LOCATE(kind, option); };
+    FamilyFileClosed = [] { OutDest.OpenMark = std::string(1, '\0'); };
+    ReportSurnameStyle = [] { return CurOptions.SurnameStyle; };
+    ReportFileName = []() -> std::string& { return OutDest.FileName; };
+    WorkBuildProgress = [] {
+        if (forms::frmQRKWRelW* f = kv::frmQRKWRelW.get()) f->ShowStats();
+    };
+    MainWindow.changeEnable = [] {
+        if (kv::mnuQRKWMain.Loaded()) kv::mnuQRKWMain->ChangeEnable();
+    };
+    MainWindow.setupsChanged = [] {
+        if (kv::mnuQRKWMain.Loaded()) kv::mnuQRKWMain->BuildFAMSetup();
+    };
+}
+
+} // namespace
+
+void wireProgram() {
+    registerPrograms();
+    installHooks();
+}
+
+} // namespace kv

@@ -1,0 +1,50 @@
+// The form bit table's lookups and the main window calls.
+#include "base/formbits.h"
+
+#include "base/state.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace kv {
+
+MainWindowCalls MainWindow;
+
+const FormBitEntry& formBit(std::string_view form) {
+    for (const FormBitEntry& e : FormBitTable)
+        if (form == e.name) return e;
+    throw std::logic_error("form without a bit: " + std::string(form));
+}
+
+void setFormBit(std::string_view form, bool loaded) {
+    const FormBitEntry& e = formBit(form);
+    if (loaded)
+        FormBits[static_cast<size_t>(e.word)] |= e.bit;
+    else
+        FormBits[static_cast<size_t>(e.word)] &= ~e.bit;
+}
+
+bool formBitSet(std::string_view form) {
+    const FormBitEntry& e = formBit(form);
+    return (FormBits[static_cast<size_t>(e.word)] & e.bit) != 0;
+}
+
+Form* loadedForm(std::string_view name) {
+    for (Form* f : Forms())
+        if (f->Loaded() && f->Name() == name) return f;
+    return nullptr;
+}
+
+Form* mainWindow() {
+    return loadedForm("mnuQRKWMain");
+}
+
+void mainChangeEnable() {
+    if (MainWindow.changeEnable) MainWindow.changeEnable();
+}
+
+void mainSetupsChanged() {
+    if (MainWindow.setupsChanged) MainWindow.setupsChanged();
+}
+
+} // namespace kv

@@ -1,0 +1,1 @@
+// Holds no code: the library of a layer that has none yet.

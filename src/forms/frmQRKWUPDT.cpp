@@ -1,0 +1,795 @@
+// The person update form's design and handlers.
+//
+// An id typed into the id box is taken as a whole number, never cut to 16 bits: an id above
+// the highest person is refused with XXXXM050. When the family file does not open at load,
+// the form unloads itself at once and updating ends, so the main menu is usable again.
+// After a save the places as stored become the places as shown, so that typing the old
+// place back and saving again is not taken for "unchanged". A character typed into a
+// one-character box through the masked editor replaces what the box held.
+#include "forms/frmQRKWUPDT.h"
+
+#include "base/dates.h"
+#include "base/formbits.h"
+#include "base/mainstate.h"
+#include "base/maskkey.h"
+#include "base/msg.h"
+#include "base/program.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "dialogs/frmQRKWList.h"
+#include "dialogs/frmQRKWMsg.h"
+#include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWPare.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "store/chains.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "store/texthelp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace kv {
+
+FormRef<forms::frmQRKWUPDT> frmQRKWUPDT;
+
+namespace forms {
+
+namespace {
+
+const char* const App = "QRKWIN";
+const char* const Section = "frmUPDT";
+constexpr int ClosedHeight = 1650, OpenHeight = 5250;
+constexpr int FormWidth = 7620;
+const char* const BoxFont = "MS LineDraw";
+
+// Commands whose forms are not part of the program yet: their buttons stay disabled.
+const std::set<std::string>& unbuiltCommands() {
+    static const std::set<std::string> s{"Spouse", "Res",     "Notes",    "Events",
+                                         "Educ",   "Work",    "Military", "Medical",
+                                         "Search", "RELCalc", "Date Calc"};
+    return s;
+}
+
+bool unbuilt(const CommandButton& b) {
+    return unbuiltCommands().count(b.Caption()) != 0;
+}
+
+int byteOf(const std::string& s) {
+    return s.empty() ? 0 : static_cast<unsigned char>(s[0]);
+}
+
+// The number a text starts with, as a whole number (0 when it starts with none).
+long long leadingNumber(const std::string& text) {
+    double v = val(text);
+    if (!std::isfinite(v) || v > 1e9) return 1000000000;
+    if (v < -1e9) return -1000000000;
+    return roundHalfEven(v);
+}
+
+void selectConfiguredDates() {
+    SelectDateFormat(configDateFormat());
+}
+
+// The name list's entries in their shown order; empty while the list is not loaded.
+int nameListCount() {
+    auto* l = kv::frmQRKWList.get();
+    return l ? l->lstBOX.ListCount() : 0;
+}
+int nameListIndex() {
+    auto* l = kv::frmQRKWList.get();
+    return l ? l->lstBOX.ListIndex() : -1;
+}
+int nameListId(int i) {
+    return static_cast<int>(kv::frmQRKWList->lstBOX.ItemData(i));
+}
+void setNameListIndex(int i) {
+    kv::frmQRKWList->lstBOX.setListIndex(i);
+}
+
+// Updating ends and the main menu takes the focus back.
+void updatingEnded() {
+    Updating = 0;
+    Form* m = mainWindow();
+    if (m && m->Visible() && m->Enabled()) m->SetFocus();
+}
+
+} // namespace
+
+frmQRKWUPDT::frmQRKWUPDT() : Form("frmQRKWUPDT") {
+    setCaption("QRKWUPDT - Update Family File Information");
+    setBorderStyle(vbFixedSingle);
+    setMinButton(false);
+    setMaxButton(false);
+    setShowInTaskbar(false);
+    setWidth(FormWidth);
+    setHeight(ClosedHeight);
+    layOut();
+
+    onLoad = [this] { Form_Load(); };
+    onActivate = [this] { Form_Activate(); };
+    onGotFocus = [this] { Form_GotFocus(); };
+    onQueryUnload = [this](int& c, int m) { Form_QueryUnload(c, m); };
+    onUnload = [this](int& c) { Form_Unload(c); };
+    cmdSHOW.onClick = [this] { cmdSHOW_Click(); };
+    cmdRID.onClick = [this] { cmdRID_Click(); };
+    cmdPREV.onClick = [this] { cmdPREV_Click(); };
+    cmdNEXT.onClick = [this] { cmdNEXT_Click(); };
+    cmdFID.onClick = [this] { cmdFID_Click(); };
+    cmdMID.onClick = [this] { cmdMID_Click(); };
+    cmdBUTTON.onClick = [this](int i) { cmdBUTTON_Click(i); };
+    cmdNRMNU.onClick = [this](int i) { cmdNRMNU_Click(i); };
+    NRValue.onGotFocus = [this](int i) { NRValue_GotFocus(i); };
+    NRValue.onKeyDown = [this](int i, int& k, int s) { NRValue_KeyDown(i, k, s); };
+    NRValue.onKeyPress = [this](int i, int& k) { NRValue_KeyPress(i, k); };
+}
+
+void frmQRKWUPDT::layOut() {
+    const int inner = FormWidth - frameWidth() - 120;
+    NRMNUframe.Move(60, 0, inner, 480);
+    const char* menu[] = {"", "Add Name", "Search", "RELCalc", "Date Calc", "Return"};
+    for (int i = 1; i <= 5; ++i) {
+        CommandButton& b = cmdNRMNU[i];
+        b.setContainer(&NRMNUframe);
+        b.Move(120 + (i - 1) * 1460, 120, 1340, 300);
+        b.setCaption(menu[i]);
+    }
+
+    BRIDFrame.Move(60, 480, inner, 600);
+    for (Control* c :
+         std::initializer_list<Control*>{&lblRID, &newRID, &cmdRID, &cmdSHOW, &cmdPREV, &cmdNEXT})
+        c->setContainer(&BRIDFrame);
+    lblRID.setCaption("Display Record for ID:");
+    lblRID.Move(120, 210, 1860, 255);
+    newRID.Move(2000, 180, 800, 300);
+    newRID.setMaxLength(5);
+    cmdRID.setCaption("<");
+    cmdRID.Move(2840, 180, 300, 300);
+    cmdSHOW.setCaption("Show");
+    cmdSHOW.Move(3360, 180, 900, 300);
+    cmdPREV.setCaption("<-");
+    cmdPREV.Move(4440, 180, 600, 300);
+    cmdNEXT.setCaption("->");
+    cmdNEXT.Move(5160, 180, 600, 300);
+
+    NRFrame.Move(60, 1080, inner, 2820);
+    NRFrame.setEnabled(false);
+    // Box number, label, row, label left, box left, box width.
+    struct Box {
+        int n;
+        const char* label;
+        int row, labelLeft, left, width;
+    };
+    const Box boxes[] = {
+        {1, "ID=", 0, 120, 600, 900},
+        {2, "RGL=", 0, 1620, 2160, 600},
+        {10, "Surname:", 1, 120, 1320, 2600},
+        {11, "Use:", 1, 4080, 4560, 300},
+        {12, "Given Name:", 2, 120, 1320, 3900},
+        {13, "Birth DATE:", 3, 120, 1320, 1200},
+        {14, "", 3, 0, 2560, 300},
+        {15, "TIME:", 3, 3000, 3540, 700},
+        {16, "Age:", 3, 4380, 4860, 600},
+        {17, "PLACE:", 4, 120, 1320, 5800},
+        {18, "Death DATE:", 5, 120, 1320, 1200},
+        {19, "", 5, 0, 2560, 300},
+        {20, "TIME:", 5, 3000, 3540, 700},
+        {21, "PLACE:", 6, 120, 1320, 5800},
+        {22, "Father ID:", 7, 120, 1320, 800},
+        {23, "", 7, 0, 2500, 300},
+        {24, "Mother ID:", 7, 2940, 4020, 800},
+        {25, "", 7, 0, 5200, 300},
+        {26, "Sex:", 7, 5640, 6120, 300},
+    };
+    for (const Box& b : boxes) {
+        const int top = 150 + b.row * 330;
+        TextBox& t = NRValue[b.n];
+        t.setContainer(&NRFrame);
+        t.Move(b.left, top, b.width, 300);
+        t.setTabIndex(b.n);
+        if (lblNRValue.has(b.n)) {
+            Label& l = lblNRValue[b.n];
+            l.setContainer(&NRFrame);
+            l.setCaption(b.label);
+            l.Move(b.labelLeft, top + 30, b.left - b.labelLeft - 60, 255);
+        }
+        const bool plainFont =
+            b.n == 1 || b.n == 2 || b.n == 13 || b.n == 15 || b.n == 16 || b.n == 18 || b.n == 20;
+        if (!plainFont) {
+            t.setFontName(BoxFont);
+            t.setFontSize(8.25);
+        }
+    }
+    for (int n : {1, 2}) {
+        NRValue[n].setEnabled(false);
+        NRValue[n].setBorderStyle(0);
+        NRValue[n].setBackColor(vbButtonFace);
+    }
+    NRValue[16].setEnabled(false);
+    NRValue[16].setBorderStyle(0);
+    NRValue[16].setAlignment(vbCenter);
+    NRValue[10].setMaxLength(20);
+    NRValue[12].setMaxLength(30);
+    for (int n : {11, 14, 19, 23, 25, 26}) {
+        NRValue[n].setMaxLength(1);
+        NRValue[n].setAlignment(vbCenter);
+    }
+    for (int n : {22, 24})
+        NRValue[n].setAlignment(vbRightJustify);
+    for (CommandButton* b : {&cmdFID, &cmdMID}) {
+        b->setContainer(&NRFrame);
+        b->setCaption("<");
+    }
+    cmdFID.Move(2160, 150 + 7 * 330, 300, 300);
+    cmdMID.Move(4860, 150 + 7 * 330, 300, 300);
+
+    cmdFRAME.Move(60, 3900, inner, 600);
+    for (int i = 1; i <= 5; ++i) {
+        CommandButton& b = cmdBUTTON[i];
+        b.setContainer(&cmdFRAME);
+        b.Move(120 + (i - 1) * 1460, 150, 1340, 330);
+    }
+    NRFrame.setVisible(false);
+    cmdFRAME.setVisible(false);
+}
+
+// ---- life cycle ----
+
+void frmQRKWUPDT::Form_Load() {
+    SetProgram("QRKUPDT");
+    OpenFamilyFile("WRITE");
+    if (RetCode != -1) {
+        // The open has said why; nothing is shown and updating ends here.
+        updatingEnded();
+        kv::frmQRKWUPDT.Unload();
+        return;
+    }
+    opened_ = true;
+    setFormBit("frmQRKWUPDT", true);
+    int defTop = 0, defLeft = 0;
+    if (GetSettingInt(App, Section, "TOP", 0) == 0) {
+        const Form* m = mainWindow();
+        const int mTop = m ? m->Top() : 0, mLeft = m ? m->Left() : 0;
+        const int mWidth = m ? m->Width() : Screen.Width();
+        defTop = mTop + 1060;
+        defLeft = static_cast<int>(roundHalfEven(mLeft + (mWidth - Width()) / 2.0));
+        if (defLeft < 0) defLeft = 1;
+    }
+    setTop(static_cast<int>(GetSettingInt(App, Section, "Top", defTop)));
+    setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", defLeft)));
+    savedText_.assign(27, std::string());
+    mode_ = 0;
+    curId_ = 0;
+    showPerson(false);
+    Show();
+}
+
+void frmQRKWUPDT::Form_Activate() {
+    if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
+    refreshOnActivation();
+}
+
+void frmQRKWUPDT::Form_GotFocus() {
+    refreshOnActivation();
+}
+
+void frmQRKWUPDT::refreshOnActivation() {
+    if (refresh_) NRDisplay(curId_, genLevel_);
+    cmdSetup(0);
+}
+
+void frmQRKWUPDT::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    if (!opened_) return;
+    UnloadQRKWForms();
+    if (RetCode != -1) Cancel = 1;
+}
+
+void frmQRKWUPDT::Form_Unload(int& Cancel) {
+    if (!opened_) return;
+    CloseFamilyFile();
+    setFormBit("frmQRKWUPDT", false);
+    SaveSetting(App, Section, "Top", numText(Top()));
+    SaveSetting(App, Section, "Left", numText(Left()));
+    updatingEnded();
+}
+
+void frmQRKWUPDT::UnloadQRKWForms() {
+    // The get-data dialog, the comments form and the other companions of later work are
+    // not in the program yet; those that are go in the designed order.
+    if (formBitSet("frmQRKWMsg")) kv::frmQRKWMsg.Unload();
+    if (formBitSet("frmQRKWPare")) kv::frmQRKWPare.Unload();
+    if (formBitSet("frmQRKWChld")) kv::frmQRKWChld.Unload();
+    RetCode = -1;
+}
+
+void frmQRKWUPDT::showPerson(bool shown) {
+    NRFrame.setVisible(shown);
+    cmdFRAME.setVisible(shown);
+    setHeight(shown ? OpenHeight : ClosedHeight);
+}
+
+// ---- display ----
+
+void frmQRKWUPDT::NRDisplay(int xRID, int xGL) {
+    selectConfiguredDates();
+    if (xRID <= 0) return;
+    if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
+    GetNameRec(xRID);
+    if (RetCode != -1) return;
+    curId_ = xRID;
+    newRID.setText(numText(xRID));
+    genLevel_ = xGL;
+    shownFather_ = PersonBuf.Father;
+    shownMother_ = PersonBuf.Mother;
+    PersonSave = PersonBuf;
+
+    BirthPlace = space(41);
+    DeathPlace = space(41);
+    int chain = PersonBuf.PlaceChain;
+    for (int reads = 0; chain != 0 && reads < 2; ++reads) {
+        GetMiscRec(chain);
+        if (RetCode != -1) break;
+        if (asc(MiscRecId.Kind) != KindLongPlace) {
+            BirthPlace = padTo(rtrim(PlacePairBuf.Place1), 41);
+            DeathPlace = padTo(rtrim(PlacePairBuf.Place2), 41);
+            break;
+        }
+        int sort = byteOf(LongPlaceBuf.Sort);
+        if (sort == 1) BirthPlace = padTo(rtrim(LongPlaceBuf.Place), 41);
+        if (sort == 2) DeathPlace = padTo(rtrim(LongPlaceBuf.Place), 41);
+        chain = LongPlaceBuf.Next;
+    }
+    NewBirthPlace = BirthPlace;
+    NewDeathPlace = DeathPlace;
+
+    ShowNameDATA();
+    cmdSetup(mode_);
+    savedText_.assign(27, std::string());
+    NRValue.forEach([this](TextBox& t) {
+        if (t.Index() >= 10 || t.Index() == 2) savedText_[t.Index()] = rtrim(t.Text());
+    });
+    showPerson(true);
+    NRFrame.setEnabled(false);
+}
+
+void frmQRKWUPDT::ShowNameDATA() {
+    const NameREC& p = PersonBuf;
+    NRValue[1].setText(" " + numText(p.Id));
+    NRValue[2].setText(numText(genLevel_));
+    NRValue[10].setText(rtrim(p.Surname));
+    NRValue[11].setText(QualifierMark("SNU"));
+    NRValue[12].setText(rtrim(p.Given));
+    NRValue[13].setText(DateFieldText(p.BirthMD, p.BirthYear));
+    NRValue[14].setText(rtrim(QualifierMark("BD")));
+    NRValue[15].setText(TimeText(p.BirthHM));
+    NRValue[17].setText(rtrim(BirthPlace));
+    NRValue[18].setText(DateFieldText(p.DeathMD, p.DeathYear));
+    NRValue[19].setText(rtrim(QualifierMark("DD")));
+    NRValue[20].setText(TimeText(p.DeathHM));
+    NRValue[21].setText(rtrim(DeathPlace));
+    NRValue[26].setText(rtrim(p.Sex));
+    NRValue[16].setText(AgeText(p.BirthMD, p.BirthYear, p.DeathMD, p.DeathYear));
+    NRValue[22].setText(numText(p.Father));
+    NRValue[23].setText(rtrim(QualifierMark("FID")));
+    NRValue[24].setText(numText(p.Mother));
+    NRValue[25].setText(rtrim(QualifierMark("MID")));
+    shownFather_ = p.Father;
+    shownMother_ = p.Mother;
+    refresh_ = false;
+}
+
+void frmQRKWUPDT::cmdSetup(int cmdOPT) {
+    int m = cmdOPT != 0 ? cmdOPT : mode_;
+    if (m == 0) m = 1;
+    mode_ = m;
+
+    for (int i = 1; i <= 5; ++i) {
+        CommandButton& b = cmdBUTTON[i];
+        b.setVisible(true);
+        b.setFontBold(false);
+        b.setEnabled(true);
+        b.setCancel(false);
+    }
+    cmdSHOW.setDefault(false);
+    NRFrame.setEnabled(false);
+    BRIDFrame.setEnabled(true);
+    NRMNUframe.setEnabled(true);
+    if (cmdFRAME.Visible()) cmdFRAME.setEnabled(true);
+
+    if (curId_ > 0 && PersonBuf.Id != curId_) GetNameRec(curId_);
+    const NameREC& p = PersonBuf;
+    const bool shown = curId_ > 0;
+
+    auto set = [this](int i, const char* caption, bool bold) {
+        cmdBUTTON[i].setCaption(caption);
+        cmdBUTTON[i].setFontBold(bold);
+    };
+    auto focusButton5 = [this] {
+        if (cmdFRAME.Visible() && cmdBUTTON[5].focusable()) cmdBUTTON[5].SetFocus();
+    };
+    switch (m) {
+    case 1: {
+        const bool parents = shown && (p.Father != 0 || p.Mother != 0);
+        const bool children = shown && p.FirstChild != 0;
+        const bool other =
+            shown && (p.FirstAddress != 0 || p.FirstComment != 0 || p.FirstEvent != 0 ||
+                      p.FirstEducation != 0 || p.FirstOccupation != 0 || p.FirstMilitary != 0 ||
+                      p.FirstMedical != 0);
+        set(1, "Update", false);
+        set(2, "Parents", parents);
+        cmdBUTTON[2].setEnabled(parents);
+        set(3, "Children", children);
+        cmdBUTTON[3].setEnabled(children);
+        set(4, "Spouse", shown && p.FirstFamily != 0);
+        set(5, "Other", other);
+        cmdNRMNU[5].setCancel(true);
+        cmdSHOW.setDefault(true);
+        break;
+    }
+    case 2:
+        set(1, "Change", false);
+        set(2, "Add", false);
+        set(3, "Cancel", false);
+        cmdBUTTON[4].setVisible(false);
+        cmdBUTTON[5].setVisible(false);
+        cmdBUTTON[3].setCancel(true);
+        BRIDFrame.setEnabled(false);
+        NRMNUframe.setEnabled(false);
+        break;
+    case 3:
+        set(1, "Save", false);
+        set(2, "Cancel", false);
+        set(3, "Restore", false);
+        cmdBUTTON[4].setVisible(false);
+        cmdBUTTON[5].setVisible(false);
+        cmdBUTTON[3].setCancel(true);
+        NRFrame.setEnabled(true);
+        BRIDFrame.setEnabled(false);
+        NRMNUframe.setEnabled(false);
+        if (NRValue[12].focusable()) NRValue[12].SetFocus();
+        break;
+    case 5:
+        set(1, "Res", p.FirstAddress != 0);
+        set(2, "Notes", p.FirstComment != 0);
+        set(3, "Events", p.FirstEvent != 0);
+        set(4, "Other",
+            p.FirstEducation != 0 || p.FirstOccupation != 0 || p.FirstMilitary != 0 ||
+                p.FirstMedical != 0);
+        set(5, "Main", false);
+        cmdBUTTON[5].setCancel(true);
+        break;
+    case 6:
+        set(1, "Educ", p.FirstEducation != 0);
+        set(2, "Work", p.FirstOccupation != 0);
+        set(3, "Military", p.FirstMilitary != 0);
+        set(4, "Medical", p.FirstMedical != 0);
+        set(5, "Main", false);
+        cmdBUTTON[5].setCancel(true);
+        break;
+    default:
+        return;
+    }
+    for (int i = 1; i <= 5; ++i)
+        if (unbuilt(cmdBUTTON[i])) cmdBUTTON[i].setEnabled(false);
+    for (int i = 1; i <= 5; ++i)
+        cmdNRMNU[i].setEnabled(!unbuilt(cmdNRMNU[i]));
+    if (m == 1 || m == 6) focusButton5();
+}
+
+// ---- choosing a person ----
+
+void frmQRKWUPDT::cmdSHOW_Click() {
+    long long id = leadingNumber(newRID.Text());
+    if (id <= 0) return;
+    if (id > NameHeader.Highest) {
+        MsgValues.Mvar = fixed(numText(id), 50);
+        ShowMsg("XXXXM050");
+        return;
+    }
+    NRDisplay(static_cast<int>(id), 0);
+}
+
+void frmQRKWUPDT::cmdRID_Click() {
+    long long typed = leadingNumber(newRID.Text());
+    int id = typed > 0 && typed <= NameHeader.Highest ? static_cast<int>(typed) : 0;
+    SelectName(id);
+    if (ReplyKey == 27) return;
+    genLevel_ = 0;
+    if (id > 0) NRDisplay(id, 0);
+}
+
+void frmQRKWUPDT::stepTo(int id) {
+    if (id <= 0) return;
+    genLevel_ = 0;
+    NRDisplay(id, 0);
+}
+
+void frmQRKWUPDT::cmdPREV_Click() {
+    int id = 0;
+    if (nameListCount() > 0) {
+        FindListEntry(curId_);
+        int i = nameListIndex();
+        if (i > 0) {
+            setNameListIndex(i - 1);
+            id = nameListId(i - 1);
+        }
+    } else if (curId_ > 0) {
+        id = curId_ - 1;
+    }
+    stepTo(id);
+}
+
+void frmQRKWUPDT::cmdNEXT_Click() {
+    int id = 0;
+    const int n = nameListCount();
+    if (n > 0) {
+        FindListEntry(curId_);
+        int i = nameListIndex();
+        if (i < n - 1) {
+            setNameListIndex(i + 1);
+            id = nameListId(i + 1);
+        }
+    } else if (curId_ < NameHeader.Highest) {
+        id = curId_ + 1;
+    }
+    stepTo(id);
+}
+
+void frmQRKWUPDT::FindListEntry(int xRID) {
+    const int n = nameListCount();
+    if (n == 0) return;
+    Found = 0;
+    for (int i = 0; i < n; ++i) {
+        if (nameListId(i) == xRID) {
+            setNameListIndex(i);
+            Found = -1;
+            return;
+        }
+    }
+}
+
+// ---- editing ----
+
+int frmQRKWUPDT::editKindOf(int box) {
+    switch (box) {
+    case 11:
+    case 26:
+        return EditCapitals;
+    case 13:
+    case 18:
+        return EditDate;
+    case 15:
+    case 20:
+        return EditTime;
+    case 22:
+    case 24:
+        return EditNumber;
+    default:
+        return EditFreeText;
+    }
+}
+
+void frmQRKWUPDT::NRValue_GotFocus(int Index) {
+    TextBox& t = NRValue[Index];
+    focusText_ = rtrim(t.Text());
+    curBox_ = Index;
+    editKind_ = editKindOf(Index);
+    t.setSelStart(0);
+    if (editKind_ == EditFreeText || editKind_ == EditNumber)
+        t.setSelLength(static_cast<int>(focusText_.size()));
+    else
+        t.setSelLength(0);
+}
+
+void frmQRKWUPDT::NRValue_KeyDown(int Index, int& KeyCode, int Shift) {
+    if (editKind_ < EditNumber || editKind_ > EditCapitals) return;
+    TextBox& t = NRValue[Index];
+    int caret = t.SelStart(), sel = t.SelLength();
+    std::string text = t.Text();
+    MaskKey(KeyCode, Shift, editKind_, caret, sel, text);
+    // A one-character mark box keeps one character: what is typed replaces the mark.
+    if (t.MaxLength() > 0 && static_cast<int>(text.size()) > t.MaxLength()) {
+        text.resize(static_cast<size_t>(t.MaxLength()));
+        caret = std::min(caret, t.MaxLength());
+    }
+    t.setText(text);
+    t.setSelStart(caret);
+    t.setSelLength(sel);
+}
+
+void frmQRKWUPDT::NRValue_KeyPress(int Index, int& KeyAscii) {
+    // The masked editor has applied the key at KeyDown already.
+    if (editKind_ >= EditNumber && editKind_ <= EditCapitals) KeyAscii = 0;
+}
+
+void frmQRKWUPDT::restore() {
+    if (curBox_ == 0 || !NRValue.has(curBox_)) return;
+    TextBox& t = NRValue[curBox_];
+    if (rtrim(t.Text()) != focusText_)
+        t.setText(focusText_);
+    else
+        RestoreField(curBox_);
+    if (t.focusable()) t.SetFocus();
+}
+
+void frmQRKWUPDT::RestoreField(int FldNum) {
+    RetCode = 0;
+    if (!NRValue.has(FldNum) || FldNum >= static_cast<int>(savedText_.size())) return;
+    TextBox& t = NRValue[FldNum];
+    if (rtrim(t.Text()) != savedText_[static_cast<size_t>(FldNum)]) {
+        t.setText(savedText_[static_cast<size_t>(FldNum)]);
+        RetCode = -1;
+    }
+}
+
+void frmQRKWUPDT::cmdFID_Click() {
+    int id = static_cast<int>(std::max(0LL, std::min(leadingNumber(NRValue[22].Text()), 32767LL)));
+    SelectName(id);
+    if (ReplyKey != 27) NRValue[22].setText(numText(id));
+}
+
+void frmQRKWUPDT::cmdMID_Click() {
+    int id = static_cast<int>(std::max(0LL, std::min(leadingNumber(NRValue[24].Text()), 32767LL)));
+    SelectName(id);
+    if (ReplyKey != 27) NRValue[24].setText(numText(id));
+}
+
+void frmQRKWUPDT::ReadNameDATA() {
+    selectConfiguredDates();
+    PersonBuf = PersonSave;
+    NameREC& p = PersonBuf;
+    p.Surname = padTo(NRValue[10].Text(), 20);
+    std::string use = NRValue[11].Text();
+    if (use == answerKey(1)) use = "Y";
+    p.Status = SetQualifier("SNU", use);
+    p.Given = padTo(NRValue[12].Text(), 30);
+    p.BirthMD = DateMonthDay(NRValue[13].Text(), CurDateFormat);
+    p.BirthYear = DateYear(NRValue[13].Text(), CurDateFormat);
+    p.Qualifier = SetQualifier("BD", NRValue[14].Text());
+    p.BirthHM = TimeToHHMM(NRValue[15].Text());
+    BirthPlace = padTo(NRValue[17].Text(), 41);
+    p.DeathMD = DateMonthDay(NRValue[18].Text(), CurDateFormat);
+    p.DeathYear = DateYear(NRValue[18].Text(), CurDateFormat);
+    p.Qualifier = SetQualifier("DD", NRValue[19].Text());
+    p.DeathHM = TimeToHHMM(NRValue[20].Text());
+    DeathPlace = padTo(NRValue[21].Text(), 41);
+    p.Sex = padTo(NRValue[26].Text(), 1);
+    typedFather_ = val(NRValue[22].Text());
+    p.Qualifier = SetQualifier("FID", NRValue[23].Text());
+    typedMother_ = val(NRValue[24].Text());
+    p.Qualifier = SetQualifier("MID", NRValue[25].Text());
+    if (typedFather_ <= NameHeader.Highest && typedFather_ != p.Id)
+        p.Father = static_cast<int>(typedFather_);
+    if (typedMother_ <= NameHeader.Highest && typedMother_ != p.Id)
+        p.Mother = static_cast<int>(typedMother_);
+    ShowNameDATA();
+}
+
+void frmQRKWUPDT::UpdtNameREC() {
+    if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
+    GetNameRec(curId_);
+    if (RetCode != -1) return;
+    PersonSave = PersonBuf;
+    ReadNameDATA();
+    if (typedFather_ != PersonBuf.Father || typedMother_ != PersonBuf.Mother ||
+        (typedFather_ > 0 && typedFather_ == typedMother_)) {
+        ShowMsg("UPDTM003");
+        RetCode = 0;
+        return;
+    }
+    PersonSave = PersonBuf;
+    const int id = PersonSave.Id;
+    const int newFather = static_cast<int>(typedFather_);
+    const int newMother = static_cast<int>(typedMother_);
+
+    GetNameRec(id);
+    if (RetCode != -1) return;
+    const int oldFather = PersonBuf.Father, oldMother = PersonBuf.Mother;
+    shownFather_ = oldFather;
+    shownMother_ = oldMother;
+    const bool birthChanged =
+        PersonSave.BirthYear != PersonBuf.BirthYear || PersonSave.BirthMD != PersonBuf.BirthMD;
+    const bool fatherMoves = birthChanged || oldFather != newFather;
+    const bool motherMoves = birthChanged || oldMother != newMother;
+    if (fatherMoves && oldFather > 0) ChainChild("REM", oldFather);
+    if (motherMoves && oldMother > 0) ChainChild("REM", oldMother);
+    if (fatherMoves && newFather > 0) ChainChild("ADD", newFather);
+    if (motherMoves && newMother > 0) ChainChild("ADD", newMother);
+
+    SavePlaces(PersonSave.PlaceChain, 1, id);
+    NewBirthPlace = BirthPlace;
+    NewDeathPlace = DeathPlace;
+    PersonBuf = PersonSave;
+    PutNameRec();
+    ShowNameDATA();
+}
+
+void frmQRKWUPDT::NewNameRec() {
+    if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
+    AppendNameRec();
+    if (RetCode != -1) return;
+    idBeforeAdd_ = curId_ > 0 ? curId_ : -1;
+    curId_ = NameHeader.Highest;
+    genLevel_ = 0;
+    PersonSave = PersonBuf;
+    BirthPlace = DeathPlace = NewBirthPlace = NewDeathPlace = space(41);
+    ShowNameDATA();
+    showPerson(true);
+    cmdSetup(3);
+    RetCode = -1;
+}
+
+void frmQRKWUPDT::cancelEdit() {
+    if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
+    if (idBeforeAdd_ != 0) {
+        // The appended person is given back; the next Add takes its number again.
+        NameHeader.Highest -= 1;
+        FileChanged = -1;
+        curId_ = idBeforeAdd_ == -1 ? 0 : idBeforeAdd_;
+        idBeforeAdd_ = 0;
+    }
+    if (curId_ == 0)
+        showPerson(false);
+    else
+        NRDisplay(curId_, 0);
+    cmdSetup(1);
+}
+
+// ---- commands ----
+
+void frmQRKWUPDT::cmdBUTTON_Click(int Index) {
+    const std::string caption = cmdBUTTON[Index].Caption();
+    if (caption == "Update") {
+        cmdSetup(2);
+    } else if (caption == "Parents") {
+        refresh_ = true;
+        int f = shownFather_, m = shownMother_, gl = genLevel_;
+        kv::frmQRKWPare->ViewPARENTS(f, m, gl);
+    } else if (caption == "Children") {
+        int id = curId_, none = 0, gl = genLevel_;
+        kv::frmQRKWChld->ShowCHILDREN(id, none, gl);
+    } else if (caption == "Other") {
+        cmdSetup(mode_ == 5 ? 6 : 5);
+    } else if (caption == "Change") {
+        idBeforeAdd_ = 0;
+        cmdSetup(3);
+    } else if (caption == "Add") {
+        NewNameRec();
+        if (RetCode != -1) cmdSetup(1);
+    } else if (caption == "Cancel") {
+        if (mode_ == 3)
+            cancelEdit();
+        else
+            cmdSetup(1);
+    } else if (caption == "Save") {
+        UpdtNameREC();
+        idBeforeAdd_ = 0;
+        cmdSetup(1);
+    } else if (caption == "Restore") {
+        restore();
+    } else if (caption == "Main") {
+        cmdSetup(1);
+    }
+}
+
+void frmQRKWUPDT::cmdNRMNU_Click(int Index) {
+    switch (Index) {
+    case 1:
+        NewNameRec();
+        if (RetCode != -1) cmdSetup(1);
+        NRMNUframe.setEnabled(false);
+        BRIDFrame.setEnabled(false);
+        break;
+    case 5:
+        kv::frmQRKWUPDT.Unload();
+        break;
+    default:
+        break; // forms of later work: their buttons are disabled
+    }
+}
+
+} // namespace forms
+} // namespace kv
