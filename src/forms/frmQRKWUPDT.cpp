@@ -164,25 +164,25 @@ void frmQRKWUPDT::layOut() {
         int row, labelLeft, left, width;
     };
     const Box boxes[] = {
-        {1, "ID=", 0, 120, 600, 900},
-        {2, "RGL=", 0, 1620, 2160, 600},
-        {10, "Surname:", 1, 120, 1320, 2600},
-        {11, "Use:", 1, 4080, 4560, 300},
-        {12, "Given Name:", 2, 120, 1320, 3900},
-        {13, "Birth DATE:", 3, 120, 1320, 1200},
-        {14, "", 3, 0, 2560, 300},
-        {15, "TIME:", 3, 3000, 3540, 700},
-        {16, "Age:", 3, 4380, 4860, 600},
-        {17, "PLACE:", 4, 120, 1320, 5800},
-        {18, "Death DATE:", 5, 120, 1320, 1200},
-        {19, "", 5, 0, 2560, 300},
-        {20, "TIME:", 5, 3000, 3540, 700},
-        {21, "PLACE:", 6, 120, 1320, 5800},
-        {22, "Father ID:", 7, 120, 1320, 800},
-        {23, "", 7, 0, 2500, 300},
-        {24, "Mother ID:", 7, 2940, 4020, 800},
-        {25, "", 7, 0, 5200, 300},
-        {26, "Sex:", 7, 5640, 6120, 300},
+        {BoxId, "ID=", 0, 120, 600, 900},
+        {BoxLevel, "RGL=", 0, 1620, 2160, 600},
+        {BoxSurname, "Surname:", 1, 120, 1320, 2600},
+        {BoxSurnameUse, "Use:", 1, 4080, 4560, 300},
+        {BoxGiven, "Given Name:", 2, 120, 1320, 3900},
+        {BoxBirthDate, "Birth DATE:", 3, 120, 1320, 1200},
+        {BoxBirthMark, "", 3, 0, 2560, 300},
+        {BoxBirthTime, "TIME:", 3, 3000, 3540, 700},
+        {BoxAge, "Age:", 3, 4380, 4860, 600},
+        {BoxBirthPlace, "PLACE:", 4, 120, 1320, 5800},
+        {BoxDeathDate, "Death DATE:", 5, 120, 1320, 1200},
+        {BoxDeathMark, "", 5, 0, 2560, 300},
+        {BoxDeathTime, "TIME:", 5, 3000, 3540, 700},
+        {BoxDeathPlace, "PLACE:", 6, 120, 1320, 5800},
+        {BoxFather, "Father ID:", 7, 120, 1320, 800},
+        {BoxFatherMark, "", 7, 0, 2500, 300},
+        {BoxMother, "Mother ID:", 7, 2940, 4020, 800},
+        {BoxMotherMark, "", 7, 0, 5200, 300},
+        {BoxSex, "Sex:", 7, 5640, 6120, 300},
     };
     for (const Box& b : boxes) {
         const int top = 150 + b.row * 330;
@@ -196,28 +196,30 @@ void frmQRKWUPDT::layOut() {
             l.setCaption(b.label);
             l.Move(b.labelLeft, top + 30, b.left - b.labelLeft - 60, 255);
         }
-        const bool plainFont =
-            b.n == 1 || b.n == 2 || b.n == 13 || b.n == 15 || b.n == 16 || b.n == 18 || b.n == 20;
+        const bool plainFont = b.n == BoxId || b.n == BoxLevel || b.n == BoxBirthDate ||
+                               b.n == BoxBirthTime || b.n == BoxAge || b.n == BoxDeathDate ||
+                               b.n == BoxDeathTime;
         if (!plainFont) {
             t.setFontName(BoxFont);
             t.setFontSize(8.25);
         }
     }
-    for (int n : {1, 2}) {
+    for (int n : {BoxId, BoxLevel}) {
         NRValue[n].setEnabled(false);
         NRValue[n].setBorderStyle(0);
         NRValue[n].setBackColor(vbButtonFace);
     }
-    NRValue[16].setEnabled(false);
-    NRValue[16].setBorderStyle(0);
-    NRValue[16].setAlignment(vbCenter);
-    NRValue[10].setMaxLength(20);
-    NRValue[12].setMaxLength(30);
-    for (int n : {11, 14, 19, 23, 25, 26}) {
+    NRValue[BoxAge].setEnabled(false);
+    NRValue[BoxAge].setBorderStyle(0);
+    NRValue[BoxAge].setAlignment(vbCenter);
+    NRValue[BoxSurname].setMaxLength(20);
+    NRValue[BoxGiven].setMaxLength(30);
+    for (int n :
+         {BoxSurnameUse, BoxBirthMark, BoxDeathMark, BoxFatherMark, BoxMotherMark, BoxSex}) {
         NRValue[n].setMaxLength(1);
         NRValue[n].setAlignment(vbCenter);
     }
-    for (int n : {22, 24})
+    for (int n : {BoxFather, BoxMother})
         NRValue[n].setAlignment(vbRightJustify);
     for (CommandButton* b : {&cmdFID, &cmdMID}) {
         b->setContainer(&NRFrame);
@@ -349,7 +351,8 @@ void frmQRKWUPDT::NRDisplay(int xRID, int xGL) {
     cmdSetup(mode_);
     savedText_.assign(27, std::string());
     NRValue.forEach([this](TextBox& t) {
-        if (t.Index() >= 10 || t.Index() == 2) savedText_[t.Index()] = rtrim(t.Text());
+        if (t.Index() >= BoxSurname || t.Index() == BoxLevel)
+            savedText_[t.Index()] = rtrim(t.Text());
     });
     showPerson(true);
     NRFrame.setEnabled(false);
@@ -357,25 +360,25 @@ void frmQRKWUPDT::NRDisplay(int xRID, int xGL) {
 
 void frmQRKWUPDT::ShowNameDATA() {
     const NameREC& p = PersonBuf;
-    NRValue[1].setText(" " + numText(p.Id));
-    NRValue[2].setText(numText(genLevel_));
-    NRValue[10].setText(rtrim(p.Surname));
-    NRValue[11].setText(QualifierMark("SNU"));
-    NRValue[12].setText(rtrim(p.Given));
-    NRValue[13].setText(DateFieldText(p.BirthMD, p.BirthYear));
-    NRValue[14].setText(rtrim(QualifierMark("BD")));
-    NRValue[15].setText(TimeText(p.BirthHM));
-    NRValue[17].setText(rtrim(BirthPlace));
-    NRValue[18].setText(DateFieldText(p.DeathMD, p.DeathYear));
-    NRValue[19].setText(rtrim(QualifierMark("DD")));
-    NRValue[20].setText(TimeText(p.DeathHM));
-    NRValue[21].setText(rtrim(DeathPlace));
-    NRValue[26].setText(rtrim(p.Sex));
-    NRValue[16].setText(AgeText(p.BirthMD, p.BirthYear, p.DeathMD, p.DeathYear));
-    NRValue[22].setText(numText(p.Father));
-    NRValue[23].setText(rtrim(QualifierMark("FID")));
-    NRValue[24].setText(numText(p.Mother));
-    NRValue[25].setText(rtrim(QualifierMark("MID")));
+    NRValue[BoxId].setText(" " + numText(p.Id));
+    NRValue[BoxLevel].setText(numText(genLevel_));
+    NRValue[BoxSurname].setText(rtrim(p.Surname));
+    NRValue[BoxSurnameUse].setText(QualifierMark("SNU"));
+    NRValue[BoxGiven].setText(rtrim(p.Given));
+    NRValue[BoxBirthDate].setText(DateFieldText(p.BirthMD, p.BirthYear));
+    NRValue[BoxBirthMark].setText(rtrim(QualifierMark("BD")));
+    NRValue[BoxBirthTime].setText(TimeText(p.BirthHM));
+    NRValue[BoxBirthPlace].setText(rtrim(BirthPlace));
+    NRValue[BoxDeathDate].setText(DateFieldText(p.DeathMD, p.DeathYear));
+    NRValue[BoxDeathMark].setText(rtrim(QualifierMark("DD")));
+    NRValue[BoxDeathTime].setText(TimeText(p.DeathHM));
+    NRValue[BoxDeathPlace].setText(rtrim(DeathPlace));
+    NRValue[BoxSex].setText(rtrim(p.Sex));
+    NRValue[BoxAge].setText(AgeText(p.BirthMD, p.BirthYear, p.DeathMD, p.DeathYear));
+    NRValue[BoxFather].setText(numText(p.Father));
+    NRValue[BoxFatherMark].setText(rtrim(QualifierMark("FID")));
+    NRValue[BoxMother].setText(numText(p.Mother));
+    NRValue[BoxMotherMark].setText(rtrim(QualifierMark("MID")));
     shownFather_ = p.Father;
     shownMother_ = p.Mother;
     refresh_ = false;
@@ -449,7 +452,7 @@ void frmQRKWUPDT::cmdSetup(int cmdOPT) {
         NRFrame.setEnabled(true);
         BRIDFrame.setEnabled(false);
         NRMNUframe.setEnabled(false);
-        if (NRValue[12].focusable()) NRValue[12].SetFocus();
+        if (NRValue[BoxGiven].focusable()) NRValue[BoxGiven].SetFocus();
         break;
     case 5:
         set(1, "Res", p.FirstAddress != 0);
@@ -555,17 +558,17 @@ void frmQRKWUPDT::FindListEntry(int xRID) {
 
 int frmQRKWUPDT::editKindOf(int box) {
     switch (box) {
-    case 11:
-    case 26:
+    case BoxSurnameUse:
+    case BoxSex:
         return EditCapitals;
-    case 13:
-    case 18:
+    case BoxBirthDate:
+    case BoxDeathDate:
         return EditDate;
-    case 15:
-    case 20:
+    case BoxBirthTime:
+    case BoxDeathTime:
         return EditTime;
-    case 22:
-    case 24:
+    case BoxFather:
+    case BoxMother:
         return EditNumber;
     default:
         return EditFreeText;
@@ -626,41 +629,43 @@ void frmQRKWUPDT::RestoreField(int FldNum) {
 }
 
 void frmQRKWUPDT::cmdFID_Click() {
-    int id = static_cast<int>(std::max(0LL, std::min(leadingNumber(NRValue[22].Text()), 32767LL)));
+    int id = static_cast<int>(
+        std::max(0LL, std::min(leadingNumber(NRValue[BoxFather].Text()), 32767LL)));
     SelectName(id);
-    if (ReplyKey != 27) NRValue[22].setText(numText(id));
+    if (ReplyKey != 27) NRValue[BoxFather].setText(numText(id));
 }
 
 void frmQRKWUPDT::cmdMID_Click() {
-    int id = static_cast<int>(std::max(0LL, std::min(leadingNumber(NRValue[24].Text()), 32767LL)));
+    int id = static_cast<int>(
+        std::max(0LL, std::min(leadingNumber(NRValue[BoxMother].Text()), 32767LL)));
     SelectName(id);
-    if (ReplyKey != 27) NRValue[24].setText(numText(id));
+    if (ReplyKey != 27) NRValue[BoxMother].setText(numText(id));
 }
 
 void frmQRKWUPDT::ReadNameDATA() {
     selectConfiguredDates();
     PersonBuf = PersonSave;
     NameREC& p = PersonBuf;
-    p.Surname = padTo(NRValue[10].Text(), 20);
-    std::string use = NRValue[11].Text();
+    p.Surname = padTo(NRValue[BoxSurname].Text(), 20);
+    std::string use = NRValue[BoxSurnameUse].Text();
     if (use == answerKey(1)) use = "Y";
     p.Status = SetQualifier("SNU", use);
-    p.Given = padTo(NRValue[12].Text(), 30);
-    p.BirthMD = DateMonthDay(NRValue[13].Text(), CurDateFormat);
-    p.BirthYear = DateYear(NRValue[13].Text(), CurDateFormat);
-    p.Qualifier = SetQualifier("BD", NRValue[14].Text());
-    p.BirthHM = TimeToHHMM(NRValue[15].Text());
-    BirthPlace = padTo(NRValue[17].Text(), 41);
-    p.DeathMD = DateMonthDay(NRValue[18].Text(), CurDateFormat);
-    p.DeathYear = DateYear(NRValue[18].Text(), CurDateFormat);
-    p.Qualifier = SetQualifier("DD", NRValue[19].Text());
-    p.DeathHM = TimeToHHMM(NRValue[20].Text());
-    DeathPlace = padTo(NRValue[21].Text(), 41);
-    p.Sex = padTo(NRValue[26].Text(), 1);
-    typedFather_ = val(NRValue[22].Text());
-    p.Qualifier = SetQualifier("FID", NRValue[23].Text());
-    typedMother_ = val(NRValue[24].Text());
-    p.Qualifier = SetQualifier("MID", NRValue[25].Text());
+    p.Given = padTo(NRValue[BoxGiven].Text(), 30);
+    p.BirthMD = DateMonthDay(NRValue[BoxBirthDate].Text(), CurDateFormat);
+    p.BirthYear = DateYear(NRValue[BoxBirthDate].Text(), CurDateFormat);
+    p.Qualifier = SetQualifier("BD", NRValue[BoxBirthMark].Text());
+    p.BirthHM = TimeToHHMM(NRValue[BoxBirthTime].Text());
+    BirthPlace = padTo(NRValue[BoxBirthPlace].Text(), 41);
+    p.DeathMD = DateMonthDay(NRValue[BoxDeathDate].Text(), CurDateFormat);
+    p.DeathYear = DateYear(NRValue[BoxDeathDate].Text(), CurDateFormat);
+    p.Qualifier = SetQualifier("DD", NRValue[BoxDeathMark].Text());
+    p.DeathHM = TimeToHHMM(NRValue[BoxDeathTime].Text());
+    DeathPlace = padTo(NRValue[BoxDeathPlace].Text(), 41);
+    p.Sex = padTo(NRValue[BoxSex].Text(), 1);
+    typedFather_ = val(NRValue[BoxFather].Text());
+    p.Qualifier = SetQualifier("FID", NRValue[BoxFatherMark].Text());
+    typedMother_ = val(NRValue[BoxMother].Text());
+    p.Qualifier = SetQualifier("MID", NRValue[BoxMotherMark].Text());
     if (typedFather_ <= NameHeader.Highest && typedFather_ != p.Id)
         p.Father = static_cast<int>(typedFather_);
     if (typedMother_ <= NameHeader.Highest && typedMother_ != p.Id)

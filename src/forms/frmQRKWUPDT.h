@@ -14,6 +14,29 @@ namespace kv {
 
 namespace forms {
 
+// The person boxes of NRValue (and their labels in lblNRValue) by index.
+enum PersonBox : int {
+    BoxId = 1,
+    BoxLevel = 2,
+    BoxSurname = 10,
+    BoxSurnameUse = 11,
+    BoxGiven = 12,
+    BoxBirthDate = 13,
+    BoxBirthMark = 14,
+    BoxBirthTime = 15,
+    BoxAge = 16,
+    BoxBirthPlace = 17,
+    BoxDeathDate = 18,
+    BoxDeathMark = 19,
+    BoxDeathTime = 20,
+    BoxDeathPlace = 21,
+    BoxFather = 22,
+    BoxFatherMark = 23,
+    BoxMother = 24,
+    BoxMotherMark = 25,
+    BoxSex = 26,
+};
+
 class frmQRKWUPDT : public Form {
   public:
     frmQRKWUPDT();

@@ -75,7 +75,7 @@ TEST(ParentsForm, ShowsTheParentsAndLeadsOneGenerationUp) {
     EXPECT_FALSE(frmQRKWPare.Loaded());
     EXPECT_TRUE(form().Enabled());
     EXPECT_EQ(shownId(), Ed);
-    EXPECT_EQ(text(2), "-1");
+    EXPECT_EQ(text(forms::BoxLevel), "-1");
 
     showId("5"); // both parents; Return without choosing keeps person and level
     hl::click(button(2));
@@ -85,8 +85,8 @@ TEST(ParentsForm, ShowsTheParentsAndLeadsOneGenerationUp) {
     hl::pressKey(vbKeyEscape);
     EXPECT_FALSE(frmQRKWPare.Loaded());
     EXPECT_EQ(shownId(), Cy);
-    EXPECT_EQ(text(12), "Cy");
-    EXPECT_EQ(text(2), "0");
+    EXPECT_EQ(text(forms::BoxGiven), "Cy");
+    EXPECT_EQ(text(forms::BoxLevel), "0");
     EXPECT_EQ(form().mode(), 1);
 }
 
@@ -114,7 +114,7 @@ TEST(ChildrenForm, ListsTheCoupleAndLeadsOneGenerationDown) {
     EXPECT_FALSE(frmQRKWPare.Loaded());
     EXPECT_TRUE(form().Enabled());
     EXPECT_EQ(shownId(), Bo);
-    EXPECT_EQ(text(2), "0") << "the level of the person the parents were shown for";
+    EXPECT_EQ(text(forms::BoxLevel), "0") << "the level of the person the parents were shown for";
 
     showId("1"); // one parent: every child of the chain, whatever its other parent
     hl::click(button(3));
@@ -125,7 +125,7 @@ TEST(ChildrenForm, ListsTheCoupleAndLeadsOneGenerationDown) {
     hl::pick(children().lstBOX, 3);
     hl::pressKey(vbKeyReturn); // Enter with a line selected chooses it
     EXPECT_EQ(shownId(), half);
-    EXPECT_EQ(text(2), "1");
+    EXPECT_EQ(text(forms::BoxLevel), "1");
 }
 
 TEST(ChildrenForm, ACoupleWithoutCommonChildrenShowsAnEmptyList) {

@@ -34,11 +34,11 @@ TEST(UpdateForm, StepsThroughTheIdsAndRefusesIdsOutsideTheFile) {
     hl::click(form().cmdNEXT); // the first person
     EXPECT_EQ(shownId(), John);
     EXPECT_EQ(form().Height(), 5250);
-    EXPECT_EQ(text(10), "Smith");
-    EXPECT_EQ(text(12), "John");
-    EXPECT_EQ(text(13), "05-12-1820");
-    EXPECT_EQ(text(1), " 1");
-    EXPECT_EQ(text(2), "0");
+    EXPECT_EQ(text(forms::BoxSurname), "Smith");
+    EXPECT_EQ(text(forms::BoxGiven), "John");
+    EXPECT_EQ(text(forms::BoxBirthDate), "05-12-1820");
+    EXPECT_EQ(text(forms::BoxId), " 1");
+    EXPECT_EQ(text(forms::BoxLevel), "0");
     hl::click(form().cmdPREV); // id 1: nothing before it
     EXPECT_EQ(shownId(), John);
 
@@ -55,7 +55,7 @@ TEST(UpdateForm, StepsThroughTheIdsAndRefusesIdsOutsideTheFile) {
         showId(id);
         EXPECT_EQ(s.takeShown(), (std::vector<std::string>{"XXXXM050"}));
         EXPECT_EQ(shownId(), Ed);
-        EXPECT_EQ(text(10), "Jones");
+        EXPECT_EQ(text(forms::BoxSurname), "Jones");
     }
     for (const char* id : {"0", "abc", ""}) { // nothing happens
         showId(id);
@@ -122,7 +122,7 @@ TEST(UpdateForm, ModesSetTheButtons) {
     startEditing();
     EXPECT_EQ(captions(), (C{"Save", "Cancel", "Restore", "-", "-"}));
     EXPECT_TRUE(form().NRFrame.Enabled());
-    EXPECT_EQ(form().ActiveControl(), &box(12));
+    EXPECT_EQ(form().ActiveControl(), &box(forms::BoxGiven));
     hl::pressKey(vbKeyEscape); // Esc is Restore here: still editing
     EXPECT_EQ(form().mode(), 3);
     hl::click(button(2));
@@ -157,16 +157,16 @@ TEST(UpdateForm, SaveRefusesBadParentIds) {
         s.open();
         showId("5");
         startEditing();
-        retype(box(22), tc.father);
-        retype(box(24), tc.mother);
+        retype(box(forms::BoxFather), tc.father);
+        retype(box(forms::BoxMother), tc.mother);
         if (!tc.saved) s.reply("\r");
         hl::click(button(1)); // Save
         EXPECT_EQ(s.wasShown("UPDTM003"), !tc.saved);
         EXPECT_EQ(form().mode(), 1);
         if (!tc.saved) {
             // The boxes show the typed values with a refused id put back.
-            EXPECT_EQ(text(22), tc.shownFather);
-            EXPECT_EQ(text(24), tc.shownMother);
+            EXPECT_EQ(text(forms::BoxFather), tc.shownFather);
+            EXPECT_EQ(text(forms::BoxMother), tc.shownMother);
         }
         s.closeAndReopen();
         int father = tc.saved ? static_cast<int>(val(tc.father)) : John;
@@ -185,10 +185,10 @@ TEST(UpdateForm, ABirthDateChangeResortsTheChildInBothParentsChains) {
     s.open();
     showId("5");
     startEditing();
-    hl::focus(box(13));
+    hl::focus(box(forms::BoxBirthDate));
     hl::type("04011851"); // typed over the mask
-    EXPECT_EQ(text(13), "04-01-1851");
-    retype(box(10), "Smyth");
+    EXPECT_EQ(text(forms::BoxBirthDate), "04-01-1851");
+    retype(box(forms::BoxSurname), "Smyth");
     hl::click(button(1));
     EXPECT_TRUE(s.takeShown().empty());
     s.closeAndReopen();
@@ -205,20 +205,20 @@ TEST(UpdateForm, PlacesAreStoredAndShownAgain) {
     s.open();
     showId("4");
     startEditing();
-    retype(box(17), "Dublin");
+    retype(box(forms::BoxBirthPlace), "Dublin");
     hl::click(button(1));
     // Changed back and saved again without another display: stored, not taken as unchanged.
     startEditing();
-    retype(box(17), "Cork");
+    retype(box(forms::BoxBirthPlace), "Cork");
     hl::click(button(1));
     startEditing();
-    retype(box(17), "Dublin");
+    retype(box(forms::BoxBirthPlace), "Dublin");
     hl::click(button(1));
     s.closeAndReopen();
     s.open();
     showId("4");
-    EXPECT_EQ(text(17), "Dublin");
-    EXPECT_EQ(text(21), "");
+    EXPECT_EQ(text(forms::BoxBirthPlace), "Dublin");
+    EXPECT_EQ(text(forms::BoxDeathPlace), "");
 }
 
 TEST(UpdateForm, ACancelledAddGivesItsIdToTheNextAdd) {
@@ -227,7 +227,7 @@ TEST(UpdateForm, ACancelledAddGivesItsIdToTheNextAdd) {
     hl::click(form().cmdNRMNU[1]); // Add Name with nobody shown
     EXPECT_EQ(shownId(), 7);
     EXPECT_EQ(form().mode(), 3);
-    EXPECT_EQ(text(1), " 7");
+    EXPECT_EQ(text(forms::BoxId), " 7");
     hl::click(button(2)); // Cancel
     EXPECT_EQ(shownId(), 0);
     EXPECT_EQ(form().Height(), 1650);
@@ -239,15 +239,15 @@ TEST(UpdateForm, ACancelledAddGivesItsIdToTheNextAdd) {
     EXPECT_EQ(shownId(), 7);
     hl::click(button(2)); // Cancel: the person shown before comes back
     EXPECT_EQ(shownId(), Mary);
-    EXPECT_EQ(text(12), "Mary");
+    EXPECT_EQ(text(forms::BoxGiven), "Mary");
 
     hl::click(button(1));
     hl::click(button(2));
     EXPECT_EQ(shownId(), 7) << "the same id again";
     hl::type("Nell");
-    retype(box(10), "Smith");
-    retype(box(22), "1");
-    retype(box(24), "2");
+    retype(box(forms::BoxSurname), "Smith");
+    retype(box(forms::BoxFather), "1");
+    retype(box(forms::BoxMother), "2");
     hl::click(button(1));
     s.closeAndReopen();
     EXPECT_EQ(NameHeader.Highest, 7);
@@ -261,16 +261,16 @@ TEST(UpdateForm, RestoreUndoesTheTypingThenTheWholeEdit) {
     s.open();
     showId("3");
     startEditing();
-    retype(box(10), "Jones");
-    hl::focus(box(12));
-    retype(box(10), "Brown");
+    retype(box(forms::BoxSurname), "Jones");
+    hl::focus(box(forms::BoxGiven));
+    retype(box(forms::BoxSurname), "Brown");
     hl::click(button(3));
-    EXPECT_EQ(text(10), "Jones") << "the text the box had when it got the focus";
+    EXPECT_EQ(text(forms::BoxSurname), "Jones") << "the text the box had when it got the focus";
     hl::click(button(3));
-    EXPECT_EQ(text(10), "Smith") << "the text shown at the display";
+    EXPECT_EQ(text(forms::BoxSurname), "Smith") << "the text shown at the display";
     hl::click(button(3));
-    EXPECT_EQ(text(10), "Smith");
-    EXPECT_EQ(form().ActiveControl(), &box(10));
+    EXPECT_EQ(text(forms::BoxSurname), "Smith");
+    EXPECT_EQ(form().ActiveControl(), &box(forms::BoxSurname));
 }
 
 TEST(UpdateForm, LoadWithoutAFamilyFileEndsUpdating) {
@@ -305,10 +305,10 @@ TEST(UpdateForm, TheUseAndSexBoxesTakeOneTypedLetter) {
         s.open();
         showId("5");
         startEditing();
-        hl::type(box(11), use);
-        EXPECT_EQ(text(11), ucase(use)) << "the letter replaces the mark";
-        hl::type(box(26), "m");
-        EXPECT_EQ(text(26), "M");
+        hl::type(box(forms::BoxSurnameUse), use);
+        EXPECT_EQ(text(forms::BoxSurnameUse), ucase(use)) << "the letter replaces the mark";
+        hl::type(box(forms::BoxSex), "m");
+        EXPECT_EQ(text(forms::BoxSex), "M");
         hl::click(button(1));
         s.closeAndReopen();
         GetNameRec(Cy);

@@ -110,7 +110,7 @@ TEST(QtUpdateForm, OpensAndSavesATypedName) {
 
     clickWidget(qt->widgetOf(f.cmdNEXT));
     EXPECT_EQ(f.currentId(), 1);
-    auto* given = qobject_cast<QLineEdit*>(qt->widgetOf(f.NRValue[12]));
+    auto* given = qobject_cast<QLineEdit*>(qt->widgetOf(f.NRValue[kv::forms::BoxGiven]));
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->text(), "John");
     EXPECT_EQ(QFontInfo(given->font()).family(), "DejaVu Sans Mono");
@@ -118,9 +118,9 @@ TEST(QtUpdateForm, OpensAndSavesATypedName) {
     clickWidget(qt->widgetOf(f.cmdBUTTON[1])); // Update
     clickWidget(qt->widgetOf(f.cmdBUTTON[1])); // Change
     ASSERT_EQ(f.mode(), 3);
-    EXPECT_EQ(Screen.ActiveControl(), &f.NRValue[12]);
+    EXPECT_EQ(Screen.ActiveControl(), &f.NRValue[kv::forms::BoxGiven]);
     typeInto(given, "Jack"); // over the selected text
-    EXPECT_EQ(f.NRValue[12].Text(), "Jack");
+    EXPECT_EQ(f.NRValue[kv::forms::BoxGiven].Text(), "Jack");
     EXPECT_EQ(given->text(), "Jack");
 
     QCoreApplication::processEvents();
