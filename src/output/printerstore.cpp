@@ -4,6 +4,7 @@
 #include "output/printerstore.h"
 
 #include "base/msg.h"
+#include "base/request.h"
 #include "base/state.h"
 #include "base/tables.h"
 #include "platform/bytes.h"
@@ -92,9 +93,9 @@ void loadStore(const DefFileHdr& h) {
 // OpenPrtDefFile; a "NEW" that replaces a file hands its old bytes to oldBytes.
 void openPrt(const std::string& request, std::string* oldBytes) {
     RetCode = 0;
-    std::string w = rtrim(request);
-    const bool quiet = !w.empty() && w.back() == 'Q';
-    if (quiet) w.pop_back();
+    const RequestWord rq = splitRequest(request);
+    const std::string& w = rq.word;
+    const bool quiet = rq.quiet;
     int step = 2;
     try {
         for (;;) {

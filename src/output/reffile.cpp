@@ -258,7 +258,7 @@ bool refReportOpen() {
 }
 
 void OpenRefFile(const std::string& request) {
-    const DerivedRequest req = splitRequest(request);
+    const DerivedRequest req = splitDerivedRequest(request);
     const std::string& word = req.word;
     RetCode = 0;
     RefEntryBuf.Info1 = RefEntryBuf.Info2 = 0;

@@ -8,16 +8,6 @@
 
 namespace kv {
 
-DerivedRequest splitRequest(const std::string& request) {
-    DerivedRequest r;
-    r.word = ucase(rtrim(request));
-    if (!r.word.empty() && r.word.back() == 'Q') {
-        r.quiet = true;
-        r.word.pop_back();
-    }
-    return r;
-}
-
 bool sameFamilyStamp(int year, int monthDay, int hhmm) {
     return year == NameHeader.CreateYear && monthDay == NameHeader.CreateMD &&
            hhmm == NameHeader.CreateHM;

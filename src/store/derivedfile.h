@@ -3,16 +3,17 @@
 // header that every derived file carries.
 #pragma once
 
+#include "base/request.h"
+
 #include <string>
 
 namespace kv {
 
-struct DerivedRequest {
-    std::string word; // upper-case word without the trailing "Q"
-    bool quiet = false;
-};
-// Trailing blanks are ignored; a trailing "Q" marks the request as quiet.
-DerivedRequest splitRequest(const std::string& request);
+// The request word in capitals without its quiet mark.
+using DerivedRequest = RequestWord;
+inline DerivedRequest splitDerivedRequest(const std::string& request) {
+    return splitRequest(request, true);
+}
 
 // True when the stamp equals the creation stamp of the NAME header in memory.
 bool sameFamilyStamp(int year, int monthDay, int hhmm);

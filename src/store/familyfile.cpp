@@ -6,6 +6,7 @@
 #include "store/familyfile.h"
 
 #include "base/msg.h"
+#include "base/request.h"
 #include "base/state.h"
 #include "base/tables.h"
 #include "platform/bytes.h"
@@ -32,22 +33,6 @@ const int SetFileNo[] = {NameFileNo, AddrFileNo, MiscFileNo};
 
 // Steps reported in [NVAR2] with XXXXM030.
 enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4 };
-
-struct Request {
-    std::string word;
-    bool quiet = false;
-};
-
-Request parseRequest(const std::string& request) {
-    Request r;
-    r.word = rtrim(request);
-    if (!r.word.empty() && r.word.back() == 'Q') {
-        r.quiet = true;
-        r.word.pop_back();
-        r.word = rtrim(r.word);
-    }
-    return r;
-}
 
 // Asks a question when it is shown; one that is not shown counts as answered with no.
 bool ask(const std::string& code, bool show) {
@@ -243,7 +228,7 @@ void makeDatasets(const std::vector<NewDataset>& plans, bool showError) {
 }
 
 void openDataset(Which which, const std::string& request) {
-    Request rq = parseRequest(request);
+    RequestWord rq = splitRequest(request);
     const std::string& w = rq.word;
     int fn = SetFileNo[which];
     bool showErrors = !rq.quiet || which == AddrSet;
@@ -340,7 +325,7 @@ void putMiscHeader() {
 
 void OpenFamilyFile(const std::string& request) {
     if (SysState.FamilyOpen) CloseFamilyFile();
-    Request rq = parseRequest(request);
+    RequestWord rq = splitRequest(request);
     bool validation = false;
     if (rq.word == "VLDT") {
         rq.word = "WRITE";

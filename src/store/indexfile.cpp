@@ -234,7 +234,7 @@ std::function<void()>& indexProgress() {
 }
 
 void OpenIndexFile(const std::string& request) {
-    DerivedRequest r = splitRequest(request);
+    DerivedRequest r = splitDerivedRequest(request);
     RetCode = 0;
     std::string path = setupFilePath(4);
     MsgValues.FileName = fixed(path, 100);

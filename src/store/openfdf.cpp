@@ -7,6 +7,7 @@
 #include "store/openfdf.h"
 
 #include "base/msg.h"
+#include "base/request.h"
 #include "base/state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -116,9 +117,9 @@ std::string fdfFileName() {
 
 void OpenFdfFile(const std::string& request) {
     RetCode = 0;
-    std::string w = rtrim(request);
-    bool quiet = !w.empty() && w.back() == 'Q';
-    if (quiet) w.pop_back();
+    const RequestWord rq = splitRequest(request);
+    const std::string& w = rq.word;
+    const bool quiet = rq.quiet;
 
     int step = 0;
     bool located = quiet || locateFile("FDF", "FILE");

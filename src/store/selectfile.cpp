@@ -129,7 +129,7 @@ void setSelectLocator(std::function<bool(const std::string&, const std::string&)
 }
 
 void OpenSelectFile(const std::string& request) {
-    DerivedRequest r = splitRequest(request);
+    DerivedRequest r = splitDerivedRequest(request);
     RetCode = 0;
     if (!r.quiet && !locate()) return;
     std::string path = WorkPath + rtrim(FileNames[10]);

@@ -295,7 +295,7 @@ void readAt(bool withTree, int32_t pos) {
 } // namespace
 
 void OpenWorkFile(const std::string& request, int kind) {
-    DerivedRequest r = splitRequest(request);
+    DerivedRequest r = splitDerivedRequest(request);
     RetCode = 0;
     if (kind == 0) {
         bool gens = WorkHeader.HighGL > 0, levels = WorkHeader.HighLevel > 0;

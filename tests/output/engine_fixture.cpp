@@ -2,6 +2,7 @@
 #include "engine_fixture.h"
 
 #include "fixtures.h"
+#include "support/reportfix.h"
 
 #include "base/initfile.h"
 #include "base/msg.h"
@@ -99,48 +100,19 @@ void EngineSession::useReports(const std::vector<ReportDef>& reports,
 }
 
 void EngineSession::usePaper(int chars, int lines, int options) {
-    PrtSetup p;
-    p.Name = padTo("TEST", 15);
-    p.Dest = "SCRN:";
-    applySymbolPreset(p, "TYPEWRIT");
-    p.FontSize = 10;
-    p.PaperWidth = chars * 10;
-    p.PaperLength = (lines * 100 + 5) / 6;
-    p.Options = options;
-    CurPrinter = p;
-    PrinterFonts.assign(2, "");
-    PrinterFonts[1] = "Courier New";
-    SysState.PrinterIndex = 1;
+    kvtest::usePaper(chars, lines, options);
 }
 
 void EngineSession::toTextFile() {
-    OutDest.Kind = OutTextFile;
-    OutDest.FileName = padTo("OUT.TXT", 14);
+    kvtest::toTextFile();
 }
 
 void EngineSession::toPrinter() {
-    OutDest.Kind = OutPrinter;
-    OutDest.FileName = padTo("LPT1:", 14);
+    kvtest::toPrinter();
 }
 
 std::vector<std::vector<std::string>> EngineSession::outPages() const {
-    std::vector<std::vector<std::string>> pages(1);
-    const std::string b = out();
-    size_t pos = 0;
-    while (pos < b.size()) {
-        if (b[pos] == '\f') {
-            pages.emplace_back();
-            ++pos;
-            continue;
-        }
-        size_t end = b.find("\r\n", pos);
-        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
-        if (end == std::string::npos) end = b.size();
-        pages.back().push_back(b.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
-    return pages;
+    return reportPages(out());
 }
 
 int runReport(const std::string& code, const std::function<void()>& body,

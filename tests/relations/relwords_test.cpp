@@ -11,7 +11,7 @@ using namespace kv;
 
 namespace {
 
-const std::vector<std::string>& Words = kvtest::EnglishRelationWords;
+const std::vector<std::string>& Words = kvtest::shippedRelationWords();
 
 enum Style { Common = 0, Civil = 1, Latin = 2 };
 

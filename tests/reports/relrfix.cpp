@@ -1,5 +1,7 @@
 // Relationship report test helpers.
 #include "relrfix.h"
+#include "support/reportfix.h"
+#include "support/shipped.h"
 
 #include "base/initfile.h"
 #include "base/msg.h"
@@ -101,27 +103,13 @@ void makeFixtureFamily(Session& s) {
 }
 
 ReportSession::ReportSession() : Session(true) {
-    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
-    Config.DateDigit = "0";
-    SysState.TdfPrefix = "QRK";
-    Config.FilesName = "QRKFILES";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
-    LoadMsgs("ALL");
-    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
+    loadShippedDefinitions();
     setReportCodes(readCodeSection("REPORTS"));
     LoadRptDef("INITIAL");
     EXPECT_EQ(RetCode, -1) << "the shipped report definitions did not load";
     closeAll();
-    setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
     substSources().timeOfDay = [] { return std::string("12:30:00"); };
-    buildDefaultSetup();
-    SelectSetup("DEFAULT");
-    EXPECT_EQ(RetCode, -1);
+    useDefaultSetup();
     makeFixtureFamily(*this);
     ReportPath = WorkPath = startDir();
     usePaper(80, 60);
@@ -134,28 +122,15 @@ ReportSession::~ReportSession() {
 }
 
 void ReportSession::usePaper(int chars, int lines) {
-    PrtSetup p;
-    p.Name = padTo("TEST", 15);
-    p.Dest = "SCRN:";
-    applySymbolPreset(p, "TYPEWRIT");
-    p.FontSize = 10;
-    p.PaperWidth = chars * 10;
-    p.PaperLength = (lines * 100 + 5) / 6;
-    p.Options = PrtSingleSide | PrtFormFeed;
-    CurPrinter = p;
-    PrinterFonts.assign(2, "");
-    PrinterFonts[1] = "Courier New";
-    SysState.PrinterIndex = 1;
+    kvtest::usePaper(chars, lines);
 }
 
 void ReportSession::toTextFile() {
-    OutDest.Kind = OutTextFile;
-    OutDest.FileName = padTo("OUT.TXT", 14);
+    kvtest::toTextFile();
 }
 
 void ReportSession::toPrinter() {
-    OutDest.Kind = OutPrinter;
-    OutDest.FileName = padTo("LPT1:", 14);
+    kvtest::toPrinter();
 }
 
 void ReportSession::buildWork(int type, int base) {
@@ -182,23 +157,6 @@ std::string fixtureText(const std::string& name) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-std::vector<std::string> reportLines(const std::string& b) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (pos < b.size()) {
-        if (b[pos] == '\f') {
-            out.push_back("\f");
-            ++pos;
-            continue;
-        }
-        size_t end = b.find("\r\n", pos);
-        if (end == std::string::npos) end = b.size();
-        out.push_back(b.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return out;
 }
 
 } // namespace kvtest

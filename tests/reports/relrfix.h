@@ -4,14 +4,14 @@
 // through the store's own record and chain procedures.
 #pragma once
 
+#include "support/reportfix.h"
 #include "support/session.h"
+#include "support/shipped.h"
 
 #include <string>
 #include <vector>
 
 namespace kvtest {
-
-constexpr int TodayYear = 2024, TodayMD = 315, NowHM = 1230;
 
 enum Fixture : int {
     Al = 1, // M 1850-1920
@@ -49,7 +49,5 @@ class ReportSession : public Session {
 
 // The text of an expected file under tests/reports/fixtures.
 std::string fixtureText(const std::string& name);
-// Lines of a report file without CR LF; form feeds kept as lines of their own.
-std::vector<std::string> reportLines(const std::string& bytes);
 
 } // namespace kvtest

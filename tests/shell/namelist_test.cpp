@@ -37,7 +37,7 @@ List& list() {
     return *frmQRKWList;
 }
 
-const std::vector<std::string>& Words = kvtest::EnglishRelationWords;
+const std::vector<std::string>& Words = kvtest::shippedRelationWords();
 
 class NameList : public ::testing::Test {
   protected:

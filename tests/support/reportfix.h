@@ -1,0 +1,25 @@
+// Report output helpers shared by the engine and report tests: a printer setup measured on
+// the headless printer (0.1 inch a character, 1/6 inch a line), the text file and printer
+// destinations, and report files cut into lines and pages.
+#pragma once
+
+#include "output/prtsetup.h"
+
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+// The current printer setup: paper of chars by lines at 10 points, no margins.
+void usePaper(int chars, int lines, int options = kv::PrtSingleSide | kv::PrtFormFeed);
+// Destination text file OUT.TXT in the report folder, or the printer.
+void toTextFile();
+void toPrinter();
+
+// Lines of a report file without CR LF; form feeds kept as lines of their own. strict: a
+// line without CR LF fails the test.
+std::vector<std::string> reportLines(const std::string& bytes, bool strict = false);
+// The report file cut at its form feeds, each page's lines without their CR LF.
+std::vector<std::vector<std::string>> reportPages(const std::string& bytes);
+
+} // namespace kvtest
