@@ -23,9 +23,9 @@
 
 namespace kv {
 
-std::vector<int> ReportColumns(31, 0);
-std::vector<int> ReportColumnStarts(31, 0);
-std::vector<int> ReportColumnGaps(31, 0);
+std::vector<int> ReportColumns(SlotCount + 1, 0);
+std::vector<int> ReportColumnStarts(SlotCount + 1, 0);
+std::vector<int> ReportColumnGaps(SlotCount + 1, 0);
 int LayoutWidth = 0;
 std::string SummaryCode, ThirdCode;
 BlockState RelrBlocks;
@@ -36,9 +36,9 @@ int TimeLineFirst = 0, TimeLineLast = 0;
 namespace {
 
 const bool registered = (registerStateReset([] {
-                             ReportColumns.assign(31, 0);
-                             ReportColumnStarts.assign(31, 0);
-                             ReportColumnGaps.assign(31, 0);
+                             ReportColumns.assign(SlotCount + 1, 0);
+                             ReportColumnStarts.assign(SlotCount + 1, 0);
+                             ReportColumnGaps.assign(SlotCount + 1, 0);
                              LayoutWidth = 0;
                              SummaryCode.clear();
                              ThirdCode.clear();
@@ -55,7 +55,7 @@ struct SlotField {
     const char* code;
     char columnar, freeForm;
 };
-const SlotField slotFields[31] = {
+const SlotField slotFields[SlotCount + 1] = {
     {"", ' ', ' '},      {"06010", 'L', 'L'}, {"07011", 'H', 'H'}, {"07004", 'H', 'H'},
     {"07012", 'H', 'H'}, {"01020", 'H', 'H'}, {"01010", 'H', 'H'}, {"01011", 'H', 'H'},
     {"01012", 'H', 'H'}, {"02010", 'H', 'H'}, {"01015", 'H', 'L'}, {"01016", 'H', 'L'},
@@ -66,7 +66,8 @@ const SlotField slotFields[31] = {
     {"04011", 'L', 'A'}, {"04012", 'L', 'H'}, {"04013", 'L', 'L'}};
 
 bool isPlaceSlot(int slot) {
-    return slot == 13 || slot == 14 || slot == 16 || slot == 17 || slot == 20 || slot == 21;
+    return slot == SlotBirthPlace || slot == SlotBirthBelow || slot == SlotMarriagePlace ||
+           slot == SlotMarriageBelow || slot == SlotDeathPlace || slot == SlotDeathBelow;
 }
 
 // Length of a number written with its sign position.
@@ -109,9 +110,9 @@ void RunRelativeReport(const std::string& request, const std::string&) {
         return;
     }
 
-    ReportColumns.assign(31, 0);
-    ReportColumnStarts.assign(31, 0);
-    ReportColumnGaps.assign(31, 0);
+    ReportColumns.assign(SlotCount + 1, 0);
+    ReportColumnStarts.assign(SlotCount + 1, 0);
+    ReportColumnGaps.assign(SlotCount + 1, 0);
     resetFamilyStack(RelrBlocks);
     LineBuf = space(512);
     ChartBaseId = 0;
@@ -128,221 +129,269 @@ void RunRelativeReport(const std::string& request, const std::string&) {
     ClearMsg();
 }
 
-void LayoutReportColumns() {
-    ReportColumns.assign(31, 0);
-    ReportColumnStarts.assign(31, 0);
-    ReportColumnGaps.assign(31, 0);
-    LabelTexts.assign(31, "");
-    LabelWidths.assign(31, 0);
-    int minGap = optionOr("MNGP", 2);
-    if (minGap == 0) minGap = 2;
-    int maxGap = optionOr("MXGP", 5);
-    if (maxGap == 0) maxGap = 5;
-    int minName = optionOr("MINM", 35);
-    if (minName > 52) minName = 52;
-    const int placeWidth = optionOr("PNML", SysState.LongPlaces != 0 ? 30 : 22);
-    RelrEvents = optionOr("EVNT", 0) == 1 ? -1 : 0;
-    RelrEventComments = optionOr("PRXC", 0) == 1 ? -1 : 0;
-    RelrBlocks.EventComments = RelrEventComments;
-    CurPage.LabelCount = 0;
-    CurOptions.PlacesBelow = 0;
-    const int A = WorkHeader.HighGL, D = WorkHeader.HighLevel;
-    const bool freeForm = CurOptions.FreeForm != 0, lifeLine = CurOptions.LifeLine != 0;
+namespace {
 
-    int r = CurPage.TextWidth;
-    if (r == 0) r = OutDest.PageChars - CurPage.InsideChars - CurPage.OutsideChars;
+// The steps of the column layout, sharing the options they read and the room they fit into.
+struct ColumnLayout {
+    int minGap = 2, maxGap = 5, minName = 35, placeWidth = 22;
+    int A = 0, D = 0; // highest ancestor generation, deepest descendant level
+    bool freeForm = false, lifeLine = false, idsMoved = false;
+    int room = 0; // the text width the line must fit
+    int margins = 0;
 
-    auto add = [&](int slot) {
-        if (CurPage.LabelCount >= 30) return;
+    int& gap(int slot) { return ReportColumnGaps[static_cast<size_t>(slot)]; }
+    int& width(int slot) { return LabelWidths[static_cast<size_t>(slot)]; }
+    int& column(int i) { return ReportColumns[static_cast<size_t>(i)]; }
+
+    void add(int slot) {
+        if (CurPage.LabelCount >= SlotCount) return;
         CurPage.LabelCount += 1;
-        ReportColumns[static_cast<size_t>(CurPage.LabelCount)] = slot;
-    };
-    auto gap = [&](int slot) -> int& { return ReportColumnGaps[static_cast<size_t>(slot)]; };
-    auto width = [&](int slot) -> int& { return LabelWidths[static_cast<size_t>(slot)]; };
-    auto addIds = [&] {
-        add(6);
-        add(7);
-        add(8);
-        if (CurOptions.MarriedMode == 1) add(9);
-        gap(6) = minGap + 1;
-    };
-
-    if (A > 0) {
-        add(2);
-        width(2) = signedDigits(std::pow(2.0, A + 1) - 1);
+        column(CurPage.LabelCount) = slot;
     }
-    if (A >= 1 && D >= 1 && optionOr("PRNO", 0) == 1) {
-        add(25);
-        LabelTexts[25] = "RNUM";
-        width(25) = 6;
-        gap(25) = minGap;
+    void addIds() {
+        add(SlotId);
+        add(SlotFatherId);
+        add(SlotMotherId);
+        if (CurOptions.MarriedMode == 1) add(SlotSpouseId);
+        gap(SlotId) = minGap + 1;
     }
-    if (CurOptions.ShowGenLevel != 0 && (A > 0 || D > 0)) {
-        add(24);
-        width(24) = signedDigits(std::max(A, D));
+    // Column of a slot in the list, 0 when not there.
+    int columnAt(int slot) {
+        for (int i = 1; i <= CurPage.LabelCount; ++i)
+            if (column(i) == slot) return i;
+        return 0;
     }
-    if (CurOptions.ShowRelation != 0) add(3);
-    if (D >= 1 && CurOptions.Lineage != -1) {
-        add(4);
-        width(4) = 3 * D - 1;
-    }
-    if (CurOptions.ShowIds != 0 && (CurOptions.Comments == 0 || freeForm)) addIds();
-    if (CurPage.LabelCount > 0) gap(ReportColumns[1]) = 1;
-    CurPage.FirstLabel = CurPage.LabelCount;
-    add(5);
-    gap(5) = minGap + 1;
-    width(5) = minName + (CurOptions.Lineage == -1 ? 3 * D : 0) + (freeForm ? 20 : 0);
-    if (CurPage.LabelCount == 1) gap(5) = minGap + 1;
-    if (!freeForm) {
-        if (CurOptions.ShowIds != 0 && CurOptions.Comments != 0) addIds();
-        if (lifeLine) {
-            add(22);
-            add(23);
-        } else {
-            if (CurOptions.ShowSex) add(10);
-            if (CurOptions.AgeMode) add(11);
-            if (CurOptions.DateMode) add(12);
-            if (CurOptions.PlaceMode) add(13);
-            if (CurOptions.MarriedMode) {
-                if (CurOptions.DateMode) add(15);
-                if (CurOptions.AgeMode) add(18);
-                if (CurOptions.PlaceMode) add(16);
-            }
-            if (CurOptions.DateMode) add(19);
-            if (CurOptions.PlaceMode) add(20);
-        }
-    }
-
-    // Headings and widths from the coded fields.
-    for (int slot = 1; slot <= 30; ++slot) {
-        if (slot == 25) continue;
-        if (gap(slot) == 0) gap(slot) = minGap;
-        std::string fcode = slotFields[slot].code;
-        if (slot == 24) fcode = A == 0 ? "07002" : (D > 0 ? "07003" : "07001");
-        int index = 0;
-        FindRptField(fcode, index);
-        if (Found == -1) {
-            if (width(slot) == 0) width(slot) = FieldEntries[static_cast<size_t>(index)].Width;
-            const char part = freeForm ? slotFields[slot].freeForm : slotFields[slot].columnar;
-            LabelTexts[static_cast<size_t>(slot)] = fieldPart(index, part);
-        }
-        if (isPlaceSlot(slot)) width(slot) = placeWidth;
-    }
-
-    // Fitting to the room.
-    bool idsMoved = false;
-    auto measure = [&] {
+    // The width of the laid-out line.
+    int measure() {
         int sum = 0;
         for (int i = 1; i <= CurPage.LabelCount; ++i) {
-            const int slot = ReportColumns[static_cast<size_t>(i)];
+            const int slot = column(i);
             if (slot >= 1 && gap(slot) >= 1) sum += gap(slot) + columnW(slot);
         }
         return sum - 1;
-    };
-    auto columnAt = [&](int slot) {
-        for (int i = 1; i <= CurPage.LabelCount; ++i)
-            if (ReportColumns[static_cast<size_t>(i)] == slot) return i;
-        return 0;
-    };
-    for (;;) {
-        LayoutWidth = measure();
-        if (LayoutWidth <= r) break;
-        if (lifeLine || freeForm || !(CurOptions.DateMode && CurOptions.PlaceMode)) break;
-        if (CurOptions.PlacesBelow == 0) {
-            CurOptions.PlacesBelow = -1;
-            if (int i = columnAt(12)) ReportColumns[static_cast<size_t>(i)] = 14;
-            if (int i = columnAt(13)) ReportColumns[static_cast<size_t>(i)] = 0;
-            if (int i = columnAt(19)) ReportColumns[static_cast<size_t>(i)] = 21;
-            if (int i = columnAt(20)) ReportColumns[static_cast<size_t>(i)] = 0;
-            if (CurOptions.MarriedMode != 0) {
-                if (int i = columnAt(15)) {
-                    ReportColumns[static_cast<size_t>(i)] = 17;
-                    if (i + 1 <= CurPage.LabelCount) ReportColumns[static_cast<size_t>(i + 1)] = 0;
-                    if (CurOptions.AgeMode != 0 && i + 2 <= CurPage.LabelCount)
-                        ReportColumns[static_cast<size_t>(i + 2)] = 0;
-                }
-            }
-            continue;
-        }
-        if (CurOptions.ShowIds != 0 && !idsMoved) {
-            for (int slot : {6, 7, 8, 9}) {
-                if (slot == 9 && CurOptions.MarriedMode != 1) continue;
-                if (int i = columnAt(slot)) ReportColumns[static_cast<size_t>(i)] = 0;
-            }
-            width(5) = std::max(width(5), width(6) + width(7) + width(8) + width(9) + 18);
-            idsMoved = true;
-            continue;
-        }
-        break;
     }
 
-    const int margins = CurPage.LeftMargin + CurPage.RightMargin;
-    if (LayoutWidth > r) {
+    void readOptions() {
+        minGap = optionOr("MNGP", 2);
+        if (minGap == 0) minGap = 2;
+        maxGap = optionOr("MXGP", 5);
+        if (maxGap == 0) maxGap = 5;
+        minName = optionOr("MINM", 35);
+        if (minName > 52) minName = 52;
+        placeWidth = optionOr("PNML", SysState.LongPlaces != 0 ? 30 : 22);
+        RelrEvents = optionOr("EVNT", 0) == 1 ? -1 : 0;
+        RelrEventComments = optionOr("PRXC", 0) == 1 ? -1 : 0;
+        RelrBlocks.EventComments = RelrEventComments;
+        CurPage.LabelCount = 0;
+        CurOptions.PlacesBelow = 0;
+        A = WorkHeader.HighGL;
+        D = WorkHeader.HighLevel;
+        freeForm = CurOptions.FreeForm != 0;
+        lifeLine = CurOptions.LifeLine != 0;
+        room = CurPage.TextWidth;
+        if (room == 0) room = OutDest.PageChars - CurPage.InsideChars - CurPage.OutsideChars;
+    }
+
+    // The columns the options ask for, in their order.
+    void chooseColumns() {
+        if (A > 0) {
+            add(SlotAhnentafel);
+            width(SlotAhnentafel) = signedDigits(std::pow(2.0, A + 1) - 1);
+        }
+        if (A >= 1 && D >= 1 && optionOr("PRNO", 0) == 1) {
+            add(SlotRelationNumber);
+            LabelTexts[SlotRelationNumber] = "RNUM";
+            width(SlotRelationNumber) = 6;
+            gap(SlotRelationNumber) = minGap;
+        }
+        if (CurOptions.ShowGenLevel != 0 && (A > 0 || D > 0)) {
+            add(SlotGeneration);
+            width(SlotGeneration) = signedDigits(std::max(A, D));
+        }
+        if (CurOptions.ShowRelation != 0) add(SlotRelation);
+        if (D >= 1 && CurOptions.Lineage != -1) {
+            add(SlotLineage);
+            width(SlotLineage) = 3 * D - 1;
+        }
+        if (CurOptions.ShowIds != 0 && (CurOptions.Comments == 0 || freeForm)) addIds();
+        if (CurPage.LabelCount > 0) gap(column(1)) = 1;
+        CurPage.FirstLabel = CurPage.LabelCount;
+        add(SlotName);
+        gap(SlotName) = minGap + 1;
+        width(SlotName) = minName + (CurOptions.Lineage == -1 ? 3 * D : 0) + (freeForm ? 20 : 0);
+        if (CurPage.LabelCount == 1) gap(SlotName) = minGap + 1;
+        if (freeForm) return;
+        if (CurOptions.ShowIds != 0 && CurOptions.Comments != 0) addIds();
+        if (lifeLine) {
+            add(SlotLifeYears);
+            add(SlotLifeBar);
+            return;
+        }
+        if (CurOptions.ShowSex) add(SlotSex);
+        if (CurOptions.AgeMode) add(SlotAge);
+        if (CurOptions.DateMode) add(SlotBirthDate);
+        if (CurOptions.PlaceMode) add(SlotBirthPlace);
+        if (CurOptions.MarriedMode) {
+            if (CurOptions.DateMode) add(SlotMarriageDate);
+            if (CurOptions.AgeMode) add(SlotMarriageYears);
+            if (CurOptions.PlaceMode) add(SlotMarriagePlace);
+        }
+        if (CurOptions.DateMode) add(SlotDeathDate);
+        if (CurOptions.PlaceMode) add(SlotDeathPlace);
+    }
+
+    // Headings and widths from the coded fields.
+    void headings() {
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            if (slot == SlotRelationNumber) continue;
+            if (gap(slot) == 0) gap(slot) = minGap;
+            std::string fcode = slotFields[slot].code;
+            if (slot == SlotGeneration) fcode = A == 0 ? "07002" : (D > 0 ? "07003" : "07001");
+            int index = 0;
+            FindRptField(fcode, index);
+            if (Found == -1) {
+                if (width(slot) == 0) width(slot) = FieldEntries[static_cast<size_t>(index)].Width;
+                const char part = freeForm ? slotFields[slot].freeForm : slotFields[slot].columnar;
+                LabelTexts[static_cast<size_t>(slot)] = fieldPart(index, part);
+            }
+            if (isPlaceSlot(slot)) width(slot) = placeWidth;
+        }
+    }
+
+    // Places under their dates.
+    void movePlacesBelow() {
+        CurOptions.PlacesBelow = -1;
+        if (int i = columnAt(SlotBirthDate)) column(i) = SlotBirthBelow;
+        if (int i = columnAt(SlotBirthPlace)) column(i) = 0;
+        if (int i = columnAt(SlotDeathDate)) column(i) = SlotDeathBelow;
+        if (int i = columnAt(SlotDeathPlace)) column(i) = 0;
+        if (CurOptions.MarriedMode == 0) return;
+        if (int i = columnAt(SlotMarriageDate)) {
+            column(i) = SlotMarriageBelow;
+            if (i + 1 <= CurPage.LabelCount) column(i + 1) = 0;
+            if (CurOptions.AgeMode != 0 && i + 2 <= CurPage.LabelCount) column(i + 2) = 0;
+        }
+    }
+
+    // The ids under the name.
+    void moveIdsBelow() {
+        for (int slot : {SlotId, SlotFatherId, SlotMotherId, SlotSpouseId}) {
+            if (slot == SlotSpouseId && CurOptions.MarriedMode != 1) continue;
+            if (int i = columnAt(slot)) column(i) = 0;
+        }
+        width(SlotName) =
+            std::max(width(SlotName), width(SlotId) + width(SlotFatherId) + width(SlotMotherId) +
+                                          width(SlotSpouseId) + 18);
+        idsMoved = true;
+    }
+
+    // Fitting to the room: places below their dates first, then the ids under the name.
+    void fitToRoom() {
+        for (;;) {
+            LayoutWidth = measure();
+            if (LayoutWidth <= room) break;
+            if (lifeLine || freeForm || !(CurOptions.DateMode && CurOptions.PlaceMode)) break;
+            if (CurOptions.PlacesBelow == 0) {
+                movePlacesBelow();
+                continue;
+            }
+            if (CurOptions.ShowIds != 0 && !idsMoved) {
+                moveIdsBelow();
+                continue;
+            }
+            break;
+        }
+    }
+
+    // A line still too wide: asked on a printer, then the line is made as wide as it needs.
+    bool acceptWidth() {
+        margins = CurPage.LeftMargin + CurPage.RightMargin;
+        if (LayoutWidth <= room) return true;
         if (OutDest.Kind == OutPrinter) {
-            MsgValues.Nvar1 = r + margins;
+            MsgValues.Nvar1 = room + margins;
             MsgValues.Nvar2 = LayoutWidth + margins;
             ShowMsg("XXXXM009");
-            if (LastReply != answerKey(1)) {
-                RetCode = 0;
-                return;
-            }
+            if (LastReply != answerKey(1)) return false;
         }
-        r = LayoutWidth;
+        room = LayoutWidth;
         CurPage.TotalWidth = LayoutWidth + margins;
         if (static_cast<int>(LineBuf.size()) < CurPage.TotalWidth)
             LineBuf = padTo(LineBuf, static_cast<size_t>(CurPage.TotalWidth));
+        return true;
     }
 
-    // Spare room.
-    if (!freeForm && LayoutWidth < r) {
-        const int spare = r - LayoutWidth;
+    // Spare room goes to the LifeLine bar, or to the gaps after the name.
+    void shareSpareRoom() {
+        if (freeForm || LayoutWidth >= room) return;
+        const int spare = room - LayoutWidth;
         if (lifeLine) {
-            width(23) += spare;
-        } else {
-            std::vector<int> counted;
-            for (int i = std::max(CurPage.FirstLabel, 1); i <= CurPage.LabelCount; ++i) {
-                const int slot = ReportColumns[static_cast<size_t>(i)];
-                if (slot >= 1 && gap(slot) >= 1 && slot != 7 && slot != 8) counted.push_back(slot);
-            }
-            if (!counted.empty()) {
-                const int n = static_cast<int>(counted.size());
-                int q = spare / n, rest = 0;
-                if (q < maxGap - minGap)
-                    rest = spare % n;
-                else
-                    q = maxGap - minGap;
-                for (int k = 0; k < n; ++k)
-                    gap(counted[static_cast<size_t>(k)]) += q + (k < rest ? 1 : 0);
-            }
+            width(SlotLifeBar) += spare;
+            return;
+        }
+        std::vector<int> counted;
+        for (int i = std::max(CurPage.FirstLabel, 1); i <= CurPage.LabelCount; ++i) {
+            const int slot = column(i);
+            if (slot >= 1 && gap(slot) >= 1 && slot != SlotFatherId && slot != SlotMotherId)
+                counted.push_back(slot);
+        }
+        if (counted.empty()) return;
+        const int n = static_cast<int>(counted.size());
+        int q = spare / n, rest = 0;
+        if (q < maxGap - minGap)
+            rest = spare % n;
+        else
+            q = maxGap - minGap;
+        for (int k = 0; k < n; ++k)
+            gap(counted[static_cast<size_t>(k)]) += q + (k < rest ? 1 : 0);
+    }
+
+    // Start columns, data centred under a longer heading. That shifts the columns after it;
+    // a line that would then pass the room is made wider rather than cut.
+    void placeColumns() {
+        int e = 0;
+        for (int i = 1; i <= CurPage.LabelCount; ++i) {
+            const int slot = column(i);
+            if (slot < 1 || gap(slot) < 1) continue;
+            const int W = columnW(slot);
+            const int start = e + gap(slot) + (W + 1) / 2 - (width(slot) + 1) / 2;
+            ReportColumnStarts[static_cast<size_t>(i)] = start;
+            e = start + W;
+        }
+        int end = 0;
+        for (int i = 1; i <= CurPage.LabelCount; ++i) {
+            const int slot = column(i);
+            const int start = ReportColumnStarts[static_cast<size_t>(i)];
+            if (slot >= 1 && start > 0) end = std::max(end, start + width(slot) - 1);
+        }
+        if (!freeForm && end > room) {
+            room = end;
+            CurPage.TotalWidth = room + margins;
         }
     }
+};
 
-    // Start columns; data centred under a longer heading.
-    int e = 0;
-    for (int i = 1; i <= CurPage.LabelCount; ++i) {
-        const int slot = ReportColumns[static_cast<size_t>(i)];
-        if (slot < 1 || gap(slot) < 1) continue;
-        const int W = columnW(slot);
-        const int start = e + gap(slot) + (W + 1) / 2 - (width(slot) + 1) / 2;
-        ReportColumnStarts[static_cast<size_t>(i)] = start;
-        e = start + W;
-    }
+} // namespace
 
-    // Data centred under a longer heading shifts the columns after it; a line that would
-    // then pass the room is made wider rather than cut.
-    int end = 0;
-    for (int i = 1; i <= CurPage.LabelCount; ++i) {
-        const int slot = ReportColumns[static_cast<size_t>(i)];
-        const int start = ReportColumnStarts[static_cast<size_t>(i)];
-        if (slot >= 1 && start > 0) end = std::max(end, start + width(slot) - 1);
+void LayoutReportColumns() {
+    ReportColumns.assign(SlotCount + 1, 0);
+    ReportColumnStarts.assign(SlotCount + 1, 0);
+    ReportColumnGaps.assign(SlotCount + 1, 0);
+    LabelTexts.assign(SlotCount + 1, "");
+    LabelWidths.assign(SlotCount + 1, 0);
+    ColumnLayout L;
+    L.readOptions();
+    L.chooseColumns();
+    L.headings();
+    L.fitToRoom();
+    if (!L.acceptWidth()) {
+        RetCode = 0;
+        return;
     }
-    if (!freeForm && end > r) {
-        r = end;
-        CurPage.TotalWidth = r + margins;
-    }
-    CurPage.TextWidth = r;
-    CurPage.WrapWidth = r;
-    if (CurOptions.ShowIds != 0) CurOptions.ShowIds = idsMoved ? 2 : 1;
+    L.shareSpareRoom();
+    L.placeColumns();
+    CurPage.TextWidth = L.room;
+    CurPage.WrapWidth = L.room;
+    if (CurOptions.ShowIds != 0) CurOptions.ShowIds = L.idsMoved ? 2 : 1;
     RetCode = -1;
 }
 
@@ -356,7 +405,7 @@ void BuildTitleLine() {
         const int w = LabelWidths[static_cast<size_t>(slot)];
         const std::string& head = LabelTexts[static_cast<size_t>(slot)];
         const int h = static_cast<int>(head.size());
-        if (slot == 23 && CurOptions.LifeLine != 0) {
+        if (slot == SlotLifeBar && CurOptions.LifeLine != 0) {
             setMid(line, start, padTo(numText(TimeLineFirst), 4), 4);
             setMid(line, start + w - 5, rightIn(numText(TimeLineLast), 4), 4);
         }

@@ -13,6 +13,42 @@ namespace kv {
 
 // Column tables of the detail report: field slots in print order (elements 0..30, 0 = a
 // removed column), their start columns by list index, and the blanks before each slot.
+// The column slots of the detail report, 1 to SlotCount (ReportColumns holds slots, LabelTexts and
+// LabelWidths are indexed by them).
+enum ReportSlot : int {
+    SlotComments = 1,        // heading of the comment lines
+    SlotAhnentafel = 2,      // ahnentafel number
+    SlotRelation = 3,        // relationship
+    SlotLineage = 4,         // lineage
+    SlotName = 5,            // name
+    SlotId = 6,              // person id
+    SlotFatherId = 7,        // father's id
+    SlotMotherId = 8,        // mother's id
+    SlotSpouseId = 9,        // spouse's id
+    SlotSex = 10,            // sex
+    SlotAge = 11,            // age
+    SlotBirthDate = 12,      // birth date
+    SlotBirthPlace = 13,     // birth place
+    SlotBirthBelow = 14,     // birth date with the place below
+    SlotMarriageDate = 15,   // marriage date
+    SlotMarriagePlace = 16,  // marriage place
+    SlotMarriageBelow = 17,  // marriage date with the place below
+    SlotMarriageYears = 18,  // length of the marriage in years
+    SlotDeathDate = 19,      // death date
+    SlotDeathPlace = 20,     // death place
+    SlotDeathBelow = 21,     // death date with the place below
+    SlotLifeYears = 22,      // LifeLine years
+    SlotLifeBar = 23,        // LifeLine bar
+    SlotGeneration = 24,     // generation
+    SlotRelationNumber = 25, // relation number ("RNUM")
+    SlotEventsHeading = 26,  // events heading
+    SlotEventLabel1 = 27,    // event label
+    SlotEventLabel2 = 28,    // event label
+    SlotEventLabel3 = 29,    // event label
+    SlotEventLabel4 = 30,    // event label
+};
+constexpr int SlotCount = 30;
+
 extern std::vector<int> ReportColumns;
 extern std::vector<int> ReportColumnStarts;
 extern std::vector<int> ReportColumnGaps;

@@ -36,7 +36,7 @@ namespace {
 
 // What one run keeps while it walks the work file.
 struct Run {
-    int D = 0;
+    int deepestLevel = 0; // the work file's deepest descendant level
     bool freeForm = false, lifeLine = false, ageMode2 = false, idsMoved = false;
     bool extraMark = false;
     std::vector<int> personPage, personLine;
@@ -46,12 +46,13 @@ struct Run {
     std::string marks, background, life;
     double scale = 0;
     // The entry being printed.
-    int person = 0, level = 0, u = 0, n = 0, flags = 0;
+    int person = 0, level = 0, flags = 0;
+    int generationsUp = 0, netGeneration = 0; // of the entry from the base
     bool ancestor = false, repeat = false;
     double ahnentafel = 0, prevAhnentafel = 0;
     int prevPerson = 0;
 };
-Run R;
+Run run;
 
 // A line's values: the person in PersonBuf with vitals, and the family on the line.
 struct LineValues {
@@ -116,12 +117,12 @@ std::string pageLineText(int page, int line) {
 
 std::string lineage(bool front, bool spouseLine) {
     std::string out;
-    for (int j = 1; j < static_cast<int>(LevelSibling.size()) && j <= R.level; ++j) {
+    for (int j = 1; j < static_cast<int>(LevelSibling.size()) && j <= run.level; ++j) {
         const int sib = LevelSibling[static_cast<size_t>(j)];
         if (sib == 0) break;
         if (spouseLine) {
             out += "   ";
-        } else if (front && j < R.level) {
+        } else if (front && j < run.level) {
             out += " . ";
         } else {
             out += right(rightIn(numText(sib & 255), 2), 2);
@@ -133,7 +134,7 @@ std::string lineage(bool front, bool spouseLine) {
 
 void lifeBar(std::string& line, int start, int w) {
     if (w <= 0 || start <= 0) return; // a bar of no width has no scale
-    std::string bar = R.background;
+    std::string bar = run.background;
     bar.resize(static_cast<size_t>(w), bar.empty() ? ' ' : bar[0]);
     int p = 0;
     auto put = [&](int y, int kind) {
@@ -142,8 +143,8 @@ void lifeBar(std::string& line, int start, int w) {
             p = w;
             return;
         }
-        p = static_cast<int>(roundHalfEven((y - TimeLineFirst) / R.scale));
-        char c = R.marks[static_cast<size_t>(kind)];
+        p = static_cast<int>(roundHalfEven((y - TimeLineFirst) / run.scale));
+        char c = run.marks[static_cast<size_t>(kind)];
         if (p < 0) c = '<';
         if (p < 1) p = 1;
         if (p > w) {
@@ -157,9 +158,9 @@ void lifeBar(std::string& line, int start, int w) {
         put(self.BirthYear, 1);
         if (p < w && self.DeathYear < 9999)
             for (int q = p + 1; q <= w; ++q)
-                bar[static_cast<size_t>(q - 1)] = R.life[static_cast<size_t>(q - 1)];
+                bar[static_cast<size_t>(q - 1)] = run.life[static_cast<size_t>(q - 1)];
     }
-    if (R.marks.size() > 4 && R.marks[3] != ' ') {
+    if (run.marks.size() > 4 && run.marks[3] != ' ') {
         int child = self.FirstChild, guard = 0;
         while (child > 0 && guard++ < 1000) {
             GetNameRec(child);
@@ -170,7 +171,7 @@ void lifeBar(std::string& line, int start, int w) {
         }
         PersonBuf = self;
     }
-    if (R.marks.size() > 4 && R.marks[2] != ' ') {
+    if (run.marks.size() > 4 && run.marks[2] != ' ') {
         const FamilyREC saved = FamilyBuf;
         int fam = self.FirstFamily, guard = 0;
         while (fam > 0 && guard++ < 1000) {
@@ -186,7 +187,7 @@ void lifeBar(std::string& line, int start, int w) {
     if (self.DeathYear > 0 && self.DeathYear < 9999) {
         put(self.DeathYear, 4);
         for (int q = p + 1; q <= w; ++q)
-            bar[static_cast<size_t>(q - 1)] = R.background[static_cast<size_t>(q - 1)];
+            bar[static_cast<size_t>(q - 1)] = run.background[static_cast<size_t>(q - 1)];
     }
     setMid(line, start, bar, w);
 }
@@ -207,8 +208,9 @@ void duration(LineValues& v, int otherDeathYear, int otherDeathMD) {
     }
     v.endEmpty = ey == 0;
     v.duration.clear();
-    if (v.marrYear > 0 && !(R.ageMode2 && v.endEmpty))
-        v.duration = rightIn(trim(AgeText(v.marrMD, v.marrYear, emd, ey)), slotWidth(18));
+    if (v.marrYear > 0 && !(run.ageMode2 && v.endEmpty))
+        v.duration =
+            rightIn(trim(AgeText(v.marrMD, v.marrYear, emd, ey)), slotWidth(SlotMarriageYears));
 }
 
 void familyValues(LineValues& v) {
@@ -243,31 +245,32 @@ void freeText(const LineValues& v, bool own, bool marriageLine) {
     const std::string age = trim(v.age);
     if (own && CurOptions.AgeMode != 0 && CurOptions.AgeMode != 2 && PersonBuf.DeathYear == 0 &&
         !age.empty() && age != "??")
-        t += ", " + trim(labelText(11)) + " " + age;
+        t += ", " + trim(labelText(SlotAge)) + " " + age;
     const bool birthDate = CurOptions.DateMode && PersonBuf.BirthYear > 0 && !trim(v.bd).empty();
     const bool birthPlace = CurOptions.PlaceMode && !trim(v.bp).empty();
     if (own && (birthDate || birthPlace)) {
-        t += ", " + trim(labelText(12));
+        t += ", " + trim(labelText(SlotBirthDate));
         if (birthDate) t += " " + trim(v.bd);
-        if (birthPlace) t += " " + trim(labelText(13)) + " " + trim(v.bp);
+        if (birthPlace) t += " " + trim(labelText(SlotBirthPlace)) + " " + trim(v.bp);
     }
     const bool mDate = CurOptions.DateMode && v.marrYear > 0;
     const bool mPlace = CurOptions.PlaceMode && !v.marrPlace.empty();
     if (marriageLine && (mDate || mPlace)) {
-        t += ", " + trim(labelText(15));
+        t += ", " + trim(labelText(SlotMarriageDate));
         if (mDate) t += " " + trim(DateMonthText(v.marrMD, v.marrYear, 0));
-        if (mPlace) t += " " + trim(labelText(16)) + " " + v.marrPlace;
+        if (mPlace) t += " " + trim(labelText(SlotMarriagePlace)) + " " + v.marrPlace;
         if (CurOptions.AgeMode != 0 && v.marrYear > 0 && !v.duration.empty())
-            t += " " + trim(labelText(18)) + " " + trim(v.duration) + rtrim(v.durMark) + " " +
-                 R.tYears;
+            t += " " + trim(labelText(SlotMarriageYears)) + " " + trim(v.duration) +
+                 rtrim(v.durMark) + " " + run.tYears;
     }
     const bool dDate = CurOptions.DateMode && PersonBuf.DeathYear > 0 && !trim(v.dd).empty();
     const bool dPlace = CurOptions.PlaceMode && !trim(v.dp).empty();
     if (own && (dDate || dPlace)) {
-        t += ", " + trim(labelText(19));
+        t += ", " + trim(labelText(SlotDeathDate));
         if (dDate) t += " " + trim(v.dd);
-        if (dPlace) t += " " + trim(labelText(20)) + " " + trim(v.dp);
-        if (CurOptions.AgeMode != 0 && !age.empty() && age != "??") t += " " + R.tAtAge + " " + age;
+        if (dPlace) t += " " + trim(labelText(SlotDeathPlace)) + " " + trim(v.dp);
+        if (CurOptions.AgeMode != 0 && !age.empty() && age != "??")
+            t += " " + run.tAtAge + " " + age;
     }
     if (!t.empty()) {
         WrapBuf = t;
@@ -275,88 +278,174 @@ void freeText(const LineValues& v, bool own, bool marriageLine) {
     }
 }
 
-// Builds and prints one line: the entry's own line or a spouse line.
-void printLine(LineValues& v) {
-    const bool own = !v.spouseLine || v.withSpouse;
-    const bool entryLine = !v.spouseLine;
-    const bool marriageLine = v.familyOn;
-    std::string& line = LineBuf;
-    line = space(std::max<size_t>(line.size(), static_cast<size_t>(CurPage.TotalWidth) + 1));
-    if (R.secondLine.size() < line.size()) R.secondLine = space(line.size());
+// The id cells, which stand before or after the name.
+bool idCell(std::string& line, int slot, int s, int w, const LineValues& v) {
+    switch (slot) {
+    case SlotId:
+        cell(line, s, w, RecNoText(PersonBuf.Id, 5));
+        return true;
+    case SlotFatherId:
+        cell(line, s, w + 1, RecNoText(PersonBuf.Father, 5) + QualifierMark("FID"));
+        return true;
+    case SlotMotherId:
+        cell(line, s, w + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
+        return true;
+    case SlotSpouseId:
+        if (v.withSpouse || v.spouseLine) cell(line, s, w, RecNoText(v.spouseId, 5));
+        return true;
+    default:
+        return false;
+    }
+}
 
-    const int nameCol = columnOf(5);
+// The columns before the name: generation, relation number, ahnentafel number, relationship,
+// lineage and the ids.
+void leadColumns(std::string& line, LineValues& v) {
+    const bool entryLine = !v.spouseLine;
     for (int i = 1; i <= CurPage.FirstLabel; ++i) {
         const int slot = colSlot(i), s = colStart(i), w = slotWidth(slot);
         if (slot <= 0 || s <= 0) continue;
+        if (idCell(line, slot, s, w, v)) continue;
         switch (slot) {
-        case 24:
-            if (entryLine && R.n != R.lastGen) {
-                cell(line, s, w, rightIn(numText(R.n), w));
-                R.lastGen = R.n;
+        case SlotGeneration:
+            if (entryLine && run.netGeneration != run.lastGen) {
+                cell(line, s, w, rightIn(numText(run.netGeneration), w));
+                run.lastGen = run.netGeneration;
             }
             break;
-        case 25:
-            if (entryLine && (!v.printedBefore || R.level == 0))
-                cell(line, s, w, RecNoText(R.relationNumber, w));
+        case SlotRelationNumber:
+            if (entryLine && (!v.printedBefore || run.level == 0))
+                cell(line, s, w, RecNoText(run.relationNumber, w));
             break;
-        case 2:
-            if (entryLine && R.ancestor) {
-                cell(line, s, w, rightIn(numText(static_cast<long long>(R.ahnentafel)), w));
-                setMid(line, s + w, std::string(1, markChar(R.flags & 3)));
+        case SlotAhnentafel:
+            if (entryLine && run.ancestor) {
+                cell(line, s, w, rightIn(numText(static_cast<long long>(run.ahnentafel)), w));
+                setMid(line, s + w, std::string(1, markChar(run.flags & 3)));
             }
             break;
-        case 3:
+        case SlotRelation:
             cell(line, s, w, v.rel);
             v.rel.clear();
             break;
-        case 4:
+        case SlotLineage:
             cell(line, s, w, lineage(false, v.spouseLine));
-            break;
-        case 6:
-            cell(line, s, w, RecNoText(PersonBuf.Id, 5));
-            break;
-        case 7:
-            cell(line, s, w + 1, RecNoText(PersonBuf.Father, 5) + QualifierMark("FID"));
-            break;
-        case 8:
-            cell(line, s, w + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
-            break;
-        case 9:
-            if (v.withSpouse || v.spouseLine) cell(line, s, w, RecNoText(v.spouseId, 5));
             break;
         default:
             break;
         }
     }
+}
+
+// The back reference of a person printed before.
+std::string seePriorText(const LineValues& v) {
+    return "(" + run.tSeePrior + " " + numText(std::abs(v.pageSeen)) + " " + run.tLine + " " +
+           numText(v.lineSeen) + ")";
+}
+
+// One data cell after the name.
+void dataCell(std::string& line, int slot, int s, const LineValues& v, bool own,
+              bool marriageLine) {
+    const int cw = slotWidth(slot);
+    const bool below = CurOptions.PlacesBelow == -1;
+    std::string& placeLine = below ? run.secondLine : line;
+    if (idCell(line, slot, s, cw, v)) return;
+    switch (slot) {
+    case SlotSex:
+        if (own) cell(line, s, cw, mid(genderEntry(), 2, 1));
+        break;
+    case SlotAge:
+        if (own && !(run.ageMode2 && PersonBuf.DeathYear == 0) && trim(v.age) != "??")
+            cell(line, s, cw, rightIn(trim(v.age), cw));
+        break;
+    case SlotBirthDate:
+    case SlotBirthBelow:
+        if (own && PersonBuf.BirthYear > 0) cell(line, s, cw, v.bd);
+        if (own && slot == SlotBirthBelow) cell(run.secondLine, s, cw, rtrim(v.bp));
+        break;
+    case SlotBirthPlace:
+        if (own) cell(placeLine, s, cw, rtrim(v.bp));
+        break;
+    case SlotMarriageDate:
+    case SlotMarriageBelow:
+        if (marriageLine && v.marrYear > 0) {
+            cell(line, s, cw, DateMonthText(v.marrMD, v.marrYear, 1));
+            if (CurOptions.AgeMode && below && !v.duration.empty()) {
+                setMid(line, s + 12, right(v.duration, 3), 3);
+                setMid(line, s + 15, v.durMark, 1);
+                setMid(line, s + 17, run.tYears, 5);
+            }
+        }
+        if (marriageLine && slot == SlotMarriageBelow) cell(run.secondLine, s, cw, v.marrPlace);
+        break;
+    case SlotMarriagePlace:
+        if (marriageLine && !v.marrPlace.empty()) cell(placeLine, s, cw, v.marrPlace);
+        break;
+    case SlotMarriageYears:
+        if (marriageLine && v.marrYear > 0 && !v.duration.empty())
+            cell(line, s, cw, v.duration + v.durMark);
+        break;
+    case SlotDeathDate:
+    case SlotDeathBelow:
+        if (own && PersonBuf.DeathYear > 0 && PersonBuf.DeathYear < 9999) cell(line, s, cw, v.dd);
+        if (own && slot == SlotDeathBelow) cell(run.secondLine, s, cw, rtrim(v.dp));
+        break;
+    case SlotDeathPlace:
+        if (own) cell(placeLine, s, cw, rtrim(v.dp));
+        break;
+    case SlotLifeYears:
+        if (PersonBuf.BirthYear > 0) setMid(line, s, rightIn(numText(PersonBuf.BirthYear), 4));
+        setMid(line, s + 4, "-");
+        if (PersonBuf.DeathYear == 9999)
+            setMid(line, s + 5, " ???");
+        else if (PersonBuf.DeathYear > 0)
+            setMid(line, s + 5, rightIn(numText(PersonBuf.DeathYear), 4));
+        break;
+    case SlotLifeBar:
+        if (own) lifeBar(line, s, cw);
+        break;
+    default:
+        break;
+    }
+}
+
+// Builds and prints one line: the entry's own line or a spouse line.
+void printLine(LineValues& v) {
+    const bool own = !v.spouseLine || v.withSpouse;
+    const bool marriageLine = v.familyOn;
+    std::string& line = LineBuf;
+    line = space(std::max<size_t>(line.size(), static_cast<size_t>(CurPage.TotalWidth) + 1));
+    if (run.secondLine.size() < line.size()) run.secondLine = space(line.size());
+
+    const int nameCol = columnOf(SlotName);
+    leadColumns(line, v);
 
     // The name cell.
     int ns = nameCol ? colStart(nameCol) : 1;
-    int w = slotWidth(5);
-    if (CurOptions.Lineage == -1 && !R.freeForm) {
+    int w = slotWidth(SlotName);
+    if (CurOptions.Lineage == -1 && !run.freeForm) {
         const std::string lin = lineage(true, v.spouseLine);
         cell(line, ns, w, lin);
         ns += static_cast<int>(lin.size());
         w -= static_cast<int>(lin.size());
     }
     if (v.spouseLine) {
-        cell(line, ns, w, R.tSpouse);
-        const int used = static_cast<int>(R.tSpouse.size()) + 1;
+        cell(line, ns, w, run.tSpouse);
+        const int used = static_cast<int>(run.tSpouse.size()) + 1;
         ns += used;
         w -= used;
     }
     const bool named = !v.spouseLine || v.withSpouse;
-    const std::string name = named ? rtrim(FormatName(0)) : "(" + R.tUnknown + ")";
+    const std::string name = named ? rtrim(FormatName(0)) : "(" + run.tUnknown + ")";
     EntryIndent = ns;
     CurPage.ContIndent = ns + 3;
 
     const bool full =
-        !v.printedBefore || (CurOptions.ShowRelation != 0 && (R.level > 0 || v.withSpouse));
-    if (R.freeForm) {
+        !v.printedBefore || (CurOptions.ShowRelation != 0 && (run.level > 0 || v.withSpouse));
+    if (run.freeForm) {
         CurPage.LineLen = ns;
         WrapBuf = name;
         if (!full) {
-            WrapBuf += " (" + R.tSeePrior + " " + numText(std::abs(v.pageSeen)) + " " + R.tLine +
-                       " " + numText(v.lineSeen) + ")";
+            WrapBuf += " " + seePriorText(v);
             WrapText();
             return;
         }
@@ -365,113 +454,37 @@ void printLine(LineValues& v) {
         return;
     }
     cell(line, ns, std::max(w, 0), name);
-    if (R.idsMoved && named) {
-        std::string ids = labelText(6) + "=" + RecNoText(PersonBuf.Id, 5) + "  " + labelText(7) +
-                          "=" + RecNoText(PersonBuf.Father, 5) + QualifierMark("FID") + "  " +
-                          labelText(8) + "=" + RecNoText(PersonBuf.Mother, 5) +
-                          QualifierMark("MID");
-        setMid(R.secondLine, ns, ids);
+    if (run.idsMoved && named) {
+        std::string ids = labelText(SlotId) + "=" + RecNoText(PersonBuf.Id, 5) + "  " +
+                          labelText(SlotFatherId) + "=" + RecNoText(PersonBuf.Father, 5) +
+                          QualifierMark("FID") + "  " + labelText(SlotMotherId) + "=" +
+                          RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID");
+        setMid(run.secondLine, ns, ids);
     }
     if (!full) {
         int after = 0;
         for (int i = nameCol + 1; i <= CurPage.LabelCount && !after; ++i)
             if (colSlot(i) > 0 && colStart(i) > 0) after = colStart(i);
         if (after == 0) after = ns + static_cast<int>(name.size()) + 1;
-        setMid(line, after,
-               "(" + R.tSeePrior + " " + numText(std::abs(v.pageSeen)) + " " + R.tLine + " " +
-                   numText(v.lineSeen) + ")");
+        setMid(line, after, seePriorText(v));
         return;
     }
-
-    const bool below = CurOptions.PlacesBelow == -1;
     for (int i = nameCol + 1; i <= CurPage.LabelCount; ++i) {
         const int slot = colSlot(i), s = colStart(i);
-        if (slot <= 0 || s <= 0) continue;
-        const int cw = slotWidth(slot);
-        std::string& placeLine = below ? R.secondLine : line;
-        switch (slot) {
-        case 6:
-            cell(line, s, cw, RecNoText(PersonBuf.Id, 5));
-            break;
-        case 7:
-            cell(line, s, cw + 1, RecNoText(PersonBuf.Father, 5) + QualifierMark("FID"));
-            break;
-        case 8:
-            cell(line, s, cw + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
-            break;
-        case 9:
-            if (v.withSpouse || v.spouseLine) cell(line, s, cw, RecNoText(v.spouseId, 5));
-            break;
-        case 10:
-            if (own) cell(line, s, cw, mid(genderEntry(), 2, 1));
-            break;
-        case 11:
-            if (own && !(R.ageMode2 && PersonBuf.DeathYear == 0) && trim(v.age) != "??")
-                cell(line, s, cw, rightIn(trim(v.age), cw));
-            break;
-        case 12:
-        case 14:
-            if (own && PersonBuf.BirthYear > 0) cell(line, s, cw, v.bd);
-            if (own && slot == 14) cell(R.secondLine, s, cw, rtrim(v.bp));
-            break;
-        case 13:
-            if (own) cell(placeLine, s, cw, rtrim(v.bp));
-            break;
-        case 15:
-        case 17:
-            if (marriageLine && v.marrYear > 0) {
-                cell(line, s, cw, DateMonthText(v.marrMD, v.marrYear, 1));
-                if (CurOptions.AgeMode && below && !v.duration.empty()) {
-                    setMid(line, s + 12, right(v.duration, 3), 3);
-                    setMid(line, s + 15, v.durMark, 1);
-                    setMid(line, s + 17, R.tYears, 5);
-                }
-            }
-            if (marriageLine && slot == 17) cell(R.secondLine, s, cw, v.marrPlace);
-            break;
-        case 16:
-            if (marriageLine && !v.marrPlace.empty()) cell(placeLine, s, cw, v.marrPlace);
-            break;
-        case 18:
-            if (marriageLine && v.marrYear > 0 && !v.duration.empty())
-                cell(line, s, cw, v.duration + v.durMark);
-            break;
-        case 19:
-        case 21:
-            if (own && PersonBuf.DeathYear > 0 && PersonBuf.DeathYear < 9999)
-                cell(line, s, cw, v.dd);
-            if (own && slot == 21) cell(R.secondLine, s, cw, rtrim(v.dp));
-            break;
-        case 20:
-            if (own) cell(placeLine, s, cw, rtrim(v.dp));
-            break;
-        case 22:
-            if (PersonBuf.BirthYear > 0) setMid(line, s, rightIn(numText(PersonBuf.BirthYear), 4));
-            setMid(line, s + 4, "-");
-            if (PersonBuf.DeathYear == 9999)
-                setMid(line, s + 5, " ???");
-            else if (PersonBuf.DeathYear > 0)
-                setMid(line, s + 5, rightIn(numText(PersonBuf.DeathYear), 4));
-            break;
-        case 23:
-            if (own) lifeBar(line, s, cw);
-            break;
-        default:
-            break;
-        }
+        if (slot > 0 && s > 0) dataCell(line, slot, s, v, own, marriageLine);
     }
 }
 
 // Prints a line through the columnar or LifeLine path, with its second line.
 void finishLine() {
-    if (R.freeForm) return;
+    if (run.freeForm) return;
     FlushLine();
     if (CurOptions.PlacesBelow == -1) {
-        if (!trim(R.secondLine).empty()) {
-            LineBuf = padTo(R.secondLine, LineBuf.size());
+        if (!trim(run.secondLine).empty()) {
+            LineBuf = padTo(run.secondLine, LineBuf.size());
             FlushLine();
         }
-        R.secondLine = space(R.secondLine.size());
+        run.secondLine = space(run.secondLine.size());
     }
 }
 
@@ -506,31 +519,121 @@ void events(int chain) {
     }
 }
 
+// The marriage on the entry's own line, or the spouse lines to follow it, as MarriedMode asks.
+void marriageOfEntry(LineValues& v, const NameREC& self, int& familyComments, bool& spouseLines) {
+    RelrBlocks.CurFamily = self.FirstFamily;
+    if (run.deepestLevel == 0) {
+        // In an ancestor file the marriage goes on the wife's line.
+        if (GenderCodes.size() > 2 && self.Sex == padTo(GenderCodes[2], 1) &&
+            run.ahnentafel == run.prevAhnentafel + 1 && run.prevPerson > 0) {
+            int fam = self.FirstFamily, guard = 0;
+            while (fam > 0 && guard++ < 1000) {
+                GetMiscRec(fam);
+                if (RetCode != -1) break;
+                const int other =
+                    FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
+                if (other == run.prevPerson) {
+                    familyValues(v);
+                    v.spouseId = other;
+                    familyComments = FamilyBuf.FirstComment;
+                    break;
+                }
+                fam =
+                    FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner1Next : FamilyBuf.Partner2Next;
+            }
+        }
+    } else if (RelrBlocks.CurFamily != 0 && (CurOptions.MarriedMode & 1)) {
+        GetMiscRec(RelrBlocks.CurFamily);
+        if (RetCode == -1) {
+            familyValues(v);
+            v.withSpouse = true;
+            v.spouseId = FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
+            familyComments = FamilyBuf.FirstComment;
+        }
+    } else if (CurOptions.MarriedMode & 2) {
+        BuildSpouseList(RelrBlocks);
+        spouseLines = true;
+    }
+}
+
+// The spouse lines under an entry: one for each family, or for the first only.
+void printSpouseLines(const NameREC& self) {
+    int guard = 0;
+    while (RelrBlocks.CurFamily != 0 && ReplyKey != 27 && guard++ < 1000) {
+        GetMiscRec(RelrBlocks.CurFamily);
+        if (RetCode != -1) break;
+        LineValues sv;
+        sv.spouseLine = true;
+        familyValues(sv);
+        const int spouse = FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
+        const int famComments = FamilyBuf.FirstComment;
+        NextSpouse(RelrBlocks);
+        sv.spouseId = spouse;
+        PersonBuf = NameREC{};
+        if (spouse > 0 && spouse < static_cast<int>(run.personPage.size())) {
+            GetNameRec(spouse);
+            if (RetCode == -1) sv.withSpouse = true;
+        }
+        if (sv.withSpouse) {
+            vitals(sv);
+            CommentHead = PersonBuf.FirstComment;
+            sv.pageSeen = run.personPage[static_cast<size_t>(spouse)];
+            sv.lineSeen = run.personLine[static_cast<size_t>(spouse)];
+            sv.printedBefore = sv.pageSeen != 0;
+            if (CurOptions.ShowRelation != 0 && sv.printedBefore)
+                sv.rel = ">" + pageLineText(sv.pageSeen, sv.lineSeen);
+        } else {
+            CommentHead = 0;
+        }
+        duration(sv, self.DeathYear, self.DeathMD);
+        CurPage.LastPage = 0;
+        CurPage.LastLine = 0;
+        if (sv.withSpouse) {
+            CurPage.RefPerson = spouse;
+            CurPage.RefKind = 3;
+            QueueReference();
+        }
+        printLine(sv);
+        finishLine();
+        if (CurOptions.Comments != 0 && !sv.printedBefore)
+            comments(true, famComments, true);
+        else
+            CommentHead = 0;
+        if (sv.withSpouse && !sv.printedBefore) {
+            run.personPage[static_cast<size_t>(spouse)] = -CurPage.LastPage;
+            run.personLine[static_cast<size_t>(spouse)] = static_cast<int>(CurPage.LastLine);
+        }
+        if (!(CurOptions.MarriedMode & 2)) break;
+    }
+    PersonBuf = self;
+}
+
 void entry(int type) {
     const int id = DescendantBuf.PersonId;
-    R.person = std::abs(id);
-    R.repeat = id < 0;
-    R.ancestor = type == 1 || type == 2;
-    R.flags = R.ancestor ? (AncestorBuf.Flags & 15) : DescendantBuf.Flags;
-    R.level = R.ancestor ? 0 : EntryLevelBuf.Level;
-    R.u = std::abs(WalkLevelBuf.Gen);
-    R.n = R.level - R.u;
-    if (R.person <= 0 || R.person >= static_cast<int>(R.personPage.size())) return;
+    run.person = std::abs(id);
+    run.repeat = id < 0;
+    run.ancestor = type == 1 || type == 2;
+    run.flags = run.ancestor ? (AncestorBuf.Flags & 15) : DescendantBuf.Flags;
+    run.level = run.ancestor ? 0 : EntryLevelBuf.Level;
+    run.generationsUp = std::abs(WalkLevelBuf.Gen);
+    run.netGeneration = run.level - run.generationsUp;
+    if (run.person <= 0 || run.person >= static_cast<int>(run.personPage.size())) return;
     LineValues v;
-    v.pageSeen = R.personPage[static_cast<size_t>(R.person)];
-    v.lineSeen = R.personLine[static_cast<size_t>(R.person)];
+    v.pageSeen = run.personPage[static_cast<size_t>(run.person)];
+    v.lineSeen = run.personLine[static_cast<size_t>(run.person)];
     v.printedBefore = v.pageSeen != 0;
-    if (!v.printedBefore || R.level == 0) R.relationNumber += 1;
+    if (!v.printedBefore || run.level == 0) run.relationNumber += 1;
 
-    if (CurPage.LineNo > 0 && (CurOptions.BlankLines != 0 || (R.ancestor && R.D > 0))) {
+    if (CurPage.LineNo > 0 &&
+        (CurOptions.BlankLines != 0 || (run.ancestor && run.deepestLevel > 0))) {
         LineBuf = space(LineBuf.size());
         PrintLine();
     }
-    if (R.ancestor) R.ahnentafel = AncestorBuf.Ahnentafel;
+    if (run.ancestor) run.ahnentafel = AncestorBuf.Ahnentafel;
 
     CurPage.LastPage = 0;
     CurPage.LastLine = 0;
-    CurPage.RefPerson = R.person;
+    CurPage.RefPerson = run.person;
     CurPage.RefKind = 1;
     QueueReference();
     CommentHead = PersonBuf.FirstComment;
@@ -540,44 +643,9 @@ void entry(int type) {
 
     int familyComments = 0;
     bool spouseLines = false;
-    RelrBlocks.CurPerson = R.person;
+    RelrBlocks.CurPerson = run.person;
     RelrBlocks.CurFamily = 0;
-    if (CurOptions.MarriedMode != 0) {
-        RelrBlocks.CurFamily = self.FirstFamily;
-        if (R.D == 0) {
-            // In an ancestor file the marriage goes on the wife's line.
-            if (GenderCodes.size() > 2 && self.Sex == padTo(GenderCodes[2], 1) &&
-                R.ahnentafel == R.prevAhnentafel + 1 && R.prevPerson > 0) {
-                int fam = self.FirstFamily, guard = 0;
-                while (fam > 0 && guard++ < 1000) {
-                    GetMiscRec(fam);
-                    if (RetCode != -1) break;
-                    const int other =
-                        FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
-                    if (other == R.prevPerson) {
-                        familyValues(v);
-                        v.spouseId = other;
-                        familyComments = FamilyBuf.FirstComment;
-                        break;
-                    }
-                    fam = FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner1Next
-                                                        : FamilyBuf.Partner2Next;
-                }
-            }
-        } else if (RelrBlocks.CurFamily != 0 && (CurOptions.MarriedMode & 1)) {
-            GetMiscRec(RelrBlocks.CurFamily);
-            if (RetCode == -1) {
-                familyValues(v);
-                v.withSpouse = true;
-                v.spouseId =
-                    FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
-                familyComments = FamilyBuf.FirstComment;
-            }
-        } else if (CurOptions.MarriedMode & 2) {
-            BuildSpouseList(RelrBlocks);
-            spouseLines = true;
-        }
-    }
+    if (CurOptions.MarriedMode != 0) marriageOfEntry(v, self, familyComments, spouseLines);
     if (v.familyOn) {
         int sy = 0, smd = 0;
         if (v.spouseId > 0) {
@@ -590,22 +658,23 @@ void entry(int type) {
         }
         duration(v, sy, smd);
     }
-    if (R.ancestor) {
-        R.prevAhnentafel = R.ahnentafel;
-        R.prevPerson = R.person;
+    if (run.ancestor) {
+        run.prevAhnentafel = run.ahnentafel;
+        run.prevPerson = run.person;
     }
 
     if (CurOptions.ShowRelation != 0) {
-        if (R.level > 0 && v.printedBefore) {
+        if (run.level > 0 && v.printedBefore) {
             v.rel = ">" + pageLineText(v.pageSeen, v.lineSeen);
         } else {
-            v.rel = RelationshipText("M", self.Sex, -R.u, R.n, RelationNames);
-            if (R.extraMark && (R.flags & 5)) v.rel = "*" + v.rel;
+            v.rel = RelationshipText("M", self.Sex, -run.generationsUp, run.netGeneration,
+                                     RelationNames);
+            if (run.extraMark && (run.flags & 5)) v.rel = "*" + v.rel;
         }
     }
     printLine(v);
     finishLine();
-    const bool notes = CurOptions.Comments != 0 && !v.printedBefore && !R.repeat;
+    const bool notes = CurOptions.Comments != 0 && !v.printedBefore && !run.repeat;
     if (notes)
         comments(true, familyComments, false);
     else
@@ -613,61 +682,12 @@ void entry(int type) {
     if (notes) events(eventChain);
 
     if (!v.printedBefore || v.pageSeen < 0) {
-        R.personPage[static_cast<size_t>(R.person)] = CurPage.LastPage;
-        R.personLine[static_cast<size_t>(R.person)] = static_cast<int>(CurPage.LastLine);
+        run.personPage[static_cast<size_t>(run.person)] = CurPage.LastPage;
+        run.personLine[static_cast<size_t>(run.person)] = static_cast<int>(CurPage.LastLine);
     }
 
-    if (spouseLines && R.D > 0 && !(R.repeat && R.level > 0)) {
-        int guard = 0;
-        while (RelrBlocks.CurFamily != 0 && ReplyKey != 27 && guard++ < 1000) {
-            GetMiscRec(RelrBlocks.CurFamily);
-            if (RetCode != -1) break;
-            LineValues sv;
-            sv.spouseLine = true;
-            familyValues(sv);
-            const int spouse =
-                FamilyBuf.Partner1 == self.Id ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
-            const int famComments = FamilyBuf.FirstComment;
-            NextSpouse(RelrBlocks);
-            sv.spouseId = spouse;
-            PersonBuf = NameREC{};
-            if (spouse > 0 && spouse < static_cast<int>(R.personPage.size())) {
-                GetNameRec(spouse);
-                if (RetCode == -1) sv.withSpouse = true;
-            }
-            if (sv.withSpouse) {
-                vitals(sv);
-                CommentHead = PersonBuf.FirstComment;
-                sv.pageSeen = R.personPage[static_cast<size_t>(spouse)];
-                sv.lineSeen = R.personLine[static_cast<size_t>(spouse)];
-                sv.printedBefore = sv.pageSeen != 0;
-                if (CurOptions.ShowRelation != 0 && sv.printedBefore)
-                    sv.rel = ">" + pageLineText(sv.pageSeen, sv.lineSeen);
-            } else {
-                CommentHead = 0;
-            }
-            duration(sv, self.DeathYear, self.DeathMD);
-            CurPage.LastPage = 0;
-            CurPage.LastLine = 0;
-            if (sv.withSpouse) {
-                CurPage.RefPerson = spouse;
-                CurPage.RefKind = 3;
-                QueueReference();
-            }
-            printLine(sv);
-            finishLine();
-            if (CurOptions.Comments != 0 && !sv.printedBefore)
-                comments(true, famComments, true);
-            else
-                CommentHead = 0;
-            if (sv.withSpouse && !sv.printedBefore) {
-                R.personPage[static_cast<size_t>(spouse)] = -CurPage.LastPage;
-                R.personLine[static_cast<size_t>(spouse)] = static_cast<int>(CurPage.LastLine);
-            }
-            if (!(CurOptions.MarriedMode & 2)) break;
-        }
-        PersonBuf = self;
-    }
+    if (spouseLines && run.deepestLevel > 0 && !(run.repeat && run.level > 0))
+        printSpouseLines(self);
     FlushLine();
 }
 
@@ -691,7 +711,7 @@ bool openFiles(int kind) {
 } // namespace
 
 void PrintRelativeReport(int kind) {
-    R = Run{};
+    run = Run{};
     const std::string code = kind == 1 ? "ARPT" : kind == 2 ? "DRPT" : "RRPT";
     BeginReport(code);
     if (RetCode != -1) return;
@@ -699,7 +719,7 @@ void PrintRelativeReport(int kind) {
         endAll();
         return;
     }
-    R.D = WorkHeader.HighLevel;
+    run.deepestLevel = WorkHeader.HighLevel;
     int type = 0;
     int32_t pos = 0;
     WalkWorkFile("BASE", type, pos);
@@ -711,7 +731,7 @@ void PrintRelativeReport(int kind) {
 
     bool generationOrder = true;
     CurOptions.Lineage = 0;
-    if (R.D > 0) {
+    if (run.deepestLevel > 0) {
         ShowMsg("RELRM011");
         if (ReplyKey == 27) return endAll();
         generationOrder = LastReply == "1";
@@ -725,9 +745,9 @@ void PrintRelativeReport(int kind) {
     if (ReplyKey == 27) return endAll();
     CurOptions.FreeForm = LastReply == "2" ? -1 : 0;
     CurOptions.LifeLine = LastReply == "3" ? -1 : 0;
-    R.freeForm = CurOptions.FreeForm != 0;
-    R.lifeLine = CurOptions.LifeLine != 0;
-    if (R.lifeLine) {
+    run.freeForm = CurOptions.FreeForm != 0;
+    run.lifeLine = CurOptions.LifeLine != 0;
+    if (run.lifeLine) {
         TimeLineFirst = TimeLineLast = 0;
         for (;;) {
             GetTLYears(TimeLineFirst, TimeLineLast);
@@ -739,45 +759,45 @@ void PrintRelativeReport(int kind) {
 
     LayoutReportColumns();
     if (RetCode != -1) return endAll();
-    R.ageMode2 = CurOptions.AgeMode == 2;
-    R.idsMoved = CurOptions.ShowIds == 2;
+    run.ageMode2 = CurOptions.AgeMode == 2;
+    run.idsMoved = CurOptions.ShowIds == 2;
     CurOptions.ShowIds = CurOptions.ShowIds != 0 ? -1 : 0;
     OpenReportOutput();
     if (RetCode != -1) return endAll();
     WorkHeader.Options = (WorkHeader.Options & ~3) | (generationOrder ? 1 : 2);
 
     BuildTitleLine();
-    R.tSpouse = namedText("SPOUSE");
-    R.tYears = namedText("YEARS");
-    R.tAtAge = namedText("ATAGE");
-    R.tUnknown = namedText("UNKNOWN");
-    R.tSeePrior = namedText("SEEPRIOR");
-    R.tLine = namedText("LINE");
+    run.tSpouse = namedText("SPOUSE");
+    run.tYears = namedText("YEARS");
+    run.tAtAge = namedText("ATAGE");
+    run.tUnknown = namedText("UNKNOWN");
+    run.tSeePrior = namedText("SEEPRIOR");
+    run.tLine = namedText("LINE");
     RelrBlocks.SpouseOrder = 0;
     if (CurOptions.MarriedMode & 2) RelrBlocks.SpouseOrder = rptOption("SP12") == 1 ? -1 : 0;
-    R.extraMark = rptOption("EXAD") == 1;
-    if (R.lifeLine) {
-        const int w = slotWidth(23);
-        R.scale = w > 0 ? static_cast<double>(TimeLineLast - TimeLineFirst) / w : 0;
+    run.extraMark = rptOption("EXAD") == 1;
+    if (run.lifeLine) {
+        const int w = slotWidth(SlotLifeBar);
+        run.scale = w > 0 ? static_cast<double>(TimeLineLast - TimeLineFirst) / w : 0;
         auto ch = [](const char* c) { return static_cast<char>(rptOption(c) & 255); };
-        R.marks = std::string("<") + ch("TLBD") + ch("TLMD") + ch("TLBC") + ch("TLDD") + ">";
-        R.background = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLBL"));
-        R.life = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLLL"));
+        run.marks = std::string("<") + ch("TLBD") + ch("TLMD") + ch("TLBC") + ch("TLDD") + ">";
+        run.background = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLBL"));
+        run.life = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLLL"));
     }
-    if (R.freeForm) CurPage.CommentIndent = 0;
-    R.secondLine = space(512);
+    if (run.freeForm) CurPage.CommentIndent = 0;
+    run.secondLine = space(512);
 
     int passes = 0;
     do {
         ShowMsg("XXXXM015");
         const size_t persons = static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1;
-        R.personPage.assign(persons, 0);
-        R.personLine.assign(persons, 0);
+        run.personPage.assign(persons, 0);
+        run.personLine.assign(persons, 0);
         ReplyKey = 0;
-        R.relationNumber = 0;
-        R.lastGen = -1;
-        R.prevAhnentafel = 0;
-        R.prevPerson = 0;
+        run.relationNumber = 0;
+        run.lastGen = -1;
+        run.prevAhnentafel = 0;
+        run.prevPerson = 0;
         CurPage.LinePerson = 0;
         WalkWorkFile("BASE", type, pos);
         if (type != 1) break;
@@ -790,8 +810,8 @@ void PrintRelativeReport(int kind) {
         EndReport();
     } while (OutDest.NextPass == -1 && ++passes < 1000);
     CloseFamilyFile();
-    R.personPage.assign(1, 0);
-    R.personLine.assign(1, 0);
+    run.personPage.assign(1, 0);
+    run.personLine.assign(1, 0);
 }
 
 } // namespace kv

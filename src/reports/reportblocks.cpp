@@ -172,6 +172,113 @@ void PrintCommentLines(BlockState& s) {
     FlushLine();
 }
 
+namespace {
+
+// The texts of one event line, filled with the fill character where a field is empty.
+struct EventTexts {
+    std::string desc, date, mark, place, importance;
+    bool hasComments = false;
+};
+
+// Reads the event at EventCursor; false when it cannot be read. A blank group sheet reads
+// nothing and keeps the fill.
+bool readEventTexts(const BlockState& s, bool group, bool reg, EventTexts& t) {
+    const char fill = group ? static_cast<char>(s.FillChar) : ' ';
+    t.desc.assign(reg ? 25 : 30, fill);
+    t.date.assign(group || reg ? 11 : 12, fill);
+    t.mark.assign(1, fill);
+    t.place.assign(41, fill);
+    t.importance.assign(3, fill);
+    CommentHead = 0;
+    if (group && s.NoDataSheet == -1) return true;
+    GetMiscRec(EventCursor);
+    if (RetCode != -1) return false;
+    CommentHead = EventBuf.FirstComment;
+    t.hasComments = CommentHead != 0;
+    t.desc = eventDescription(EventBuf.Code);
+    t.date = DateMonthText(EventBuf.MD, EventBuf.Year, 0);
+    t.mark = rtrim(EventBuf.DateMark);
+    if (EventBuf.LongPlace != 0) {
+        const EventREC ev = EventBuf;
+        GetMiscRec(EventBuf.LongPlace);
+        t.place = RetCode == -1 ? LongPlaceBuf.Place : ev.Place;
+        EventBuf = ev;
+    } else {
+        t.place = EventBuf.Place;
+    }
+    const int n = asc(EventBuf.Importance);
+    if (n > 0)
+        t.importance = reg ? numText(n) : " " + numText(n);
+    else if (!group)
+        t.importance.clear();
+    return true;
+}
+
+// Lays the event line into LineBuf: number or code label, description, then date, place and
+// importance, each after its label, in columns or as running text.
+void layEventLine(const BlockState& s, const EventLayout& L, const EventTexts& t, bool group,
+                  bool reg, bool freeForm, size_t width) {
+    PageState& pg = CurPage;
+    LineBuf = std::string(width, ' ');
+    long c;
+    if (freeForm) {
+        pg.LineLen = L.freeStart;
+        pg.ContIndent = L.freeCont;
+        setMid(LineBuf, 1, RecNoZeroText(EventNo, 2) + ":");
+        c = reg ? blanksAt(LineBuf, 4, 2) : 4;
+    } else {
+        pg.LineLen = L.colStart;
+        pg.ContIndent = L.colCont;
+        const int at = group ? 3 : pg.LineLen;
+        setMid(LineBuf, at, labelText(L.codeSlot));
+        c = at + labelWidth(L.codeSlot);
+    }
+    setMid(LineBuf, reg ? 5 : c + 1, t.desc, static_cast<long>(t.desc.size()));
+    long n = c + 25;
+
+    auto partStart = [&]() {
+        if (freeForm) {
+            c = blanksAt(LineBuf, c, 2);
+            setMid(LineBuf, c, ",");
+            c += 2;
+        } else {
+            c = n;
+        }
+    };
+    const bool columnar = !freeForm;
+    if (!rtrim(t.date).empty() || columnar) {
+        partStart();
+        setMid(LineBuf, c, labelText(L.dateSlot));
+        c += labelWidth(L.dateSlot);
+        setMid(LineBuf, c + 1, trim(t.date), 12);
+        n = c + 12;
+        if (!rtrim(t.mark).empty()) {
+            if (freeForm) n = blanksAt(LineBuf, c, 2);
+            setMid(LineBuf, n, "(" + t.mark + ")", 3);
+            n += 5;
+        }
+    }
+    if (!rtrim(t.place).empty() || columnar) {
+        partStart();
+        setMid(LineBuf, c, labelText(L.placeSlot));
+        c += labelWidth(L.placeSlot);
+        setMid(LineBuf, c + 1, rtrim(t.place));
+        n = c + (SysState.LongPlaces != 0 ? 41 : 22);
+    }
+    const bool importanceWanted = s.Program == BlockProgram::Relation
+                                      ? freeForm && !rtrim(t.importance).empty()
+                                      : (!rtrim(t.importance).empty() || columnar);
+    if (importanceWanted) {
+        partStart();
+        setMid(LineBuf, c, labelText(L.importanceSlot));
+        c += labelWidth(L.importanceSlot);
+        setMid(LineBuf, c + 1, t.importance, 3);
+        n = c + 4;
+    }
+}
+
+} // namespace
+
 void PrintEventSection(BlockState& s, const std::string& request) {
     const EventLayout L = eventLayout(s.Program);
     const bool group = s.Program == BlockProgram::Group;
@@ -189,92 +296,10 @@ void PrintEventSection(BlockState& s, const std::string& request) {
     if (request != "DATA") return;
 
     EventNo += 1;
-    const char fill = group ? static_cast<char>(s.FillChar) : ' ';
-    std::string desc(reg ? 25 : 30, fill), date(group || reg ? 11 : 12, fill);
-    std::string mark(1, fill), place(41, fill), importance(3, fill);
-    CommentHead = 0;
-    bool hasComments = false;
-    if (!(group && s.NoDataSheet == -1)) {
-        GetMiscRec(EventCursor);
-        if (RetCode != -1) return;
-        CommentHead = EventBuf.FirstComment;
-        hasComments = CommentHead != 0;
-        desc = eventDescription(EventBuf.Code);
-        date = DateMonthText(EventBuf.MD, EventBuf.Year, 0);
-        mark = rtrim(EventBuf.DateMark);
-        if (EventBuf.LongPlace != 0) {
-            const EventREC ev = EventBuf;
-            GetMiscRec(EventBuf.LongPlace);
-            place = RetCode == -1 ? LongPlaceBuf.Place : ev.Place;
-            EventBuf = ev;
-        } else {
-            place = EventBuf.Place;
-        }
-        const int n = asc(EventBuf.Importance);
-        if (n > 0)
-            importance = reg ? numText(n) : " " + numText(n);
-        else if (!group)
-            importance.clear();
-    }
-
-    PageState& pg = CurPage;
+    EventTexts t;
+    if (!readEventTexts(s, group, reg, t)) return;
     const size_t width = std::max<size_t>(LineBuf.size(), 512);
-    LineBuf = std::string(width, ' ');
-    long c;
-    if (freeForm) {
-        pg.LineLen = L.freeStart;
-        pg.ContIndent = L.freeCont;
-        setMid(LineBuf, 1, RecNoZeroText(EventNo, 2) + ":");
-        c = reg ? blanksAt(LineBuf, 4, 2) : 4;
-    } else {
-        pg.LineLen = L.colStart;
-        pg.ContIndent = L.colCont;
-        const int at = group ? 3 : pg.LineLen;
-        setMid(LineBuf, at, labelText(L.codeSlot));
-        c = at + labelWidth(L.codeSlot);
-    }
-    setMid(LineBuf, reg ? 5 : c + 1, desc, static_cast<long>(desc.size()));
-    long n = c + 25;
-
-    auto partStart = [&]() {
-        if (freeForm) {
-            c = blanksAt(LineBuf, c, 2);
-            setMid(LineBuf, c, ",");
-            c += 2;
-        } else {
-            c = n;
-        }
-    };
-    const bool columnar = !freeForm;
-    if (!rtrim(date).empty() || columnar) {
-        partStart();
-        setMid(LineBuf, c, labelText(L.dateSlot));
-        c += labelWidth(L.dateSlot);
-        setMid(LineBuf, c + 1, trim(date), 12);
-        n = c + 12;
-        if (!rtrim(mark).empty()) {
-            if (freeForm) n = blanksAt(LineBuf, c, 2);
-            setMid(LineBuf, n, "(" + mark + ")", 3);
-            n += 5;
-        }
-    }
-    if (!rtrim(place).empty() || columnar) {
-        partStart();
-        setMid(LineBuf, c, labelText(L.placeSlot));
-        c += labelWidth(L.placeSlot);
-        setMid(LineBuf, c + 1, rtrim(place));
-        n = c + (SysState.LongPlaces != 0 ? 41 : 22);
-    }
-    const bool importanceWanted = s.Program == BlockProgram::Relation
-                                      ? freeForm && !rtrim(importance).empty()
-                                      : (!rtrim(importance).empty() || columnar);
-    if (importanceWanted) {
-        partStart();
-        setMid(LineBuf, c, labelText(L.importanceSlot));
-        c += labelWidth(L.importanceSlot);
-        setMid(LineBuf, c + 1, importance, 3);
-        n = c + 4;
-    }
+    layEventLine(s, L, t, group, reg, freeForm, width);
     if (freeForm) {
         WrapBuf = rtrim(LineBuf);
         LineBuf = std::string(width, ' ');
@@ -282,7 +307,7 @@ void PrintEventSection(BlockState& s, const std::string& request) {
     } else {
         FlushLine();
     }
-    if (s.EventComments != 0 && (group || hasComments)) {
+    if (s.EventComments != 0 && (group || t.hasComments)) {
         if (group) s.FillLines = s.FillLines > 0 ? s.FillLines : 0;
         PrintCommentLines(s);
     } else {
