@@ -19,6 +19,7 @@
 #include "dialogs/frmQRKWList.h"
 #include "dialogs/frmQRKWMsg.h"
 #include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -48,9 +49,8 @@ const char* const BoxFont = "MS LineDraw";
 
 // Commands whose forms are not part of the program yet: their buttons stay disabled.
 const std::set<std::string>& unbuiltCommands() {
-    static const std::set<std::string> s{"Spouse", "Res",     "Notes",    "Events",
-                                         "Educ",   "Work",    "Military", "Medical",
-                                         "Search", "RELCalc", "Date Calc"};
+    static const std::set<std::string> s{"Spouse",   "Res",     "Events", "Educ",    "Work",
+                                         "Military", "Medical", "Search", "RELCalc", "Date Calc"};
     return s;
 }
 
@@ -299,9 +299,13 @@ void frmQRKWUPDT::Form_Unload(int& Cancel) {
 }
 
 void frmQRKWUPDT::UnloadQRKWForms() {
-    // The get-data dialog, the comments form and the other companions of later work are
-    // not in the program yet; those that are go in the designed order.
+    // The companions of later work are not in the program yet; those that are go in the
+    // designed order, and unsaved comments that the user keeps stop the unloading.
     if (formBitSet("frmQRKWMsg")) kv::frmQRKWMsg.Unload();
+    if (formBitSet("frmQRKWNote") && !kv::frmQRKWNote.Unload()) {
+        RetCode = 0;
+        return;
+    }
     if (formBitSet("frmQRKWPare")) kv::frmQRKWPare.Unload();
     if (formBitSet("frmQRKWChld")) kv::frmQRKWChld.Unload();
     RetCode = -1;
@@ -756,6 +760,10 @@ void frmQRKWUPDT::cmdBUTTON_Click(int Index) {
     } else if (caption == "Children") {
         int id = curId_, none = 0, gl = genLevel_;
         kv::frmQRKWChld->ShowCHILDREN(id, none, gl);
+    } else if (caption == "Notes") {
+        if (PersonBuf.Id != curId_) GetNameRec(curId_);
+        int head = PersonBuf.FirstComment, kind = 1, id = curId_;
+        kv::frmQRKWNote->ViewCOMMENTS(head, kind, id);
     } else if (caption == "Other") {
         cmdSetup(mode_ == 5 ? 6 : 5);
     } else if (caption == "Change") {

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/text.h"
+#include "store/commenttext.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 #include "store/setupstore.h"
@@ -318,7 +319,7 @@ void PrintComments(int& chain, int& printed) {
         std::string text = braceText(raw, hiding, endsHidden);
         size_t slash;
         while ((slash = text.find('\\')) != std::string::npos && !cancelled()) {
-            pending += text.substr(0, slash);
+            pending += commentLineText(text.substr(0, slash));
             const int32_t before = pg.TotalLines;
             wrapPending();
             // The break starts a new line: the text before it is put out, or an empty line
@@ -329,7 +330,7 @@ void PrintComments(int& chain, int& printed) {
             }
             text = text.substr(slash + 1);
         }
-        pending += rtrim(text);
+        pending += commentLineText(rtrim(text));
         wrapPending();
         if (raw[37] == ' ' || endsHidden) pending += " ";
         chain = next;

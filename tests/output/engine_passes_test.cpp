@@ -157,6 +157,7 @@ TEST(ReportPasses, CommentChainsJoinRecordsAndHandleBracesAndBreaks) {
         {"shown", 1, {"word1 {secret} word2"}, {"Notes: word1  secret  word2"}},
         {"hidden over records", 2, {"keep {this goes", "and this} back"}, {"Notes: keep   back"}},
         {"break", 0, {"Short\\Next line"}, {"Notes: Short", "Next line"}},
+        {"typed backslash", 0, {"In C:\x81" "FAMILY\\Next line"}, {"Notes: In C:\\FAMILY", "Next line"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

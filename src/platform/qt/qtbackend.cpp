@@ -479,7 +479,9 @@ void QtBackend::connectSignals(Control& c, QWidget* w) {
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         auto report = [t, edited] {
             QTextCursor k = t->textCursor();
-            edited(cp(t->toPlainText()), k.selectionStart(), k.selectionEnd() - k.selectionStart());
+            const std::string text = cp(t->toPlainText());
+            const int start = modelPos(text, k.selectionStart());
+            edited(modelLines(text), start, modelPos(text, k.selectionEnd()) - start);
         };
         connect(t, &QTextEdit::textChanged, this, report);
         connect(t, &QTextEdit::cursorPositionChanged, this, report);
@@ -656,14 +658,17 @@ void QtBackend::syncControl(Control& c, Prop p) {
                 t->setLineWrapMode(whole ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
                 t->document()->setDefaultTextOption(option);
             }
-            if ((p == Prop::Text || p == Prop::Style) && cp(t->toPlainText()) != m.Text()) {
-                t->setPlainText(m.BoxDrawing() ? reportTextQt(m.Text(), true) : qs(m.Text()));
+            const std::string lines = editorLines(m.Text());
+            if ((p == Prop::Text || p == Prop::Style) && cp(t->toPlainText()) != lines) {
+                t->setPlainText(m.BoxDrawing() ? reportTextQt(lines, true) : qs(lines));
             }
             if (p == Prop::Text || p == Prop::Selection || p == Prop::Style) {
                 QTextCursor k = t->textCursor();
                 int n = static_cast<int>(t->toPlainText().size());
-                k.setPosition(std::min(m.SelStart(), n));
-                k.setPosition(std::min(m.SelStart() + m.SelLength(), n), QTextCursor::KeepAnchor);
+                const int start = editorPos(m.Text(), m.SelStart());
+                const int end = editorPos(m.Text(), m.SelStart() + m.SelLength());
+                k.setPosition(std::min(start, n));
+                k.setPosition(std::min(end, n), QTextCursor::KeepAnchor);
                 t->setTextCursor(k);
             }
         }
