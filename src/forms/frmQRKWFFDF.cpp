@@ -655,6 +655,7 @@ void frmQRKWFFDF::cmdSAVE_Click() {
     } catch (const RunError& e) {
         // The definition file on disk stays as it was.
         MsgValues.FileName = fixed(fdfFileName(), 100);
+        discardFdfFile();
         ShowErrMsg("XXXXM030", e.Number, StepSetups);
         RetCode = 0;
         CloseFamilyFile();

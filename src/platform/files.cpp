@@ -1,6 +1,8 @@
-// The file layer: classic drives and paths over Linux folders, and the open-file table.
+// The file layer: classic drives and paths over Linux folders, the open-file table, and the
+// journals that make a change of several files whole or absent after a kill.
 #include "platform/files.h"
 
+#include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
@@ -16,24 +18,36 @@ namespace kv {
 
 int errnoToErrNo(int err) {
     switch (err) {
-    case ENOENT: return ErrFileNotFound;
-    case ENOTDIR: return ErrPathNotFound;
+    case ENOENT:
+        return ErrFileNotFound;
+    case ENOTDIR:
+        return ErrPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return ErrPermissionDenied;
-    case EEXIST: return ErrFileExists;
+    case EROFS:
+        return ErrPermissionDenied;
+    case EEXIST:
+        return ErrFileExists;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return ErrDiskFull;
+    case EFBIG:
+        return ErrDiskFull;
     case EMFILE:
-    case ENFILE: return ErrTooManyFiles;
-    case EIO: return ErrDeviceIO;
-    case ENAMETOOLONG: return ErrBadFileNameOrNumber;
-    case EBADF: return ErrBadFileNameOrNumber;
+    case ENFILE:
+        return ErrTooManyFiles;
+    case EIO:
+        return ErrDeviceIO;
+    case ENAMETOOLONG:
+        return ErrBadFileNameOrNumber;
+    case EBADF:
+        return ErrBadFileNameOrNumber;
     case ENXIO:
-    case ENODEV: return ErrDeviceUnavailable;
-    case EINVAL: return ErrInvalidCall;
-    default: return ErrPathFileAccess;
+    case ENODEV:
+        return ErrDeviceUnavailable;
+    case EINVAL:
+        return ErrInvalidCall;
+    default:
+        return ErrPathFileAccess;
     }
 }
 
@@ -59,7 +73,9 @@ void ensureDrives() {
     initDrives(home && *home ? home : "/root", cwd);
 }
 
-bool isSep(char c) { return c == '\\' || c == '/'; }
+bool isSep(char c) {
+    return c == '\\' || c == '/';
+}
 
 std::vector<std::string> splitParts(const std::string& s) {
     std::vector<std::string> parts;
@@ -177,6 +193,40 @@ std::map<int, OpenFile>& table() {
 int g_writeFaultIn = 0;
 int g_writeFaultErr = 0;
 std::function<void(const std::string&, OpenMode)> g_openHook;
+std::function<void()> g_changeHook;
+
+void noteChange() {
+    if (g_changeHook) g_changeHook();
+}
+
+// The open write batch: the Linux paths it holds writes for, and the writes in order.
+struct HeldWrite {
+    int file;
+    long long pos;
+    std::string bytes;
+};
+struct WriteBatch {
+    bool open = false;
+    std::vector<std::string> natives;
+    std::vector<std::string> files; // as the caller named them
+    std::vector<HeldWrite> writes;
+};
+WriteBatch g_batch;
+
+// The batch's number of an open file, or -1 when its writes go to disk.
+int heldFile(const OpenFile& f) {
+    if (!g_batch.open) return -1;
+    for (size_t i = 0; i < g_batch.natives.size(); ++i)
+        if (g_batch.natives[i] == f.native) return static_cast<int>(i);
+    return -1;
+}
+
+long long heldEnd(int file) {
+    long long end = 0;
+    for (const auto& w : g_batch.writes)
+        if (w.file == file) end = std::max(end, w.pos + static_cast<long long>(w.bytes.size()));
+    return end;
+}
 
 OpenFile& fileOf(int fn) {
     auto it = table().find(fn);
@@ -195,7 +245,8 @@ void countWrite() {
 long long sizeOf(const OpenFile& f) {
     struct stat st;
     if (::fstat(f.fd, &st) != 0) throw RunError(errnoToErrNo(errno));
-    return st.st_size;
+    int held = heldFile(f);
+    return held < 0 ? st.st_size : std::max<long long>(st.st_size, heldEnd(held));
 }
 
 std::string readAt(OpenFile& f, long long pos, size_t n) {
@@ -211,14 +262,30 @@ std::string readAt(OpenFile& f, long long pos, size_t n) {
         got += static_cast<size_t>(r);
     }
     buf.resize(got);
+    int held = heldFile(f);
+    if (held >= 0) {
+        const long long end = std::min(pos + static_cast<long long>(n), sizeOf(f));
+        if (end > pos + static_cast<long long>(buf.size()))
+            buf.resize(static_cast<size_t>(end - pos), '\0');
+        for (const auto& w : g_batch.writes) {
+            if (w.file != held) continue;
+            const long long from = std::max(pos, w.pos);
+            const long long to = std::min(end, w.pos + static_cast<long long>(w.bytes.size()));
+            if (from < to)
+                buf.replace(static_cast<size_t>(from - pos), static_cast<size_t>(to - from),
+                            w.bytes, static_cast<size_t>(from - w.pos),
+                            static_cast<size_t>(to - from));
+        }
+    }
     return buf;
 }
 
-void writeAt(OpenFile& f, long long pos, const std::string& data) {
+void writeFd(int fd, long long pos, const std::string& data) {
+    noteChange();
     countWrite();
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t w = ::pwrite(f.fd, data.data() + done, data.size() - done,
+        ssize_t w = ::pwrite(fd, data.data() + done, data.size() - done,
                              pos + static_cast<long long>(done));
         if (w < 0) {
             if (errno == EINTR) continue;
@@ -226,6 +293,15 @@ void writeAt(OpenFile& f, long long pos, const std::string& data) {
         }
         done += static_cast<size_t>(w);
     }
+}
+
+void writeAt(OpenFile& f, long long pos, const std::string& data) {
+    int held = heldFile(f);
+    if (held >= 0) {
+        g_batch.writes.push_back(HeldWrite{held, pos, data});
+        return;
+    }
+    writeFd(f.fd, pos, data);
 }
 
 void requireRead(const OpenFile& f) {
@@ -257,7 +333,8 @@ void initDrives(const std::string& homeFolder, const std::string& startFolder) {
     auto& d = drives();
     d.clear();
     std::string home = homeFolder;
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
     d['C'] = Drive{home == "/" ? "" : home, "\\"};
     d['Z'] = Drive{"", "\\"};
     g_drivesReady = true;
@@ -295,7 +372,8 @@ void chDir(const std::string& path) {
     std::string folder = classic.substr(2);
     if (classic[0] != dv) { // the case-matched path crossed into another drive's view
         folder = "\\";
-        for (size_t i = 0; i < parts.size(); ++i) folder += (i ? "\\" : "") + parts[i];
+        for (size_t i = 0; i < parts.size(); ++i)
+            folder += (i ? "\\" : "") + parts[i];
     }
     drives()[dv].folder = folder;
 }
@@ -320,7 +398,8 @@ void rmDir(const std::string& path) {
 std::string driveLetters() {
     ensureDrives();
     std::string s;
-    for (auto& [k, v] : drives()) s += k;
+    for (auto& [k, v] : drives())
+        s += k;
     return s;
 }
 
@@ -329,7 +408,8 @@ std::string fullPath(const std::string& path) {
     char dv = resolve(path, parts);
     std::string r = std::string(1, dv) + ":";
     if (parts.empty()) return r + "\\";
-    for (auto& p : parts) r += "\\" + p;
+    for (auto& p : parts)
+        r += "\\" + p;
     return r;
 }
 
@@ -346,13 +426,15 @@ std::string classicPath(const std::string& native) {
     const std::string& home = drives()['C'].root;
     std::vector<std::string> hp = splitParts(home);
     char dv = 'Z';
-    if (!home.empty() && parts.size() >= hp.size() && std::equal(hp.begin(), hp.end(), parts.begin())) {
+    if (!home.empty() && parts.size() >= hp.size() &&
+        std::equal(hp.begin(), hp.end(), parts.begin())) {
         dv = 'C';
         parts.erase(parts.begin(), parts.begin() + static_cast<long>(hp.size()));
     }
     std::string r = std::string(1, dv) + ":";
     if (parts.empty()) return r + "\\";
-    for (auto& p : parts) r += "\\" + p;
+    for (auto& p : parts)
+        r += "\\" + p;
     return r;
 }
 
@@ -390,6 +472,7 @@ void killFile(const std::string& path) {
     for (auto& [fn, f] : table())
         if (f.native == n) throw RunError(ErrPathFileAccess, "file is open");
     if (!nativeExists(n)) throw RunError(ErrFileNotFound);
+    noteChange();
     if (::unlink(n.c_str()) != 0) throw RunError(errnoToErrNo(errno));
 }
 
@@ -397,6 +480,17 @@ void nameFile(const std::string& oldPath, const std::string& newPath) {
     std::string a = nativePath(oldPath), b = nativePath(newPath);
     if (!nativeExists(a)) throw RunError(ErrFileNotFound);
     if (nativeExists(b)) throw RunError(ErrFileExists);
+    noteChange();
+    if (::rename(a.c_str(), b.c_str()) != 0) throw RunError(errnoToErrNo(errno));
+}
+
+void replaceFile(const std::string& newPath, const std::string& path) {
+    std::string a = nativePath(newPath), b = nativePath(path);
+    if (!nativeExists(a)) throw RunError(ErrFileNotFound);
+    if (nativeIsDir(b)) throw RunError(ErrPathFileAccess, "is a folder");
+    for (auto& [fn, f] : table())
+        if (f.native == b) throw RunError(ErrPathFileAccess, "file is open");
+    noteChange();
     if (::rename(a.c_str(), b.c_str()) != 0) throw RunError(errnoToErrNo(errno));
 }
 
@@ -449,9 +543,15 @@ void openFile(const std::string& path, OpenMode mode, int fn, Access access, int
     if (nativeIsDir(n)) throw RunError(ErrPathFileAccess, "is a folder");
     int flags = 0;
     switch (mode) {
-    case OpenMode::Input: flags = O_RDONLY; break;
-    case OpenMode::Output: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::Append: flags = O_WRONLY | O_CREAT; break;
+    case OpenMode::Input:
+        flags = O_RDONLY;
+        break;
+    case OpenMode::Output:
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case OpenMode::Append:
+        flags = O_WRONLY | O_CREAT;
+        break;
     case OpenMode::Binary:
     case OpenMode::Random:
         flags = access == Access::Read    ? O_RDONLY
@@ -459,6 +559,7 @@ void openFile(const std::string& path, OpenMode mode, int fn, Access access, int
                                           : (O_RDWR | O_CREAT);
         break;
     }
+    if (mode == OpenMode::Output || ((flags & O_CREAT) && !nativeExists(n))) noteChange();
     int fd = ::open(n.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
         int e = errno;
@@ -487,12 +588,17 @@ void closeFile(int fn) {
 }
 
 void closeAll() {
-    for (auto& [fn, f] : table()) ::close(f.fd);
+    for (auto& [fn, f] : table())
+        ::close(f.fd);
     table().clear();
 }
 
-bool isOpen(int fn) { return table().count(fn) != 0; }
-int openCount() { return static_cast<int>(table().size()); }
+bool isOpen(int fn) {
+    return table().count(fn) != 0;
+}
+int openCount() {
+    return static_cast<int>(table().size());
+}
 
 std::string getBytes(int fn, long long pos, size_t n) {
     OpenFile& f = fileOf(fn);
@@ -539,14 +645,18 @@ void putRecord(int fn, long long recNo, const std::string& data) {
     putBytes(fn, (recNo - 1) * f.recLen + 1, rec);
 }
 
-long long seekPos(int fn) { return fileOf(fn).pos + 1; }
+long long seekPos(int fn) {
+    return fileOf(fn).pos + 1;
+}
 
 void seekTo(int fn, long long pos) {
     if (pos < 1) throw RunError(ErrBadRecordNumber);
     fileOf(fn).pos = pos - 1;
 }
 
-long long lof(int fn) { return sizeOf(fileOf(fn)); }
+long long lof(int fn) {
+    return sizeOf(fileOf(fn));
+}
 
 bool eof(int fn) {
     OpenFile& f = fileOf(fn);
@@ -603,14 +713,16 @@ std::string inputField(int fn) {
             ++f.pos;
         }
         if (c == '"') ++f.pos;
-        while ((c = peek()) == ' ' || c == '\t') ++f.pos;
+        while ((c = peek()) == ' ' || c == '\t')
+            ++f.pos;
     } else {
         while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
             field += static_cast<char>(c);
             ++f.pos;
         }
         field = trim(field);
-        while (!field.empty() && field.back() == '\t') field.pop_back();
+        while (!field.empty() && field.back() == '\t')
+            field.pop_back();
     }
     c = peek();
     if (c == ',') {
@@ -624,7 +736,9 @@ std::string inputField(int fn) {
     return field;
 }
 
-double inputNumber(int fn) { return val(inputField(fn)); }
+double inputNumber(int fn) {
+    return val(inputField(fn));
+}
 
 void printText(int fn, const std::string& text, bool lineEnd) {
     OpenFile& f = fileOf(fn);
@@ -641,6 +755,214 @@ void injectWriteFault(int nthWrite, int errNumber) {
 
 void setOpenHook(std::function<void(const std::string&, OpenMode)> hook) {
     g_openHook = std::move(hook);
+}
+
+void setChangeHook(std::function<void()> hook) {
+    g_changeHook = std::move(hook);
+}
+
+// ---- journals ------------------------------------------------------------------------
+
+namespace {
+
+const char JournalStart[] = "KVJ1";
+const char JournalEnd[] = "KVJE";
+
+std::string besideJournal(const std::string& journal) {
+    return journal + "$";
+}
+
+// A journal left behind would be carried out again over later changes, so a failure counts.
+void removeNative(const std::string& n) {
+    if (!nativeExists(n)) return;
+    noteChange();
+    if (::unlink(n.c_str()) != 0 && errno != ENOENT) throw RunError(errnoToErrNo(errno), n);
+}
+
+// Carries out the steps on the files by their Linux paths.
+void applySteps(const std::vector<JournalStep>& steps, const std::vector<std::string>& natives) {
+    for (const auto& st : steps) {
+        const std::string& n = natives[static_cast<size_t>(st.File)];
+        if (st.Op == 'R') {
+            // Done already when the first try got this far.
+            if (!nativeExists(n)) continue;
+            const std::string& to = natives[static_cast<size_t>(st.To)];
+            noteChange();
+            if (::rename(n.c_str(), to.c_str()) != 0) throw RunError(errnoToErrNo(errno));
+            continue;
+        }
+        int fd = ::open(n.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) throw RunError(errnoToErrNo(errno), n);
+        try {
+            writeFd(fd, st.Pos, st.Bytes);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+    }
+}
+
+std::vector<std::string> nativesOf(const std::vector<std::string>& files) {
+    std::vector<std::string> out;
+    for (const auto& f : files)
+        out.push_back(nativePath(f));
+    return out;
+}
+
+} // namespace
+
+std::string encodeJournal(const std::vector<JournalStep>& steps) {
+    std::string b = JournalStart;
+    std::string count;
+    putI32(count, 0, static_cast<int32_t>(steps.size()));
+    b += count;
+    for (const auto& st : steps) {
+        std::string rec;
+        putU8(rec, 0, st.Op);
+        putU8(rec, 1, st.File);
+        if (st.Op == 'R') {
+            putU8(rec, 2, st.To);
+        } else {
+            putI32(rec, 2, static_cast<int32_t>(st.Pos & 0xFFFFFFFF));
+            putI32(rec, 6, static_cast<int32_t>(st.Pos >> 32));
+            putI32(rec, 10, static_cast<int32_t>(st.Bytes.size()));
+            rec += st.Bytes;
+        }
+        b += rec;
+    }
+    return b + JournalEnd;
+}
+
+bool decodeJournal(const std::string& b, size_t fileCount, std::vector<JournalStep>& steps) {
+    steps.clear();
+    const size_t endLen = sizeof JournalEnd - 1;
+    if (b.size() < 8 + endLen || b.compare(0, 4, JournalStart) != 0 ||
+        b.compare(b.size() - endLen, endLen, JournalEnd) != 0)
+        return false;
+    const size_t stop = b.size() - endLen;
+    const long long count = getI32(b, 4);
+    size_t at = 8;
+    for (long long i = 0; i < count; ++i) {
+        if (at + 3 > stop) break;
+        JournalStep st;
+        st.Op = static_cast<char>(getU8(b, at));
+        st.File = getU8(b, at + 1);
+        if (static_cast<size_t>(st.File) >= fileCount) break;
+        if (st.Op == 'R') {
+            st.To = getU8(b, at + 2);
+            if (static_cast<size_t>(st.To) >= fileCount) break;
+            at += 3;
+        } else if (st.Op == 'W') {
+            if (at + 14 > stop) break;
+            st.Pos = static_cast<long long>(static_cast<uint32_t>(getI32(b, at + 2))) |
+                     (static_cast<long long>(getI32(b, at + 6)) << 32);
+            const long long len = static_cast<uint32_t>(getI32(b, at + 10));
+            at += 14;
+            if (st.Pos < 0 || len > static_cast<long long>(stop - at)) break;
+            st.Bytes = b.substr(at, static_cast<size_t>(len));
+            at += static_cast<size_t>(len);
+        } else {
+            break;
+        }
+        steps.push_back(std::move(st));
+    }
+    if (count < 0 || static_cast<long long>(steps.size()) != count || at != stop) {
+        steps.clear();
+        return false;
+    }
+    return true;
+}
+
+void commitJournal(const std::string& journal, const std::vector<std::string>& files,
+                   const std::vector<JournalStep>& steps) {
+    const std::vector<std::string> natives = nativesOf(files);
+    const std::string n = nativePath(journal), temp = n + "$";
+    // The journal is complete on disk before its name appears.
+    try {
+        noteChange();
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) throw RunError(errnoToErrNo(errno), journal);
+        try {
+            writeFd(fd, 0, encodeJournal(steps));
+            if (::fsync(fd) != 0) throw RunError(errnoToErrNo(errno), journal);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+        noteChange();
+        if (::rename(temp.c_str(), n.c_str()) != 0) throw RunError(errnoToErrNo(errno), journal);
+    } catch (const RunError&) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    applySteps(steps, natives);
+    removeNative(n);
+}
+
+int replayJournal(const std::string& journal, const std::vector<std::string>& files) {
+    const std::string n = nativePath(journal);
+    // A journal still beside its name was never complete: nothing of it was carried out.
+    removeNative(besideJournal(n));
+    if (!nativeExists(n)) return 0;
+    std::string bytes;
+    {
+        int fd = ::open(n.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw RunError(errnoToErrNo(errno), journal);
+        OpenFile f;
+        f.fd = fd;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_size > (1LL << 30)) {
+            ::close(fd);
+            throw RunError(ErrDeviceIO, journal);
+        }
+        try {
+            bytes = readAt(f, 0, static_cast<size_t>(st.st_size));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+    }
+    std::vector<JournalStep> steps;
+    if (!decodeJournal(bytes, files.size(), steps)) {
+        removeNative(n);
+        return -1;
+    }
+    applySteps(steps, nativesOf(files));
+    removeNative(n);
+    return 1;
+}
+
+void beginWriteBatch(const std::vector<std::string>& files) {
+    g_batch = WriteBatch{};
+    g_batch.open = true;
+    g_batch.files = files;
+    g_batch.natives = nativesOf(files);
+}
+
+bool writeBatchOpen() {
+    return g_batch.open;
+}
+
+void commitWriteBatch(const std::string& journal) {
+    WriteBatch batch = std::move(g_batch);
+    g_batch = WriteBatch{};
+    if (batch.writes.empty()) return;
+    std::vector<JournalStep> steps;
+    for (auto& w : batch.writes) {
+        JournalStep st;
+        st.File = w.file;
+        st.Pos = w.pos;
+        st.Bytes = std::move(w.bytes);
+        steps.push_back(std::move(st));
+    }
+    commitJournal(journal, batch.files, steps);
+}
+
+void discardWriteBatch() {
+    g_batch = WriteBatch{};
 }
 
 } // namespace kv

@@ -41,6 +41,9 @@ int existenceError(const std::string& path);
 bool folderExists(const std::string& path);
 void killFile(const std::string& path);
 void nameFile(const std::string& oldPath, const std::string& newPath);
+// Puts the file newPath in place of path in one rename, over the old file when there is
+// one, so that path never names no file or half a file.
+void replaceFile(const std::string& newPath, const std::string& path);
 long long fileLen(const std::string& path);
 // Names in a folder (files or sub-folders), sorted without regard to case. The pattern
 // takes "*" and "?" and is matched without regard to case.
@@ -80,10 +83,49 @@ std::string inputField(int fn);
 double inputNumber(int fn);
 void printText(int fn, const std::string& text, bool lineEnd = true); // CR LF line ends
 
+// ---- journals: a change of several files that a kill cannot cut in half ---------------
+
+// The files a journal may touch are given by the caller, on writing and on replaying, and
+// its steps name them only by their place in that list, so a journal on disk can never
+// reach another file.
+struct JournalStep {
+    char Op = 'W'; // 'W' write Bytes at Pos of File; 'R' rename File over To
+    int File = 0;
+    int To = 0;
+    long long Pos = 0; // from 0
+    std::string Bytes;
+};
+// The journal's bytes; false (steps cleared) when they are not a complete journal whose
+// file numbers fit fileCount.
+bool decodeJournal(const std::string& bytes, size_t fileCount, std::vector<JournalStep>& steps);
+std::string encodeJournal(const std::vector<JournalStep>& steps);
+
+// Writes the journal beside its name, renames it into place, carries its steps out and
+// deletes it. RunError when it could not be put in place (nothing changed) or when a step
+// failed (the journal stays, for replayJournal to finish).
+void commitJournal(const std::string& journal, const std::vector<std::string>& files,
+                   const std::vector<JournalStep>& steps);
+// Finishes a journal left by a commit that was stopped, and removes a journal that was
+// never completed. 1 when one was finished, 0 when none was there, -1 when one was refused
+// (and removed); RunError when a step fails.
+int replayJournal(const std::string& journal, const std::vector<std::string>& files);
+
+// While a write batch is open, writes to the open files of the given paths are held in
+// memory, and reads, lengths and end-of-file tests of those files see them.
+void beginWriteBatch(const std::vector<std::string>& files);
+bool writeBatchOpen();
+// Ends the batch and writes what it held through commitJournal (nothing to do when it held
+// no write). The held writes are dropped either way.
+void commitWriteBatch(const std::string& journal);
+void discardWriteBatch();
+
 // ---- fault injection for tests ------------------------------------------------------
 
 // Fails the n-th write from now (1 = the next) with the error number; 0 turns it off.
 void injectWriteFault(int nthWrite, int errNumber);
+// Runs before every change on disk: a write, a rename, a delete, an open that makes or
+// empties a file. The kill tests end the process from it.
+void setChangeHook(std::function<void()> hook);
 // Runs before every open; a test may throw RunError from it.
 void setOpenHook(std::function<void(const std::string& native, OpenMode)> hook);
 

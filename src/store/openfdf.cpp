@@ -3,7 +3,8 @@
 //
 // A load reads the whole file into new arrays first and replaces the store only when every
 // entry and setup was read, so a damaged or short file leaves the setups as they were.
-// A new file is written beside the old one and renamed into place when complete.
+// A new file is written beside the old one and renamed over it in one step when complete,
+// so there is no moment without the file; a new file that fails is removed.
 #include "store/openfdf.h"
 
 #include "base/msg.h"
@@ -27,9 +28,6 @@ enum Step { StepOpen = 1, StepHeader = 2, StepEntries = 3, StepSetups = 4, StepN
 
 std::string newName() {
     return fdfFileName() + "$";
-}
-std::string oldName() {
-    return fdfFileName() + "~";
 }
 
 void refuse(const char* code) {
@@ -186,22 +184,21 @@ void commitFdfFile() {
     MsgValues.FileName = fixed(name, 100);
     try {
         closeFile(FdfFileNo);
-        bool hadOld = fileExists(name);
-        if (hadOld) {
-            if (fileExists(oldName())) killFile(oldName());
-            nameFile(name, oldName());
-        }
-        try {
-            nameFile(newName(), name);
-        } catch (const RunError&) {
-            if (hadOld) nameFile(oldName(), name);
-            throw;
-        }
-        if (hadOld) killFile(oldName());
+        replaceFile(newName(), name);
         RetCode = -1;
     } catch (const RunError& e) {
+        discardFdfFile();
         ShowErrMsg("XXXXM030", e.Number, StepNew);
         RetCode = 0;
+    }
+}
+
+void discardFdfFile() {
+    closeFile(FdfFileNo);
+    try {
+        if (fileExists(newName())) killFile(newName());
+    } catch (const RunError&) {
+        // Written over by the next save.
     }
 }
 

@@ -18,6 +18,9 @@ void OpenFdfFile(const std::string& request);
 // untouched until the new one is complete. RetCode -1 when done, else 0 after XXXXM030.
 void commitFdfFile();
 
+// Ends a "NEW" that failed: closes file 1 and removes the unfinished new file.
+void discardFdfFile();
+
 // The definition file's name: the 8 characters of Config.FilesName as held, then ".FDF".
 std::string fdfFileName();
 

@@ -45,7 +45,8 @@ TEST(Files, ExistingNamesAreFoundWithoutRegardToCase) {
     kvtest::Session s;
     s.writeFile("QRKWIN-Help/GetStarted.html", "x");
     EXPECT_TRUE(fileExists("QRKWIN-HELP\\GETSTARTED.HTML"));
-    EXPECT_EQ(nativePath("qrkwin-help\\getstarted.html"), s.start() + "/QRKWIN-Help/GetStarted.html");
+    EXPECT_EQ(nativePath("qrkwin-help\\getstarted.html"),
+              s.start() + "/QRKWIN-Help/GetStarted.html");
     // A new file keeps the name as given.
     int fn = freeFile();
     openFile("New.Dat", OpenMode::Output, fn);
@@ -116,7 +117,12 @@ TEST(Files, ErrorNumbers) {
         {"empty name", [] { openFile("  ", OpenMode::Output, 1); }, ErrBadFileNameOrNumber},
         {"kill missing", [] { killFile("none.txt"); }, ErrFileNotFound},
         {"read closed", [] { getBytes(9, 1, 1); }, ErrBadFileNameOrNumber},
-        {"bad record", [] { openFile("r.dat", OpenMode::Random, 2, Access::ReadWrite, 10); getRecord(2, 0); }, ErrBadRecordNumber},
+        {"bad record",
+         [] {
+             openFile("r.dat", OpenMode::Random, 2, Access::ReadWrite, 10);
+             getRecord(2, 0);
+         },
+         ErrBadRecordNumber},
     };
     for (auto& c : cases) {
         EXPECT_EQ(errorOf(c.op), c.err) << c.name;
@@ -138,6 +144,123 @@ TEST(Files, InjectedWriteFault) {
     EXPECT_EQ(errorOf([&] { putBytes(fn, 2, "b"); }), ErrDiskFull);
     putBytes(fn, 2, "c");
     EXPECT_EQ(getBytes(fn, 1, 2), "ac");
+}
+
+TEST(Files, ReplaceFileRenamesOverTheOldFile) {
+    kvtest::Session s;
+    s.writeFile("Old.Dat", "old");
+    s.writeFile("new.dat$", "new");
+    replaceFile("NEW.DAT$", "OLD.DAT");
+    EXPECT_EQ(s.readFile("Old.Dat"), "new");
+    EXPECT_FALSE(s.exists("new.dat$"));
+    EXPECT_EQ(errorOf([] { replaceFile("missing", "Old.Dat"); }), ErrFileNotFound);
+    // An open file is not replaced under its reader.
+    s.writeFile("x$", "x");
+    int fn = freeFile();
+    openFile("Old.Dat", OpenMode::Input, fn);
+    EXPECT_EQ(errorOf([] { replaceFile("x$", "Old.Dat"); }), ErrPathFileAccess);
+    closeFile(fn);
+    replaceFile("x$", "fresh");
+    EXPECT_EQ(s.readFile("fresh"), "x");
+}
+
+TEST(Files, WriteBatchHoldsWritesUntilTheJournalCarriesThemOut) {
+    kvtest::Session s;
+    s.writeFile("a.dat", "aaaa");
+    s.writeFile("b.dat", "bbbb");
+    int a = freeFile();
+    openFile("a.dat", OpenMode::Binary, a);
+    int b = freeFile();
+    openFile("b.dat", OpenMode::Binary, b);
+    beginWriteBatch({"a.dat", "b.dat"});
+    putBytes(a, 2, "XY");
+    putBytes(b, 4, "123456"); // past the end
+    putBytes(a, 3, "Z");
+    // Reads, lengths and the end test see the held writes; the disk does not.
+    EXPECT_EQ(getBytes(a, 1, 4), "aXZa");
+    EXPECT_EQ(lof(b), 9);
+    EXPECT_EQ(getBytesExact(b, 1, 9), "bbb123456");
+    EXPECT_EQ(s.readFile("a.dat"), "aaaa");
+    commitWriteBatch("a.jnl");
+    EXPECT_FALSE(writeBatchOpen());
+    EXPECT_EQ(s.readFile("a.dat"), "aXZa");
+    EXPECT_EQ(s.readFile("b.dat"), "bbb123456");
+    EXPECT_FALSE(s.exists("a.jnl"));
+    EXPECT_FALSE(s.exists("a.jnl$"));
+
+    // A discarded batch writes nothing.
+    beginWriteBatch({"a.dat"});
+    putBytes(a, 1, "Q");
+    discardWriteBatch();
+    EXPECT_EQ(getBytes(a, 1, 1), "a");
+    EXPECT_EQ(s.readFile("a.dat"), "aXZa");
+}
+
+TEST(Files, JournalsLeftByAStoppedCommitAreFinishedOrRefused) {
+    kvtest::Session s;
+    const std::vector<std::string> files{"one", "one$", "two"};
+    std::vector<JournalStep> steps(2);
+    steps[0].Op = 'R';
+    steps[0].File = 1;
+    steps[0].To = 0;
+    steps[1].File = 2;
+    steps[1].Pos = 1;
+    steps[1].Bytes = "ZZ";
+    const std::string journal = encodeJournal(steps);
+    std::vector<JournalStep> back;
+    ASSERT_TRUE(decodeJournal(journal, files.size(), back));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].Bytes, "ZZ");
+
+    // Finished: the rename is done once, the write again, and the journal goes.
+    auto lay = [&] {
+        s.writeFile("one", "old");
+        s.writeFile("one$", "new");
+        s.writeFile("two", "abcd");
+    };
+    lay();
+    s.writeFile("j", journal);
+    EXPECT_EQ(replayJournal("j", files), 1);
+    EXPECT_EQ(s.readFile("one"), "new");
+    EXPECT_EQ(s.readFile("two"), "aZZd");
+    EXPECT_FALSE(s.exists("one$"));
+    EXPECT_FALSE(s.exists("j"));
+    s.writeFile("j", journal); // stopped again after its rename
+    EXPECT_EQ(replayJournal("j", files), 1);
+    EXPECT_EQ(s.readFile("one"), "new");
+    EXPECT_EQ(replayJournal("j", files), 0);
+
+    // Never complete, or naming a file past the caller's list: removed, nothing done.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t files;
+    } cases[] = {
+        {"cut short", journal.substr(0, journal.size() - 1), 3},
+        {"no end mark", journal.substr(0, journal.size() - 4), 3},
+        {"file not in the list", journal, 2},
+        {"count too high", journal.substr(0, 4) + std::string("\x03\0\0\0", 4) + journal.substr(8),
+         3},
+        {"empty", "", 3},
+    };
+    for (const auto& c : cases) {
+        lay();
+        s.writeFile("j", c.bytes);
+        EXPECT_EQ(
+            replayJournal("j", std::vector<std::string>(
+                                   files.begin(), files.begin() + static_cast<long>(c.files))),
+            -1)
+            << c.name;
+        EXPECT_EQ(s.readFile("one"), "old") << c.name;
+        EXPECT_EQ(s.readFile("two"), "abcd") << c.name;
+        EXPECT_FALSE(s.exists("j")) << c.name;
+    }
+    // A journal still beside its name was never put in place.
+    lay();
+    s.writeFile("j$", journal);
+    EXPECT_EQ(replayJournal("j", files), 0);
+    EXPECT_FALSE(s.exists("j$"));
+    EXPECT_EQ(s.readFile("one"), "old");
 }
 
 TEST(Settings, KeysWithoutRegardToCaseAndRewrite) {

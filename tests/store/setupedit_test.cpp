@@ -453,6 +453,7 @@ TEST(SetupEditorSave, SavedSetupsAreReadBackInANewSession) {
         injectWriteFault(0, 0);
         EXPECT_EQ(s.takeShown(), (Shown{"XXXXM002", "XXXXM030"}));
         EXPECT_EQ(s.readFile("QRKFILES.FDF"), before);
+        EXPECT_FALSE(s.exists("QRKFILES.FDF$"));
         EXPECT_EQ(openCount(), 0);
         headless::click(f.cmdRETURN);
         EXPECT_FALSE(kv::frmQRKWFFDF.Loaded());
