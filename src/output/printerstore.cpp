@@ -53,6 +53,10 @@ void preparePrinterList() {
     PrinterList.KeyLen = 8;
 }
 
+std::string besideName(const std::string& path) {
+    return path + "$";
+}
+
 void createFile(const std::string& path) {
     PrtFn = freeFile();
     openFile(path, OpenMode::Binary, PrtFn, Access::ReadWrite);
@@ -90,8 +94,9 @@ void loadStore(const DefFileHdr& h) {
     PrinterList.Current = 0;
 }
 
-// OpenPrtDefFile; a "NEW" that replaces a file hands its old bytes to oldBytes.
-void openPrt(const std::string& request, std::string* oldBytes) {
+// OpenPrtDefFile; with beside, a "NEW" leaves the old file as it is and opens the new one
+// beside it (besideName), for the save to rename over the old one when it is complete.
+void openPrt(const std::string& request, bool beside) {
     RetCode = 0;
     const RequestWord rq = splitRequest(request);
     const std::string& w = rq.word;
@@ -109,16 +114,11 @@ void openPrt(const std::string& request, std::string* oldBytes) {
                 if (err == 0) {
                     ShowMsg("XXXXM002");
                     if (LastReply != answerKey(1)) break;
-                    if (oldBytes) {
-                        int fn = freeFile();
-                        openFile(path, OpenMode::Binary, fn, Access::Read);
-                        *oldBytes = getBytes(fn, 1, static_cast<size_t>(lof(fn)));
-                        closeFile(fn);
-                    }
-                    killFile(path);
+                    if (!beside) killFile(path);
                 }
                 step = 6;
-                createFile(path);
+                if (beside && fileExists(besideName(path))) killFile(besideName(path));
+                createFile(beside ? besideName(path) : path);
                 break;
             }
             if (err != 0) {
@@ -180,7 +180,7 @@ int prtFileNo() {
 }
 
 void OpenPrtDefFile(const std::string& request) {
-    openPrt(request, nullptr);
+    openPrt(request, false);
 }
 
 void SelectPrtSetup(const std::string& name) {
@@ -241,9 +241,9 @@ void savePrinterSetups(const std::string& request) {
         return;
     }
     const int defaultSlot = PrtDefnHeader.EntryCount;
-    std::string oldBytes;
-    openPrt(request, &oldBytes);
+    openPrt(request, true);
     if (RetCode != -1) return;
+    const std::string path = prtFileName();
     int step = 3;
     try {
         DefFileHdr h;
@@ -267,22 +267,16 @@ void savePrinterSetups(const std::string& request) {
         h.FileLen = static_cast<int>(pos - 1);
         putBytes(PrtFn, 1, encodeDefFileHdr(h));
         closeAll();
+        // One rename over the old file: it is never missing or half written.
+        replaceFile(besideName(path), path);
     } catch (const RunError& e) {
         ShowErrMsg("XXXXM030", e.Number, step);
         closeAll();
         RetCode = 0;
-        // Put the replaced file back, so that a failed save loses nothing on disk.
-        if (!oldBytes.empty()) {
-            try {
-                const std::string path = prtFileName();
-                if (fileExists(path)) killFile(path);
-                int fn = freeFile();
-                openFile(path, OpenMode::Binary, fn, Access::ReadWrite);
-                putBytes(fn, 1, oldBytes);
-                closeFile(fn);
-            } catch (const RunError&) {
-                closeAll();
-            }
+        try {
+            if (fileExists(besideName(path))) killFile(besideName(path));
+        } catch (const RunError&) {
+            // Written over by the next save.
         }
         return;
     }

@@ -36,8 +36,9 @@ void OpenPrtDefFile(const std::string& request);
 // one for the word "DEFAULT". RetCode -1 done; an unknown name shows XXXXM026.
 void SelectPrtSetup(const std::string& name);
 // Writes every setup of the store, in name order, into a new printer definition file
-// ("NEW" through the file locator; "NEWQ" to the configured name), then loads it again and
-// makes the same setup current. RetCode -1 done.
+// ("NEW" through the file locator; "NEWQ" to the configured name) beside the old one and
+// renames it over the old one, then loads it again and makes the same setup current.
+// RetCode -1 done; after a failure the old file is as it was.
 void savePrinterSetups(const std::string& request = "NEW");
 
 // The one built-in setup "QRKINIT", used when no printer definition file can be read.

@@ -7,9 +7,12 @@
 #include "output/printerstore.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "support/killtest.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace kv;
 
@@ -245,8 +248,44 @@ TEST(PrinterSetups, RefusedOrFailedSaveKeepsTheFile) {
     EXPECT_TRUE(s.wasShown("XXXXM030"));
     EXPECT_EQ(MsgValues.Nvar1, ErrDiskFull);
     EXPECT_EQ(s.readFile("MINE.PDF"), old);
+    EXPECT_FALSE(s.exists("MINE.PDF$"));
     EXPECT_EQ(openCount(), 0);
     EXPECT_EQ(PrinterSlots, 3);
+}
+
+TEST(PrinterSetups, KilledSaveLeavesTheOldOrTheNewFileForTheNextStart) {
+    kvtest::Session s;
+    configure("MINE");
+    const std::string old = fx::pdf(Three, 1);
+    std::string saved;
+    auto prepare = [&] {
+        s.writeFile("MINE.PDF", old);
+        std::remove((s.start() + "/MINE.PDF$").c_str());
+        OpenPrtDefFile("INITQ");
+        ASSERT_EQ(RetCode, -1);
+        PrinterRecs[1].TopMargin = 99;
+    };
+    auto save = [] {
+        scriptedMessages().replies.push_back("Y");
+        savePrinterSetups("NEWQ");
+        if (RetCode != -1) throw std::runtime_error("not saved");
+    };
+    kvtest::killAtEveryChange(prepare, save, [&](int n, bool finished) {
+        const std::string now = s.readFile("MINE.PDF");
+        if (n == 0) saved = now;
+        EXPECT_TRUE(now == old || now == saved) << "a third state at change " << n;
+        if (finished) {
+            EXPECT_EQ(now, saved);
+        }
+        // The next start has every setup, never only the built-in one.
+        LoadPrinterSetups();
+        EXPECT_EQ(PrinterSlots, 3) << n;
+        int top = 0;
+        for (int k = 1; k <= PrinterSlots; ++k)
+            if (rtrim(PrinterRecs[k].Name) == "ZETA") top = PrinterRecs[k].TopMargin;
+        EXPECT_EQ(top, now == saved ? 99 : fx::setup("ZETA", "PDF file").rec.TopMargin) << n;
+    });
+    EXPECT_NE(saved, old);
 }
 
 TEST(PrinterSetups, MissingFileQuietGivesUpAfterTheMessage) {
