@@ -1,8 +1,10 @@
 // The dataset openers, OpenFamilyFile and CloseFamilyFile.
 //
 // A new set is made only after every question has been answered: each dataset is written
-// beside its final name and the three are put in place together, so a refused question or
-// a failed write leaves the datasets on disk as they were.
+// beside its final name ("$"), and a journal beside the NAME dataset lists the renames that
+// put them in place. Every open first finishes a journal that a kill left and removes new
+// datasets that no journal names, so the set on disk is always the whole old one or the
+// whole new one.
 #include "store/familyfile.h"
 
 #include "base/msg.h"
@@ -145,6 +147,23 @@ std::string besideName(const std::string& path) {
     return path + "$";
 }
 
+// Finishes a change of the set that a kill stopped, and removes new datasets that were
+// never put in place. False after XXXXM030 when that cannot be done.
+bool settleFamilySet(bool showError) {
+    const std::vector<std::string> files = familyJournalFiles();
+    try {
+        replayJournal(familyJournal(), files);
+        for (size_t i = 3; i < files.size(); ++i)
+            if (fileExists(files[i])) killFile(files[i]);
+    } catch (const RunError& e) {
+        MsgValues.FileName = fixed(familyJournal(), 100);
+        if (showError) ShowErrMsg("XXXXM030", e.Number, StepReplace);
+        RetCode = 0;
+        return false;
+    }
+    return true;
+}
+
 // Writes the planned datasets beside their names, then puts them in place and leaves them
 // open for reading and writing. RunError on failure, with nothing on disk replaced.
 void createDatasets(const std::vector<NewDataset>& plans, int& step) {
@@ -192,10 +211,15 @@ void createDatasets(const std::vector<NewDataset>& plans, int& step) {
     step = StepReplace;
     for (const auto& p : plans)
         closeFile(SetFileNo[p.which]);
+    std::vector<JournalStep> renames;
     for (const auto& p : plans) {
-        if (fileExists(p.path)) killFile(p.path);
-        nameFile(besideName(p.path), p.path);
+        JournalStep r;
+        r.Op = 'R';
+        r.File = 3 + p.which;
+        r.To = p.which;
+        renames.push_back(r);
     }
+    commitJournal(familyJournal(), familyJournalFiles(), renames);
     for (const auto& p : plans)
         openFile(p.path, OpenMode::Binary, SetFileNo[p.which], Access::ReadWrite);
     NameHeader = name;
@@ -205,8 +229,11 @@ void createDatasets(const std::vector<NewDataset>& plans, int& step) {
 }
 
 void removeLeftovers(const std::vector<NewDataset>& plans) {
-    for (const auto& p : plans) {
+    for (const auto& p : plans)
         closeFile(SetFileNo[p.which]);
+    // A journal in place is finished by the next open: its new datasets must stay.
+    if (fileExists(familyJournal())) return;
+    for (const auto& p : plans) {
         try {
             if (fileExists(besideName(p.path))) killFile(besideName(p.path));
         } catch (const RunError&) {
@@ -237,6 +264,8 @@ void openDataset(Which which, const std::string& request) {
     std::string path = setupFilePath(which + 1);
     MsgValues.FileName = fixed(path, 100);
     int step = StepExists;
+    if (!settleFamilySet(showErrors)) return;
+    MsgValues.FileName = fixed(path, 100);
     try {
         int err;
         for (;;) {
@@ -297,6 +326,19 @@ bool changedBitSet(int flags) {
 }
 
 } // namespace
+
+std::string familyJournal() {
+    return setupFilePath(1) + ".JNL";
+}
+
+std::vector<std::string> familyJournalFiles() {
+    std::vector<std::string> files;
+    for (int slot = 1; slot <= 3; ++slot)
+        files.push_back(setupFilePath(slot));
+    for (int slot = 1; slot <= 3; ++slot)
+        files.push_back(besideName(setupFilePath(slot)));
+    return files;
+}
 
 bool replyIsYes() {
     std::string yes = rtrim(answerKey(1));

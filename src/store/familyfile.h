@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -33,6 +34,11 @@ void OpenMiscFile(const std::string& request);
 void putNameHeader();
 void putAddrHeader();
 void putMiscHeader();
+
+// The journal of the set beside the NAME dataset, and the files its steps may name: the
+// three datasets (0 to 2), then the new datasets beside them (3 to 5).
+std::string familyJournal();
+std::vector<std::string> familyJournalFiles();
 
 // True when LastReply is the yes key (AnswerKeys 1).
 bool replyIsYes();

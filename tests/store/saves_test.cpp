@@ -10,7 +10,9 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
+#include "store/familyfile.h"
 #include "store/openfdf.h"
+#include "store/recaccess.h"
 #include "store/setupstore.h"
 #include "support/killtest.h"
 
@@ -70,4 +72,58 @@ TEST(KilledSave, SetupEditorSaveLeavesTheOldOrTheNewDefinitionFile) {
             << n;
     });
     EXPECT_NE(saved, old);
+}
+
+TEST(KilledSave, InitLeavesTheWholeOldSetOrTheWholeNewSet) {
+    kvtest::StoreSession s;
+    s.useDefaultSetup();
+    s.makeFamily();
+    OpenFamilyFile("WRITE");
+    AppendNameRec();
+    PutNameRec();
+    CloseFamilyFile();
+    const char* const sets[] = {"KINVAULT.NAM", "KINVAULT.ADR", "KINVAULT.OTH"};
+    std::vector<std::string> old, made;
+    for (const char* f : sets)
+        old.push_back(s.readFile(f));
+    kvtest::setStampLater();
+    auto onDisk = [&] {
+        std::vector<std::string> now;
+        for (const char* f : sets)
+            now.push_back(s.exists(f) ? s.readFile(f) : "missing");
+        return now;
+    };
+    auto prepare = [&] {
+        for (size_t i = 0; i < 3; ++i) {
+            s.writeFile(sets[i], old[i]);
+            std::remove((s.start() + "/" + sets[i] + "$").c_str());
+        }
+        std::remove((s.start() + "/KINVAULT.NAM.JNL").c_str());
+        std::remove((s.start() + "/KINVAULT.NAM.JNL$").c_str());
+    };
+    auto init = [] {
+        for (const char* r : {"Y", "Y", "Y", "Y", "N", "Y", "2", "Y"})
+            scriptedMessages().replies.push_back(r);
+        OpenFamilyFile("INIT");
+        if (RetCode != -1) throw std::runtime_error("not made");
+        CloseFamilyFile();
+    };
+    const int changes = kvtest::killAtEveryChange(prepare, init, [&](int n, bool) {
+        // The next open settles the set, asks nothing and finds one whole set.
+        OpenFamilyFile("READQ");
+        EXPECT_EQ(RetCode, -1) << n;
+        CloseFamilyFile();
+        const auto now = onDisk();
+        if (n == 0) made = now;
+        EXPECT_TRUE(now == old || now == made) << "a mixed set at change " << n;
+        for (const char* f : sets)
+            EXPECT_FALSE(s.exists(std::string(f) + "$")) << f << " at change " << n;
+        EXPECT_FALSE(s.exists("KINVAULT.NAM.JNL")) << n;
+        EXPECT_TRUE(s.msgs().unexpected.empty()) << "asked at change " << n;
+        s.msgs().unexpected.clear();
+    });
+    // Made, written, journal made, written and renamed, three renames, journal removed.
+    EXPECT_GE(changes, 10);
+    EXPECT_NE(made, old);
+    EXPECT_EQ(made[1].size(), 152u);
 }
