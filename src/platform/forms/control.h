@@ -28,6 +28,7 @@ enum class ControlKind {
     Grid,
     Menu,
     ScrollBar,
+    Line,
 };
 
 // What a property write changed, so that a backend mirrors only that.

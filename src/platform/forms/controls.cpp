@@ -1,8 +1,11 @@
-// Labels, frames, command buttons, check boxes and option buttons.
+// Labels, frames, lines, command buttons, check boxes and option buttons.
 #include "platform/forms/controls.h"
 
 #include "platform/errors.h"
 #include "platform/forms/form.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kv {
 
@@ -26,6 +29,18 @@ void Label::setBackStyle(int v) {
 
 Frame::Frame(Form& f, std::string name, int index)
     : Control(&f, ControlKind::Frame, std::move(name), index) {}
+
+Line::Line(Form& f, std::string name, int index)
+    : Control(&f, ControlKind::Line, std::move(name), index) {}
+
+void Line::setPoints(int x1, int y1, int x2, int y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    Move(std::min(x1, x2), std::min(y1, y2), std::max(TwipsPerPixel, std::abs(x2 - x1)),
+         std::max(TwipsPerPixel, std::abs(y2 - y1)));
+}
 
 // ---- command button ----
 

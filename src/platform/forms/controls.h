@@ -1,4 +1,4 @@
-// The simple controls: labels, frames, command buttons, check boxes and option buttons.
+// The simple controls: labels, frames, lines, command buttons, check boxes and option buttons.
 #pragma once
 
 #include "platform/forms/control.h"
@@ -28,6 +28,22 @@ class Frame : public Control {
   public:
     explicit Frame(Form& f, std::string name, int index = -1);
     bool canFocus() const override { return false; }
+};
+
+// A line drawn between two points of its container; it takes neither the focus nor the mouse.
+class Line : public Control {
+  public:
+    explicit Line(Form& f, std::string name, int index = -1);
+    int X1() const { return x1_; }
+    int Y1() const { return y1_; }
+    int X2() const { return x2_; }
+    int Y2() const { return y2_; }
+    // The geometry becomes the box around the two points, one pixel wide at least.
+    void setPoints(int x1, int y1, int x2, int y2);
+    bool canFocus() const override { return false; }
+
+  private:
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
 };
 
 class CommandButton : public Control {

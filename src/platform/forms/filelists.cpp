@@ -178,6 +178,8 @@ void FileListBox::setPath(const std::string& v) {
 }
 
 void FileListBox::setPattern(const std::string& v) {
+    if (v.find_first_of("\\/:") != std::string::npos)
+        throw RunError(ErrBadFileNameOrNumber, "bad file pattern " + v);
     if (v == pattern_) return;
     pattern_ = v;
     reload();

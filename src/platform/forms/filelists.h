@@ -51,7 +51,8 @@ class FileListBox : public ListBox {
     const std::string& Path() const { return path_; }
     // Error 76 when the folder does not exist; PathChange fires when it differs.
     void setPath(const std::string& v);
-    // "*.TXT"; several patterns are separated by ";"; "*.*" matches every file.
+    // "*.TXT"; several patterns are separated by ";"; "*.*" matches every file. A pattern
+    // names files of the folder: one with a folder separator or a colon is error 52.
     const std::string& Pattern() const { return pattern_; }
     void setPattern(const std::string& v);
     // The selected file's name; empty when none is selected.

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,6 +48,7 @@
 #include <QTextEdit>
 #include <QTextOption>
 #include <QWidget>
+#include <cstdlib>
 
 namespace kv {
 
@@ -443,6 +445,16 @@ void QtBackend::createWidget(Control& c, QWidget* client) {
     case ControlKind::ScrollBar:
         w = createScrollBarWidget(*this, static_cast<ScrollBar&>(c), client);
         break;
+    case ControlKind::Line: {
+        auto* l = new QFrame(client);
+        auto& m = static_cast<Line&>(c);
+        l->setFrameShape(std::abs(m.X2() - m.X1()) >= std::abs(m.Y2() - m.Y1()) ? QFrame::HLine
+                                                                                : QFrame::VLine);
+        l->setFrameShadow(QFrame::Plain);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w = l;
+        break;
+    }
     default:
         return;
     }
