@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # Builds Kinvault and starts it in the user's start folder (~/Kinvault, or $KINVAULT_HOME),
-# copying in every shipped definition file that is not there yet.
+# copying in every shipped definition file that is not there yet. The program is qrkmain,
+# or the one named first: ./run.sh bytscop.
 set -euo pipefail
+program=qrkmain
+case "${1:-}" in
+qrkmain | bytscop)
+  program="$1"
+  shift
+  ;;
+esac
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/setup.sh"
 cmake -S "$here" -B "$here/build" -G Ninja >/dev/null
@@ -18,4 +26,4 @@ mkdir -p "$dest"
     fi
   done
 cd "$dest"
-exec "$here/build/src/app/qrkmain" "$@"
+exec "$here/build/src/app/$program" "$@"

@@ -151,12 +151,14 @@ frmBYSCMAIN::frmBYSCMAIN() : Form("frmBYSCMAIN") {
     txtPattern.setContainer(&frameLOCATE);
     txtPattern.Move(4800, 840, 2655, 330);
     mono(txtPattern, 9);
-    label(Label4, frameLOCATE, "Type File:", 240, 300, 855, 255, vbRightJustify);
+    // Wider to the left than designed: the bold caption needs more room than its font had.
+    label(Label4, frameLOCATE, "Type File:", 60, 300, 1035, 255, vbRightJustify);
     label(Label5, frameLOCATE, "Pattern", 3840, 960, 855, 255, vbRightJustify, 9.75);
     Line1.setContainer(&frameLOCATE);
     Line1.setPoints(240, 720, 9240, 720);
     Line2.setContainer(&frameLOCATE);
-    Line2.setPoints(3720, 85, 3720, 720);
+    // Starts below the frame's caption, which is drawn taller than designed.
+    Line2.setPoints(3720, 240, 3720, 720);
 
     frameFILEVIEW.setCaption("ViewFILE");
     frameFILEVIEW.Move(240, 1215, 9375, 4695);
@@ -210,11 +212,13 @@ frmBYSCMAIN::frmBYSCMAIN() : Form("frmBYSCMAIN") {
     ERRMessage.setFontSize(12);
     ERRMessage.setFontBold(true);
 
+    // The path box comes last: its focus disables the locator and the page view, which Tab
+    // would otherwise never reach.
     int tab = 0;
     for (Control* c : std::initializer_list<Control*>{
-             &cmdLOCATE, &cmdOPEN, &fldFilePATH, &cmdEND, &lbTypeFILE, &txtPattern, &drvDRIVE,
-             &dirPATH, &flbFILE, &numOFFSET, &hexOFFSET, &cmdSEEK, &cmdTOP, &cmdPGUP, &cmdPGDN,
-             &cmdBOTTOM, &decLOFST, &chrLINES, &hexLOFST, &hexLINES, &cmdClrMSG, &cmdEDIT,
+             &cmdLOCATE, &cmdOPEN, &cmdEND, &lbTypeFILE, &txtPattern, &drvDRIVE, &dirPATH,
+             &flbFILE, &numOFFSET, &hexOFFSET, &cmdSEEK, &cmdTOP, &cmdPGUP, &cmdPGDN, &cmdBOTTOM,
+             &decLOFST, &chrLINES, &hexLOFST, &hexLINES, &fldFilePATH, &cmdClrMSG, &cmdEDIT,
              &txtFileName})
         c->setTabIndex(tab++);
 
@@ -391,6 +395,8 @@ void frmBYSCMAIN::cmdLOCATE_Click() {
     frameFILEVIEW.setVisible(false);
     frameLOCATE.setVisible(true);
     cmdEND.setEnabled(true);
+    // Back from the page view, Enter locates again until a file is chosen.
+    cmdLOCATE.setDefault(true);
 }
 
 void frmBYSCMAIN::cmdOPEN_Click() {
@@ -651,6 +657,8 @@ void frmBYSCMAIN::ShowFilePage() {
     numOFFSET.setText(padLeft(numText(ViewOffset), 8));
     hexOFFSET.setText(padTo(hexDigits(ViewOffset), 6));
     cmdPGDN.setDefault(true);
+    // Enter on the focused VIEW would show the first page again: it pages on instead.
+    if (opened && cmdPGDN.focusable()) cmdPGDN.SetFocus();
     if (opened && FileLength > MaxViewLength) {
         ReturnFocus = 0;
         ShowErrMessage("File is larger than 16 MB: only the first 16 MB are shown");
@@ -704,6 +712,7 @@ void frmBYSCMAIN::lines_Click(ListBox& clicked) {
 void frmBYSCMAIN::offsetGotFocus(TextBox& box) {
     if (ReturnFocus == 0) {
         box.setText("");
+        (&box == &numOFFSET ? NumKeyText : HexKeyText).clear();
         return;
     }
     // Back after a message about the box: the character before the caret is selected.
@@ -721,7 +730,10 @@ void frmBYSCMAIN::numOFFSET_GotFocus() {
 
 void frmBYSCMAIN::numOFFSET_KeyUp(int& KeyCode, int Shift) {
     const std::string text = numOFFSET.Text();
-    // The release of the Tab that brought the focus, or nothing typed yet: nothing to check.
+    // Only a changed text is checked: the release of the Tab or of the Enter on RETURN that
+    // brought the focus here would show the same message again. An empty box waits.
+    if (text == NumKeyText) return;
+    NumKeyText = text;
     if (trim(text).empty()) return;
     ReturnFocus = 3;
     if (val(text) > MaxViewLength) {
@@ -747,7 +759,9 @@ void frmBYSCMAIN::hexOFFSET_GotFocus() {
 }
 
 void frmBYSCMAIN::hexOFFSET_KeyUp(int& KeyCode, int Shift) {
-    const std::string t = trim(hexOFFSET.Text());
+    if (hexOFFSET.Text() == HexKeyText) return;
+    HexKeyText = hexOFFSET.Text();
+    const std::string t = trim(HexKeyText);
     if (t.empty()) return;
     if (t.size() < 7) {
         ViewOffset = Hex2Num(t);

@@ -124,6 +124,8 @@ class frmBYSCMAIN : public Form {
     bool DriveOk = true, PathOk = true;
     bool DriveFailed = false;
     int ReturnFocus = 0;
+    // The offset boxes' texts when their last key came up.
+    std::string NumKeyText, HexKeyText;
     long long FileLength = 0, ViewLength = 0, ViewOffset = 0, LineOffset = 0;
     bool FileIsOpen = false;
     int SelectedLine = -1;
