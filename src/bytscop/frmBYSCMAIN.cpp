@@ -30,11 +30,10 @@ struct FileType {
     const char* pattern;
 };
 const FileType FileTypes[] = {
-    {"Any File", "*.*"},           {"Name File", "*.NAM"},     {"Work File", "*.WRK"},
-    {"Index File", "*.NDX"},       {"Reference File", "*.REF"}, {"Report File", "*.TXT"},
-    {"Select File", "*.SEL"},      {"GEDCOM File", "*.GED"},   {"MailMerge File", "*.CSV"},
-    {"Program File", "*.EXE"},     {"BASIC Program File", "*.BAS"},
-    {"Picture File", "*.JPG"},
+    {"Any File", "*.*"},       {"Name File", "*.NAM"},          {"Work File", "*.WRK"},
+    {"Index File", "*.NDX"},   {"Reference File", "*.REF"},     {"Report File", "*.TXT"},
+    {"Select File", "*.SEL"},  {"GEDCOM File", "*.GED"},        {"MailMerge File", "*.CSV"},
+    {"Program File", "*.EXE"}, {"BASIC Program File", "*.BAS"}, {"Picture File", "*.JPG"},
 };
 
 // A folder and a name joined by one backslash (the root already ends in one).
@@ -104,8 +103,7 @@ frmBYSCMAIN::frmBYSCMAIN() : Form("frmBYSCMAIN") {
         l.setFontSize(size);
         l.setFontBold(true);
     };
-    auto button = [](CommandButton& b, Frame& in, const std::string& caption, int x, int y,
-                     int w) {
+    auto button = [](CommandButton& b, Frame& in, const std::string& caption, int x, int y, int w) {
         b.setContainer(&in);
         b.setCaption(caption);
         b.Move(x, y, w, 375);
@@ -180,10 +178,10 @@ frmBYSCMAIN::frmBYSCMAIN() : Form("frmBYSCMAIN") {
         int x, w, h;
         bool grey;
     };
-    for (const ListPlace& p : {ListPlace{decLOFST, 240, 975, 3390, true},
-                               ListPlace{chrLINES, 1320, 1815, 3420, false},
-                               ListPlace{hexLOFST, 3360, 735, 3390, true},
-                               ListPlace{hexLINES, 4200, 3855, 3420, false}}) {
+    for (const ListPlace& p :
+         {ListPlace{decLOFST, 240, 975, 3390, true}, ListPlace{chrLINES, 1320, 1815, 3420, false},
+          ListPlace{hexLOFST, 3360, 735, 3390, true},
+          ListPlace{hexLINES, 4200, 3855, 3420, false}}) {
         p.list.setContainer(&frameFILEVIEW);
         p.list.Move(p.x, 720, p.w, p.h);
         mono(p.list, 8.25);
@@ -216,10 +214,10 @@ frmBYSCMAIN::frmBYSCMAIN() : Form("frmBYSCMAIN") {
     // would otherwise never reach.
     int tab = 0;
     for (Control* c : std::initializer_list<Control*>{
-             &cmdLOCATE, &cmdOPEN, &cmdEND, &lbTypeFILE, &txtPattern, &drvDRIVE, &dirPATH,
-             &flbFILE, &numOFFSET, &hexOFFSET, &cmdSEEK, &cmdTOP, &cmdPGUP, &cmdPGDN, &cmdBOTTOM,
-             &decLOFST, &chrLINES, &hexLOFST, &hexLINES, &fldFilePATH, &cmdClrMSG, &cmdEDIT,
-             &txtFileName})
+             &cmdLOCATE, &cmdOPEN,     &cmdEND,    &lbTypeFILE, &txtPattern, &drvDRIVE,
+             &dirPATH,   &flbFILE,     &numOFFSET, &hexOFFSET,  &cmdSEEK,    &cmdTOP,
+             &cmdPGUP,   &cmdPGDN,     &cmdBOTTOM, &decLOFST,   &chrLINES,   &hexLOFST,
+             &hexLINES,  &fldFilePATH, &cmdClrMSG, &cmdEDIT,    &txtFileName})
         c->setTabIndex(tab++);
 
     onLoad = [this] { Form_Load(); };

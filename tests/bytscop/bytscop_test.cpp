@@ -31,8 +31,8 @@ std::string dec8(long long v) {
 }
 
 int bytesIn(const std::string& hexLine) {
-    return static_cast<int>(std::count_if(hexLine.begin(), hexLine.end(),
-                                          [](char c) { return c != ' '; })) /
+    return static_cast<int>(
+               std::count_if(hexLine.begin(), hexLine.end(), [](char c) { return c != ' '; })) /
            2;
 }
 
@@ -117,7 +117,8 @@ TEST_F(Bytscop, LinesShowOffsetsHexPairsAndCharacters) {
     EXPECT_EQ(f.chrLINES.List(7), "pqrstuvwxyz{|}~.");
     EXPECT_EQ(f.chrLINES.List(8), "\x80.\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C.\x8E.");
     EXPECT_EQ(f.chrLINES.List(9), ".\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C.\x9E\x9F");
-    EXPECT_EQ(f.chrLINES.List(15), "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF");
+    EXPECT_EQ(f.chrLINES.List(15),
+              "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF");
     EXPECT_EQ(f.numOFFSET.Text(), "       0");
     EXPECT_EQ(f.hexOFFSET.Text(), "0     ");
     EXPECT_EQ(f.txtFileLEN.Caption(), "256");
