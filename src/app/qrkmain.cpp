@@ -3,47 +3,20 @@
 #include "app/wiring.h"
 #include "dialogs/formmessagehost.h"
 #include "main/startup.h"
-#include "platform/files.h"
 #include "platform/printer.h"
+#include "windowed.h"
 
 #ifdef KV_HAVE_QT
 #include "platform/qt/printer_qt.h"
-#include "platform/qt/qtmain.h"
 #endif
 
-#include <cstdlib>
-#include <iostream>
-#include <string>
-#include <unistd.h>
-
-namespace {
-
-[[maybe_unused]] std::string currentFolder() {
-    std::string buf(4096, '\0');
-    if (!getcwd(buf.data(), buf.size())) return "/";
-    return buf.c_str();
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    return kv::runWindowed("qrkmain", "Kinvault cannot open its windows", argc, argv, [] {
 #ifdef KV_HAVE_QT
-    if (!kv::qtDisplayAvailable()) {
-        std::cerr << "qrkmain: no display is available (neither DISPLAY nor WAYLAND_DISPLAY is "
-                     "set), so Kinvault cannot open its windows.\n";
-        return 1;
-    }
-    const char* home = std::getenv("HOME");
-    kv::initDrives(home && *home ? home : "/root", currentFolder());
-    return kv::runQt(argc, argv, [] {
         kv::setPrinterBackend(kv::makeQtPrinter());
+#endif
         kv::useMessageWindow();
         kv::wireProgram();
         kv::Main();
     });
-#else
-    std::cerr << "qrkmain: this build has no windowed backend (Qt 6 was not found), so Kinvault "
-                 "cannot open its windows.\n";
-    return 1;
-#endif
 }

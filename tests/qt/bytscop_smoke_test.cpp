@@ -3,59 +3,18 @@
 // in a fixed-pitch font, and a PNG of the window.
 #include "bytscop/frmBYSCMAIN.h"
 #include "platform/forms/forms.h"
-#include "platform/headless/headless.h"
-#include "platform/qt/qtbackend.h"
-#include "platform/qt/qtmain.h"
-#include "support/session.h"
+#include "qt/qtfixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QFontInfo>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPixmap>
-#include <QPushButton>
-#include <QSet>
 
 using namespace kv;
+using kvtest::clickWidget;
 
 namespace {
-
-void clickWidget(QWidget* w) {
-    QPointF local(w->width() / 2.0, w->height() / 2.0);
-    QPointF global = w->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
-class QtBytscop : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ensureQtApplication();
-        useQtBackend();
-        qt = qtBackend();
-        qt->onError = [this](const std::string& m) { errors.push_back(m); };
-    }
-    void TearDown() override {
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        resetForms();
-        QCoreApplication::processEvents();
-        qt->onError = nullptr;
-        useHeadlessBackend();
-    }
-    kvtest::Session s;
-    QtBackend* qt = nullptr;
-    std::vector<std::string> errors;
-};
-
+using QtBytscop = kvtest::QtSessionTest;
 } // namespace
 
 TEST_F(QtBytscop, AFileIsOpenedAndPagedDown) {
@@ -89,15 +48,7 @@ TEST_F(QtBytscop, AFileIsOpenedAndPagedDown) {
     EXPECT_EQ(chars->item(0)->text(), "ZAAAAAAAAAAAAAAA");
     EXPECT_EQ(qobject_cast<QLineEdit*>(qt->widgetOf(f.hexOFFSET))->text().trimmed(), "100");
 
-    QCoreApplication::processEvents();
-    QImage img = win->grab().toImage();
-    ASSERT_FALSE(img.isNull());
-    EXPECT_TRUE(img.save(QString::fromStdString(kvtest::runDir() + "/../bytscop.png"), "PNG"));
-    QSet<QRgb> colours;
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2)
-            colours.insert(img.pixel(x, y));
-    EXPECT_GT(colours.size(), 8) << "the window looks blank";
+    kvtest::expectDrawn(win, "bytscop");
 
     clickWidget(qt->widgetOf(f.cmdEND));
     EXPECT_FALSE(frmBYSCMAIN.Loaded());

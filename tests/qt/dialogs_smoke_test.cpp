@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
+#include "qt/qtfixture.h"
 #include "store/setupstore.h"
 #include "support/session.h"
 
@@ -28,19 +29,9 @@
 #include <filesystem>
 
 using namespace kv;
+using kvtest::clickWidget;
 
 namespace {
-
-void clickWidget(QWidget* w) {
-    QPointF local(w->width() / 2.0, w->height() / 2.0);
-    QPointF global = w->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 void doubleClickRow(QListWidget* list, int row) {
     list->setCurrentRow(row);
@@ -57,25 +48,7 @@ int rowOf(QListWidget* list, const QString& text) {
     return -1;
 }
 
-class QtDialogs : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ensureQtApplication();
-        useQtBackend();
-        qt = qtBackend();
-        qt->onError = [this](const std::string& m) { errors.push_back(m); };
-    }
-    void TearDown() override {
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        resetForms();
-        QCoreApplication::processEvents();
-        qt->onError = nullptr;
-        useHeadlessBackend();
-    }
-    kvtest::Session s;
-    QtBackend* qt = nullptr;
-    std::vector<std::string> errors;
-};
+using QtDialogs = kvtest::QtSessionTest;
 
 } // namespace
 
@@ -107,15 +80,7 @@ TEST_F(QtDialogs, TheFileLocatorIsDrivenThroughItsWidgets) {
         EXPECT_EQ(name->text(), "B.SEL");
         EXPECT_EQ(QFontInfo(name->font()).family(), "DejaVu Sans");
 
-        QCoreApplication::processEvents();
-        QImage img = win->grab().toImage();
-        ASSERT_FALSE(img.isNull());
-        EXPECT_TRUE(img.save(QString::fromStdString(kvtest::runDir() + "/../locator.png"), "PNG"));
-        QSet<QRgb> colours;
-        for (int y = 0; y < img.height(); y += 2)
-            for (int x = 0; x < img.width(); x += 2)
-                colours.insert(img.pixel(x, y));
-        EXPECT_GT(colours.size(), 8) << "the dialog looks blank";
+        kvtest::expectDrawn(win, "locator");
 
         clickWidget(qt->widgetOf(d.cmdButton[0]));
     });

@@ -1,0 +1,70 @@
+// What the Qt smoke tests share: a test session on the Qt backend that fails on any run-time
+// error nothing trapped, a mouse click on a widget, and a grab of a window saved as a PNG.
+#pragma once
+
+#include "platform/forms/screen.h"
+#include "platform/headless/headless.h"
+#include "platform/qt/qtbackend.h"
+#include "platform/qt/qtmain.h"
+#include "support/session.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QSet>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+class QtSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kv::ensureQtApplication();
+        kv::useQtBackend();
+        qt = kv::qtBackend();
+        qt->onError = [this](const std::string& m) { errors.push_back(m); };
+    }
+    void TearDown() override {
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        kv::resetForms();
+        QCoreApplication::processEvents();
+        qt->onError = nullptr;
+        kv::useHeadlessBackend();
+    }
+    Session s;
+    kv::QtBackend* qt = nullptr;
+    std::vector<std::string> errors;
+};
+
+// A left click in the middle of the widget.
+inline void clickWidget(QWidget* w) {
+    QPointF local(w->width() / 2.0, w->height() / 2.0);
+    QPointF global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// Saves the window as build/<name>.png and checks that it is not blank.
+inline void expectDrawn(QWidget* win, const std::string& name) {
+    QCoreApplication::processEvents();
+    QImage img = win->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(img.save(QString::fromStdString(runDir() + "/../" + name + ".png"), "PNG"));
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            colours.insert(img.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "the window looks blank";
+}
+
+} // namespace kvtest
