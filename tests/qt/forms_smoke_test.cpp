@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
+#include "qt/qtfixture.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -103,16 +104,7 @@ void forms::frmSmoke::kv_unloadSmoke() {
     ::frmSmoke.Unload();
 }
 
-void clickWidget(QWidget* w) {
-    QPointF local(w->width() / 2.0, w->height() / 2.0);
-    QPointF global = w->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
+using kvtest::clickWidget;
 
 void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent down(QEvent::KeyPress, key, mods, text);

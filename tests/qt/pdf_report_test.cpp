@@ -20,6 +20,7 @@
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
 #include "platform/text.h"
+#include "qt/qtfixture.h"
 #include "store/setupstore.h"
 #include "support/session.h"
 
@@ -55,16 +56,7 @@ std::string pdfText(const std::string& classicPath) {
     return out;
 }
 
-void clickWidget(QWidget* w) {
-    QPointF local(w->width() / 2.0, w->height() / 2.0);
-    QPointF global = w->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
+using kvtest::clickWidget;
 
 // A report definition file with one setup, TEST, whose heading names the report.
 std::string oneReport() {

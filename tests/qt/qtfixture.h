@@ -44,6 +44,7 @@ class QtSessionTest : public ::testing::Test {
 
 // A left click in the middle of the widget.
 inline void clickWidget(QWidget* w) {
+    ASSERT_NE(w, nullptr);
     QPointF local(w->width() / 2.0, w->height() / 2.0);
     QPointF global = w->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,

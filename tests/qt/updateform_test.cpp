@@ -13,6 +13,7 @@
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
 #include "platform/text.h"
+#include "qt/qtfixture.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -33,17 +34,7 @@ using namespace kv;
 
 namespace {
 
-void clickWidget(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    QPointF local(w->width() / 2.0, w->height() / 2.0);
-    QPointF global = w->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
+using kvtest::clickWidget;
 
 void typeInto(QWidget* w, const QString& text) {
     for (QChar c : text) {
