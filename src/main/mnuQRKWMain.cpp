@@ -256,8 +256,21 @@ void mnuQRKWMain::wireCommands() {
             RelKind = i / 10;
             callProgramEntry("RELR", "INIT");
         });
-    for (int i : {10, 20, 40})
+    for (int i : {10, 40})
         command(mnuQRKWMainR40[i], nullptr);
+    command(mnuQRKWMainR40[20], [] { // Summary > Relationships
+        ProgramCode = "RELR";
+        ReportCode = "RELS";
+        RelKind = 3;
+        callProgramEntry("RELR", "INIT");
+    });
+    for (int i : {10, 20, 30})
+        command(mnuQRKWMainR41[i], [i] { // Summary > Generations > Ancestor ... Relative
+            ProgramCode = "RELR";
+            ReportCode = i == 10 ? "ASUM" : i == 20 ? "DSUM" : "RSUM";
+            RelKind = i / 10;
+            callProgramEntry("RELR", "INIT");
+        });
     for (int i : {30, 40})
         command(mnuQRKWMainR50[i], nullptr);
     command(mnuQRKWMainR[30], nullptr); // Lists

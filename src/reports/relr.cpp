@@ -16,6 +16,7 @@
 #include "output/rptoptions.h"
 #include "platform/text.h"
 #include "reports/linetext.h"
+#include "reports/relsummary.h"
 #include "store/workfile.h"
 
 #include <algorithm>
@@ -123,9 +124,18 @@ void RunRelativeReport(const std::string& request, const std::string&) {
         PrintRelativeReport(2);
     else if (code == "RRPT")
         PrintRelativeReport(3);
-    else if (code == "ASUM" || code == "DSUM" || code == "RSUM" || code == "ADUP" ||
-             code == "DDUP" || code == "RELS")
-        ShowMsg("RELRM020"); // the summaries and lists of this program come later
+    else if (code == "ASUM")
+        PrintGenerationSummary(1);
+    else if (code == "DSUM")
+        PrintGenerationSummary(2);
+    else if (code == "RSUM")
+        PrintGenerationSummary(3);
+    else if (code == "RELS")
+        PrintRelationshipTable();
+    else if (code == "ADUP")
+        PrintDuplicateList(1);
+    else if (code == "DDUP")
+        PrintDuplicateList(2);
     ClearMsg();
 }
 

@@ -219,24 +219,7 @@ void familyValues(LineValues& v) {
     v.marrMD = FamilyBuf.MarrMD;
     v.endYear = FamilyBuf.EndYear;
     v.endMD = FamilyBuf.EndMD;
-    v.marrPlace.clear();
-    int chain = FamilyBuf.PlaceChain, guard = 0;
-    const FamilyREC saved = FamilyBuf;
-    while (chain > 0 && guard++ < 20) {
-        GetMiscRec(chain);
-        if (RetCode != -1) break;
-        if (asc(MiscRecId.Kind) == KindLongPlace) {
-            if (asc(LongPlaceBuf.Sort) == 3) {
-                v.marrPlace = rtrim(LongPlaceBuf.Place);
-                break;
-            }
-            chain = LongPlaceBuf.Next;
-        } else {
-            v.marrPlace = rtrim(PlacePairBuf.Place1);
-            break;
-        }
-    }
-    FamilyBuf = saved;
+    v.marrPlace = marriagePlace();
 }
 
 void freeText(const LineValues& v, bool own, bool marriageLine) {

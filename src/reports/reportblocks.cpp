@@ -279,6 +279,28 @@ void layEventLine(const BlockState& s, const EventLayout& L, const EventTexts& t
 
 } // namespace
 
+std::string marriagePlace() {
+    std::string place;
+    int chain = FamilyBuf.PlaceChain, guard = 0;
+    const FamilyREC saved = FamilyBuf;
+    while (chain > 0 && guard++ < 20) {
+        GetMiscRec(chain);
+        if (RetCode != -1) break;
+        if (asc(MiscRecId.Kind) == KindLongPlace) {
+            if (asc(LongPlaceBuf.Sort) == 3) {
+                place = rtrim(LongPlaceBuf.Place);
+                break;
+            }
+            chain = LongPlaceBuf.Next;
+        } else {
+            place = rtrim(PlacePairBuf.Place1);
+            break;
+        }
+    }
+    FamilyBuf = saved;
+    return place;
+}
+
 void PrintEventSection(BlockState& s, const std::string& request) {
     const EventLayout L = eventLayout(s.Program);
     const bool group = s.Program == BlockProgram::Group;

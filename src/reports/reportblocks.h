@@ -47,6 +47,9 @@ void BuildSpouseList(BlockState& s);
 // Prints CommentHead, then SpouseCommentHead (clearing each), or fill lines; ends with
 // FlushLine.
 void PrintCommentLines(BlockState& s);
+// The marriage place of the family in FamilyBuf (which it keeps), trailing blanks removed;
+// empty when it has none.
+std::string marriagePlace();
 // "HDR" the section heading; "DATA" the event EventCursor with its comments.
 void PrintEventSection(BlockState& s, const std::string& request);
 

@@ -61,15 +61,5 @@ TEST(ReportRoad, AncestorReportFromTheMenuShowsInTheViewer) {
     EXPECT_NE(page.find("(see page 1 line 16)"), std::string::npos) << page;
 }
 
-TEST(ReportRoad, TheSummariesAreListedButNotYetPrinted) {
-    ReportSession s;
-    s.buildWork(1, Gus);
-    s.reply(" ");
-    ReportCode = "ASUM";
-    RunRelativeReport("PRINT");
-    EXPECT_TRUE(s.wasShown("RELRM020"));
-    EXPECT_EQ(s.out(), "");
-}
-
 } // namespace
 } // namespace kvtest

@@ -133,10 +133,10 @@ void ReportSession::toPrinter() {
     kvtest::toPrinter();
 }
 
-void ReportSession::buildWork(int type, int base) {
+void ReportSession::buildWork(int type, int base, int order) {
     WorkHeader.MaxGL = type == 2 ? 0 : 20;
     WorkHeader.MaxLevel = type == 1 ? 0 : 20;
-    WorkHeader.Options = 1;
+    WorkHeader.Options = order;
     RWRKBuild(type, base, 0, 0);
     ASSERT_EQ(RetCode, -1) << "the work file was not built";
     msgs().log.clear();

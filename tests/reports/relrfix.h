@@ -40,8 +40,9 @@ class ReportSession : public Session {
     void usePaper(int chars, int lines);
     void toTextFile();
     void toPrinter();
-    // Builds the work file of the type (1 ancestors, 2 descendants, 3 relatives) of a base.
-    void buildWork(int type, int base);
+    // Builds the work file of the type (1 ancestors, 2 descendants, 3 relatives) of a base, in
+    // generation (1) or family (2) order.
+    void buildWork(int type, int base, int order = 1);
     // Answers the time-line dialog with the years.
     void timeLine(int first, int last);
     std::string out() const { return readFile("OUT.TXT"); }

@@ -1,0 +1,87 @@
+// The generation summaries, the relationship table and the duplicate lists, printed to a
+// text file from the fixture family's work files (a cousin marriage, so that the grandparents
+// and the base are met twice) and compared with expected files.
+#include "relrfix.h"
+
+#include "base/state.h"
+#include "output/outstate.h"
+#include "output/rptdefs.h"
+#include "reports/relr.h"
+#include "reports/relsummary.h"
+#include "store/workfile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kvtest {
+namespace {
+
+using namespace kv;
+
+std::string printReport(ReportSession& s, const std::string& code,
+                        const std::vector<std::string>& replies) {
+    for (const std::string& r : replies)
+        s.reply(r);
+    ReportCode = code;
+    RunRelativeReport("PRINT");
+    return s.out();
+}
+
+void expectFile(const std::string& actual, const std::string& name) {
+    const std::string expected = fixtureText(name);
+    if (expected.empty()) {
+        std::ofstream("/tmp/kv-reports-" + name, std::ios::binary) << actual;
+        ADD_FAILURE() << "no expected file " << name;
+        return;
+    }
+    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
+}
+
+struct Case {
+    const char* name;
+    int type, base, order; // order 1 generations, 2 family
+    const char* code;
+    std::vector<std::string> replies;
+    const char* file;
+};
+
+TEST(CountingReports, EachReadsAsExpected) {
+    const Case cases[] = {
+        {"ancestor generations down", 1, Gus, 1, "ASUM", {"1"}, "asum_down.txt"},
+        {"ancestor generations across", 1, Gus, 1, "ASUM", {"2"}, "asum_across.txt"},
+        {"descendant generations of a family-order file", 2, Al, 2, "DSUM", {"1"}, "dsum_down.txt"},
+        {"relative generations", 3, Ed, 1, "RSUM", {"1"}, "rsum_down.txt"},
+        {"relationship table", 3, Ed, 1, "RELS", {}, "rels.txt"},
+        {"ancestors met twice", 1, Gus, 1, "ADUP", {}, "adup.txt"},
+        {"descendants met twice, generation order", 2, Al, 1, "DDUP", {}, "ddup.txt"},
+        {"descendants met twice, family order", 2, Al, 2, "DDUP", {}, "ddup.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportSession s;
+        s.usePaper(132, 60);
+        s.buildWork(c.type, c.base, c.order);
+        expectFile(printReport(s, c.code, c.replies), c.file);
+        EXPECT_TRUE(s.wasShown("XXXXM015"));
+    }
+}
+
+TEST(CountingReports, AFileWithoutRepeatsHasNoDuplicateList) {
+    ReportSession s;
+    s.buildWork(1, Ed);
+    s.reply(" ");
+    EXPECT_EQ(printReport(s, "ADUP", {}), "");
+    EXPECT_TRUE(s.wasShown("RELRM017"));
+}
+
+TEST(CountingReports, EscOnTheOrientationPrintsNothing) {
+    ReportSession s;
+    s.buildWork(1, Gus);
+    s.reply("\x1b");
+    EXPECT_EQ(printReport(s, "ASUM", {}), "");
+    EXPECT_FALSE(s.wasShown("XXXXM015"));
+}
+
+} // namespace
+} // namespace kvtest
