@@ -20,6 +20,7 @@
 #include "store/texthelp.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kv {
 
@@ -442,12 +443,23 @@ void frmQRKWChld::MoveCHILD() {
         return parent != 0 && (parent == mainParent_ || parent == otherParent_) ? parent : 0;
     };
     const int F = listed(PersonBuf.Father), M = listed(PersonBuf.Mother);
-    if (F > 0) ChainChild("REM", F);
-    if (M > 0) ChainChild("REM", M);
-    if (F > 0) placeAfter(F, preceding, moved);
-    if (M > 0) placeAfter(M, preceding, moved);
-    PersonBuf = PersonSave;
-    PutNameRec();
+    // Every write of the move lands together or not at all.
+    beginFamilyChange();
+    bool ok = true;
+    auto step = [&ok](const std::function<void()>& op) {
+        if (!ok) return;
+        op();
+        ok = RetCode == -1;
+    };
+    if (F > 0) step([F] { ChainChild("REM", F); });
+    if (M > 0) step([M] { ChainChild("REM", M); });
+    if (F > 0) step([&] { placeAfter(F, preceding, moved); });
+    if (M > 0) step([&] { placeAfter(M, preceding, moved); });
+    step([] {
+        PersonBuf = PersonSave;
+        PutNameRec();
+    });
+    endFamilyChange(ok);
 }
 
 } // namespace forms

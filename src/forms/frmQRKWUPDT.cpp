@@ -703,16 +703,40 @@ void frmQRKWUPDT::UpdtNameREC() {
         PersonSave.BirthYear != PersonBuf.BirthYear || PersonSave.BirthMD != PersonBuf.BirthMD;
     const bool fatherMoves = birthChanged || oldFather != newFather;
     const bool motherMoves = birthChanged || oldMother != newMother;
-    if (fatherMoves && oldFather > 0) ChainChild("REM", oldFather);
-    if (motherMoves && oldMother > 0) ChainChild("REM", oldMother);
-    if (fatherMoves && newFather > 0) ChainChild("ADD", newFather);
-    if (motherMoves && newMother > 0) ChainChild("ADD", newMother);
-
-    SavePlaces(PersonSave.PlaceChain, 1, id);
+    // The re-links, places and the person are written together or not at all; the save
+    // stops at the first record operation that fails.
+    beginFamilyChange();
+    bool ok = true;
+    auto step = [&ok](const char* request, bool moves, int parent) {
+        if (ok && moves && parent > 0) {
+            ChainChild(request, parent);
+            ok = RetCode == -1;
+        }
+    };
+    step("REM", fatherMoves, oldFather);
+    step("REM", motherMoves, oldMother);
+    step("ADD", fatherMoves, newFather);
+    step("ADD", motherMoves, newMother);
+    const std::string typedBirth = BirthPlace, typedDeath = DeathPlace;
+    if (ok) {
+        RetCode = -1;
+        SavePlaces(PersonSave.PlaceChain, 1, id);
+        ok = RetCode == -1;
+    }
+    if (ok) {
+        PersonBuf = PersonSave;
+        PutNameRec();
+        ok = RetCode == -1;
+    }
+    endFamilyChange(ok);
+    if (RetCode != -1) {
+        // Nothing was written: the typed places are still to be saved.
+        BirthPlace = typedBirth;
+        DeathPlace = typedDeath;
+        return;
+    }
     NewBirthPlace = BirthPlace;
     NewDeathPlace = DeathPlace;
-    PersonBuf = PersonSave;
-    PutNameRec();
     ShowNameDATA();
 }
 

@@ -229,6 +229,8 @@ void removeChild(int a) {
         }
     }
     PutNameRec();
+    // The child keeps its parent while the chain still names it.
+    if (RetCode != -1) return;
 
     GetNameRec(c);
     if (RetCode != -1) return;

@@ -327,6 +327,61 @@ bool changedBitSet(int flags) {
 
 } // namespace
 
+namespace {
+
+// The headers as they were when the change began, given back when it is not written.
+struct ChangeStart {
+    bool open = false;
+    NameHDR name;
+    ADRHDR addr;
+    MiscHDR misc;
+    int fileChanged = 0;
+    int attachChange = 0;
+};
+ChangeStart g_change;
+
+void restoreChangeStart() {
+    NameHeader = g_change.name;
+    AddrHeader = g_change.addr;
+    MiscHeader = g_change.misc;
+    FileChanged = g_change.fileChanged;
+    AttachChange = g_change.attachChange;
+}
+
+} // namespace
+
+void beginFamilyChange() {
+    if (g_change.open) discardWriteBatch();
+    g_change = ChangeStart{true, NameHeader, AddrHeader, MiscHeader, FileChanged, AttachChange};
+    beginWriteBatch(familyJournalFiles());
+}
+
+void endFamilyChange(bool keep) {
+    if (!g_change.open) return;
+    g_change.open = false;
+    if (!keep) {
+        discardWriteBatch();
+        restoreChangeStart();
+        RetCode = 0;
+        return;
+    }
+    try {
+        commitWriteBatch(familyJournal());
+        RetCode = -1;
+    } catch (const RunError& e) {
+        restoreChangeStart();
+        MsgValues.FileName = fixed(familyJournal(), 100);
+        ShowErrMsg("XXXXM030", e.Number, StepReplace);
+        RetCode = 0;
+        // Part of the change is on disk: the next open finishes it from the journal.
+        if (fileExists(familyJournal())) {
+            closeAll();
+            SysState.FamilyOpen = 0;
+            FileChanged = 0;
+        }
+    }
+}
+
 std::string familyJournal() {
     return setupFilePath(1) + ".JNL";
 }
@@ -394,6 +449,8 @@ void OpenFamilyFile(const std::string& request) {
 }
 
 void CloseFamilyFile() {
+    // A change not ended is not written.
+    if (g_change.open) endFamilyChange(false);
     if (SysState.FamilyOpen && FileChanged == -1) {
         DayStamp today = stampNow();
         auto stamp = [&](auto& header, int slot, auto put) {

@@ -35,6 +35,13 @@ void putNameHeader();
 void putAddrHeader();
 void putMiscHeader();
 
+// A change of several records that is written whole or not at all: from beginFamilyChange
+// the writes to the datasets are held (reads see them), and endFamilyChange(true) writes
+// them through the journal; endFamilyChange(false), or a journal that cannot be written,
+// drops them and gives the headers in memory back as they were. RetCode -1 when written.
+void beginFamilyChange();
+void endFamilyChange(bool keep);
+
 // The journal of the set beside the NAME dataset, and the files its steps may name: the
 // three datasets (0 to 2), then the new datasets beside them (3 to 5).
 std::string familyJournal();
