@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs when any is missing.
+# Installs the Debian packages the build and the tests need when any is missing (the tests
+# read exported GEDCOM files back with the GEDCOM reader of libgedcom-perl).
 set -euo pipefail
-pkgs=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core xdg-utils poppler-utils)
+pkgs=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core xdg-utils poppler-utils libgedcom-perl)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,7 @@
 #include "base/formbits.h"
 #include "base/programentry.h"
 #include "dialogs/frmQRKWFile.h"
+#include "exchange/gedcom.h"
 #include "forms/frmQRKWRelW.h"
 #include "main/mnuQRKWMain.h"
 #include "output/outstate.h"
@@ -25,6 +26,8 @@ void registerPrograms() {
     registerProgramEntry("RELR", [](const std::string& request, const std::string& text) {
         RunRelativeReport(request, text);
     });
+    registerProgramEntry(
+        "GDCM", [](const std::string& request, const std::string&) { RunGedcomProgram(request); });
 }
 
 void installHooks() {

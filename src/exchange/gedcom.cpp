@@ -1,0 +1,180 @@
+// The GEDCOM program's entry, the choice of tag column and dialect, and the tag table.
+#include "exchange/gedcom.h"
+
+#include "base/msg.h"
+#include "base/program.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "exchange/gedcomfile.h"
+#include "exchange/gedexport.h"
+#include "output/frmQRKWUPgm.h"
+#include "output/optvalues.h"
+#include "output/rptdefs.h"
+#include "platform/text.h"
+#include "store/setupstore.h"
+
+#include <array>
+#include <utility>
+
+namespace kv {
+
+int GedcomColumn = 0;
+int GedcomDialect = 0;
+std::vector<std::string> GedcomTagTable(GedcomSlots + 1);
+int GedcomOptions = 0;
+int GedcomPersonTotal = 0;
+int GedcomFamilyTotal = 0;
+std::vector<std::string> GedcomHeaderFields(11);
+
+namespace {
+
+// The 101 codes of table GEDCOM and the slots they fill.
+constexpr std::array<std::pair<const char*, int>, 101> CodeSlots = {{
+    {"H000", 1},   {"H020", 4},   {"H021", 5},   {"H030", 6},   {"H031", 7},   {"H032", 8},
+    {"H040", 9},   {"H041", 10},  {"H042", 11},  {"H043", 12},  {"H045", 13},  {"H050", 14},
+    {"H060", 15},  {"H061", 16},  {"H062", 17},  {"H090", 18},  {"H091", 19},  {"H063", 20},
+    {"I000", 30},  {"I001", 31},  {"I010", 32},  {"I011", 33},  {"I015", 34},  {"I020", 35},
+    {"I021", 36},  {"I023", 38},  {"I025", 39},  {"I030", 40},  {"I031", 41},  {"I033", 43},
+    {"I035", 45},  {"I040", 50},  {"I041", 51},  {"I044", 54},  {"I045", 55},  {"I046", 56},
+    {"I047", 57},  {"I048", 58},  {"I049", 59},  {"I050", 60},  {"I051", 61},  {"I052", 62},
+    {"I053", 63},  {"I054", 64},  {"E000", 70},  {"E001", 71},  {"E002", 72},  {"E003", 75},
+    {"E004", 76},  {"E005", 77},  {"E006", 78},  {"N000", 79},  {"N001", 80},  {"X101", 81},
+    {"X103", 82},  {"X104", 83},  {"X105", 84},  {"X106", 85},  {"X120", 86},  {"X121", 87},
+    {"X122", 88},  {"X123", 89},  {"X130", 90},  {"X131", 91},  {"X140", 92},  {"X141", 93},
+    {"X150", 95},  {"X151", 96},  {"A010", 100}, {"A011", 101}, {"A012", 102}, {"A013", 103},
+    {"A014", 104}, {"A015", 105}, {"A016", 106}, {"A017", 107}, {"A018", 108}, {"A019", 109},
+    {"F000", 110}, {"F001", 111}, {"F010", 112}, {"F011", 113}, {"F012", 114}, {"F015", 115},
+    {"F020", 120}, {"F021", 121}, {"F022", 122}, {"F024", 124}, {"F025", 125}, {"F026", 126},
+    {"F027", 127}, {"F028", 128}, {"F029", 129}, {"F030", 130}, {"F031", 131}, {"F040", 132},
+    {"F041", 133}, {"F042", 134}, {"F090", 135}, {"F091", 136}, {"T000", 140},
+}};
+
+int slotOfCode(const std::string& code) {
+    for (const auto& [c, slot] : CodeSlots)
+        if (code == c) return slot;
+    return 0;
+}
+
+// Start (from 1) and width of a column's tag in an entry.
+std::pair<int, int> columnField(int column) {
+    switch (column) {
+    case 1:
+        return {15, 4};
+    case 2:
+        return {11, 4};
+    case 3:
+        return {7, 4};
+    case 4:
+        return {5, 2};
+    default:
+        return {19, 4};
+    }
+}
+
+void addSetup(forms::frmQRKWUPgm& f, const std::string& code) {
+    for (int i = 0; i < f.UPSetup.ListCount(); ++i)
+        if (f.UPSetup.List(i) == code) return;
+    f.UPSetup.AddItem(code);
+}
+
+} // namespace
+
+std::string GedcomDialectName(int dialect) {
+    static const char* const Names[] = {"", "LDSV55", "PAFV21", "PAFV20", "QRKV1", "QRKV2"};
+    return dialect >= 1 && dialect <= 5 ? Names[dialect] : "";
+}
+
+bool GedcomTagDefined(int slot) {
+    if (slot < 1 || slot >= static_cast<int>(GedcomTagTable.size())) return false;
+    const std::string& t = GedcomTagTable[static_cast<size_t>(slot)];
+    return !t.empty() && t != GedcomTagTable[0];
+}
+
+std::string GedcomPersonXref(int n) {
+    const std::string num = numText(n);
+    if (GedcomDialect == PAFV20 || GedcomDialect == QRKV1) return "@" + num + "@";
+    return "@I" + num + "@";
+}
+
+std::string GedcomFamilyXref(int n) {
+    const std::string num = numText(n);
+    if (GedcomDialect == PAFV20) return "@" + num + "@";
+    if (GedcomDialect == QRKV1) return "@M" + num + "@";
+    return "@F" + num + "@";
+}
+
+int ReadGedcomOptions() {
+    int mask = 0;
+    for (int n = 0; n <= 9; ++n) {
+        int value = 0;
+        GetRptOption("GD0" + numText(n), value);
+        if (value == 1) mask |= 1 << n;
+    }
+    return mask;
+}
+
+void RunGedcomProgram(const std::string& request) {
+    GedcomCounts.assign(14, 0);
+    GedcomTagTable.assign(GedcomSlots + 1, "");
+    GedcomPath = TransferPath + rtrim(FileNames[11]);
+    if (request != "PROCESS" && request != "PRINT") {
+        SetProgram("REDORID");
+        if (RetCode == 0) return;
+        forms::frmQRKWUPgm& f = *kv::frmQRKWUPgm;
+        LoadRptDef(ReportCode);
+        LoadRptDef("GDLS");
+        // The processing setup heads the list: a list made for the other direction starts anew.
+        if (f.UPSetup.ListCount() > 0 && f.UPSetup.List(0) != ReportCode) f.UPSetup.Clear();
+        addSetup(f, ReportCode);
+        addSetup(f, "GDLS");
+        f.UPSetup_Click();
+        kv::frmQRKWUPgm.Show();
+        return;
+    }
+    const std::string setup = rtrim(ReportCode);
+    if (setup == "GDEX") ExportGedcom();
+    // GDIM (import) and GDLS (file listing) are run here by the import.
+}
+
+void LoadGedcomTags(const std::string& mode) {
+    for (;;) {
+        ShowMsg("GDCMM005");
+        if (ReplyKey == 27 || LastReply == "\x1B") {
+            RetCode = 0;
+            return;
+        }
+        if (LastReply.size() == 1 && LastReply[0] >= '1' && LastReply[0] <= '5') break;
+    }
+    GedcomColumn = LastReply[0] - '0';
+    int slot = 0;
+    LoadTable("GEDCOM", slot, GedcomTableEntryLen);
+    if (RetCode == 0) return;
+    GedcomTagTable.assign(GedcomSlots + 1, "");
+    const auto [start, width] = columnField(GedcomColumn);
+    const std::string filler(static_cast<size_t>(width), '.');
+    GedcomTagTable[0] = filler;
+    for (const std::string& entry : tableEntries(slot)) {
+        const int target = slotOfCode(left(entry, 4));
+        if (target == 0) continue;
+        std::string tag = padTo(mid(entry, start, width), static_cast<size_t>(width));
+        if (rtrim(tag).empty()) tag = filler;
+        if (mode == "EXPORT") tag = rtrim(tag);
+        GedcomTagTable[static_cast<size_t>(target)] = tag;
+    }
+    FreeTable("GEDCOM");
+    RetCode = -1;
+}
+
+bool ChooseGedcomDialect() {
+    if (GedcomColumn >= 1 && GedcomColumn <= 4) {
+        GedcomDialect = GedcomColumn;
+        return true;
+    }
+    ShowMsg("GDCMM006");
+    if (ReplyKey == 27) return false;
+    const int v = static_cast<int>(val(LastReply));
+    GedcomDialect = v == 2 ? PAFV21 : v == 3 ? PAFV20 : v == 4 || v == 5 ? QRKV2 : LDSV55;
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,460 @@
+// The GEDCOM file: opening its volumes with the prompts of removable disks, writing and
+// reading lines, mixed case, and the counters on the utility form.
+#include "exchange/gedcomfile.h"
+
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "dialogs/frmQRKWFile.h"
+#include "exchange/gedcom.h"
+#include "output/frmQRKWUPgm.h"
+#include "output/reportout.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/setupstore.h"
+#include "store/texthelp.h"
+
+namespace kv {
+
+std::string GedcomPath;
+int GedcomVolume = 0;
+int GedcomEnd = -1;
+int32_t GedcomLineCount = 0;
+int GedcomIndiCount = 0, GedcomFamCount = 0;
+std::vector<int32_t> GedcomCounts(14);
+int GedcomCountItem = 0;
+int GedcomLogSkipped = 0, GedcomLogRecord = 0, GedcomLogSubRecord = 0;
+int GedcomMixedCase = 0, GedcomSentencePos = 0;
+int GedcomOutLevel = 0;
+std::string GedcomInLine;
+int GedcomInLevel = 0, GedcomInXref = 0, GedcomInPointer = 0;
+std::string GedcomInTag, GedcomInStatus, GedcomInValue;
+int GedcomInTagWidth = 4, GedcomInStatusWidth = 1, GedcomInValueWidth = 100;
+
+namespace {
+
+// The path of volume 0 as last opened, and the volumes this export has written (their own
+// paths; the bytes are in the path and "$" until they are committed).
+std::string firstVolume;
+std::vector<std::string> written;
+
+const char* const WriteSuffix = "$";
+
+const bool registered = (registerStateReset([] {
+                             GedcomPath.clear();
+                             GedcomVolume = 0;
+                             GedcomEnd = -1;
+                             GedcomLineCount = 0;
+                             GedcomIndiCount = GedcomFamCount = 0;
+                             GedcomCounts.assign(14, 0);
+                             GedcomCountItem = 0;
+                             GedcomLogSkipped = GedcomLogRecord = GedcomLogSubRecord = 0;
+                             GedcomMixedCase = GedcomSentencePos = GedcomOutLevel = 0;
+                             GedcomInLine.clear();
+                             GedcomInLevel = GedcomInXref = GedcomInPointer = 0;
+                             GedcomInTag.clear();
+                             GedcomInStatus.clear();
+                             GedcomInValue.clear();
+                             GedcomInTagWidth = 4;
+                             GedcomInStatusWidth = 1;
+                             GedcomInValueWidth = 100;
+                             firstVolume.clear();
+                             written.clear();
+                             GedcomColumn = GedcomDialect = GedcomOptions = 0;
+                             GedcomPersonTotal = GedcomFamilyTotal = 0;
+                             GedcomTagTable.assign(GedcomSlots + 1, "");
+                             GedcomHeaderFields.assign(11, "");
+                         }),
+                         true);
+
+bool escaped() {
+    return ReplyKey == 27 || LastReply == "\x1B";
+}
+
+bool isYes() {
+    return !LastReply.empty() && LastReply == answerKey(1);
+}
+
+// A volume on a removable disk: a path with a drive, while the transfer drive is A or B.
+bool removable(const std::string& path) {
+    const std::string d = ucase(rtrim(CurSetup.TransferDrive));
+    return path.size() > 1 && path[1] == ':' && (d == "A" || d == "B");
+}
+
+std::string fit(const std::string& s, int width) {
+    return width > 0 ? padTo(left(s, width), static_cast<size_t>(width)) : s;
+}
+
+void closeGedcom() {
+    if (isOpen(GedcomFileNo)) closeFile(GedcomFileNo);
+}
+
+// Upper- and lower-case letters of Windows-1252: A-Z and the accented capitals, a-z and
+// the accented small letters.
+bool upperLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A ||
+           c == 0x8C || c == 0x8E;
+}
+bool lowerLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7) || c == 0x9A || c == 0x9C ||
+           c == 0x9E || c == 0xFF;
+}
+char lowerOf(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+    if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<char>(c + 0x10);
+    return static_cast<char>(c + 0x20); // the accented capitals
+}
+
+// The mixed-case kind of a slot: 1 name, 2 text going on, 3 text starting anew, 0 none.
+int mixedKind(int code) {
+    for (int c : {39, 45, 71,  78,  83,  87,  88,  89,  91,  93,  94,
+                  96, 97, 101, 102, 103, 104, 105, 106, 121, 124, 129})
+        if (code == c) return 1;
+    for (int c : {79, 84, 108, 135})
+        if (code == c) return 2;
+    for (int c : {80, 85, 109, 136})
+        if (code == c) return 3;
+    return 0;
+}
+
+bool writeLine(const std::string& line) {
+    try {
+        printText(GedcomFileNo, line);
+        return true;
+    } catch (const RunError& e) {
+        GedcomEnd = -1;
+        ShowErrMsg("GDCMM042", e.Number, 3);
+        if (e.Number != 61 || GedcomPath.size() < 2 || GedcomPath[1] != ':') return false;
+        ShowGedcomTotals();
+        OpenGedcomFile("WRITENQ");
+        if (RetCode != -1) return false;
+        try {
+            printText(GedcomFileNo, line);
+            return true;
+        } catch (const RunError& again) {
+            // Nothing fits on the fresh volume either: stop instead of making volume after
+            // volume.
+            GedcomEnd = -1;
+            ShowErrMsg("GDCMM042", again.Number, 3);
+            return false;
+        }
+    }
+}
+
+// Reads a cross-reference or pointer at position i (the "@"): one letter after the "@" is
+// skipped, the number runs to the next "@"; returns the number (0 above 32766) and leaves i
+// after the closing "@" (or at the end).
+int readXref(const std::string& s, size_t& i) {
+    ++i;
+    if (i < s.size() && !(s[i] >= '0' && s[i] <= '9')) ++i;
+    const size_t start = i;
+    while (i < s.size() && s[i] != '@')
+        ++i;
+    const double v = val(s.substr(start, i - start));
+    if (i < s.size()) ++i;
+    return v > 32766 || v < 0 ? 0 : static_cast<int>(v);
+}
+
+void skipBlanks(const std::string& s, size_t& i) {
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+}
+
+} // namespace
+
+std::string gedcomVolumePath(const std::string& first, int volume) {
+    if (volume <= 0) return first;
+    const size_t nameAt = first.find_last_of("\\/:");
+    const size_t dot = first.find('.', nameAt == std::string::npos ? 0 : nameAt + 1);
+    const std::string base = dot == std::string::npos ? first : first.substr(0, dot);
+    std::string n = numText(volume - 1);
+    if (n.size() < 2) n = "0" + n;
+    return base + ".G" + n;
+}
+
+void OpenGedcomFile(const std::string& request) {
+    std::string req = request;
+    const bool quiet = !req.empty() && req.back() == 'Q';
+    if (quiet) req.pop_back();
+    const bool next = !req.empty() && req.back() == 'N';
+    if (next) req.pop_back();
+    const bool writing = req == "WRITE";
+    bool dialogShown = false;
+
+    auto fail = [] {
+        RetCode = 0;
+        GedcomEnd = -1;
+    };
+
+    for (int attempt = 0;; ++attempt) {
+        closeGedcom();
+        RetCode = 0;
+        int volume = 0;
+        std::string path;
+        if (next) {
+            volume = GedcomVolume + 1;
+            path = gedcomVolumePath(firstVolume.empty() ? GedcomPath : firstVolume, volume);
+        } else {
+            // A quiet re-open of the first volume opens the file chosen, whatever its name.
+            path = GedcomVolume == 0 || firstVolume.empty() ? GedcomPath : firstVolume;
+        }
+        if (!quiet) {
+            LOCATE("GEDCOM", "FULL");
+            if (RetCode == 0 || ReplyKey == 27) return fail();
+            dialogShown = true;
+            path = TransferPath + rtrim(FileNames[11]);
+        }
+        const bool onRemovable = removable(path);
+        if (req == "READ" && next && onRemovable) {
+            for (;;) {
+                ShowMsg("GDCMM044");
+                if (escaped() || LastReply == answerKey(2)) return fail();
+                if (isYes()) break;
+            }
+        }
+        MsgValues.FileName = fixed(path, 100);
+        if (req != "READ" && req != "WRITE") return fail();
+        int step = 7;
+        try {
+            if (writing) {
+                if (onRemovable) {
+                    MsgValues.Mvar = fixed(left(path, 1), 50);
+                    MsgValues.Nvar1 = volume;
+                    ShowMsg("GDCMM043");
+                    if (escaped()) return fail();
+                }
+                if (existenceError(path) == 0) {
+                    ShowMsg("GDCMM055");
+                    if (!isYes()) return fail();
+                }
+                // Written beside the chosen file; CommitGedcomFile puts it in its place.
+                const std::string beside = path + WriteSuffix;
+                if (existenceError(beside) == 0) killFile(beside);
+                openFile(beside, OpenMode::Output, GedcomFileNo);
+                if (volume == 0) written.clear();
+                written.push_back(path);
+            } else {
+                step = 8;
+                if (onRemovable && (volume > 0 || dialogShown || GedcomVolume > 0)) {
+                    MsgValues.Mvar = fixed(left(path, 1), 50);
+                    MsgValues.Nvar1 = volume;
+                    ShowMsg(volume == 0 ? "GDCMM045" : "GDCMM046");
+                    if (escaped()) return fail();
+                }
+                openFile(path, OpenMode::Input, GedcomFileNo);
+                if (lof(GedcomFileNo) == 0) {
+                    closeGedcom();
+                    ShowMsg("GDCMM041");
+                    // Without the dialog the same empty file would come again.
+                    if (quiet || escaped()) return fail();
+                    continue;
+                }
+            }
+        } catch (const RunError& e) {
+            closeGedcom();
+            if (!quiet || onRemovable) ShowErrMsg("XXXXM030", e.Number, step);
+            if (onRemovable && !escaped() && attempt < 100) continue;
+            return fail();
+        }
+        RetCode = -1;
+        if (volume == 0) {
+            GedcomLineCount = 0;
+            if (!GedcomTagTable.empty() && !GedcomTagTable[0].empty()) {
+                GedcomIndiCount = 0;
+                GedcomFamCount = 0;
+            }
+            firstVolume = path;
+        }
+        GedcomVolume = volume;
+        GedcomPath = path;
+        GedcomEnd = 0;
+        return;
+    }
+}
+
+bool CommitGedcomFile() {
+    closeGedcom();
+    bool ok = true;
+    for (const std::string& path : written) {
+        try {
+            if (existenceError(path) == 0) killFile(path);
+            nameFile(path + WriteSuffix, path);
+        } catch (const RunError& e) {
+            MsgValues.FileName = fixed(path, 100);
+            ShowErrMsg("XXXXM030", e.Number, 22);
+            ok = false;
+        }
+    }
+    written.clear();
+    return ok;
+}
+
+void DiscardGedcomFile() {
+    closeGedcom();
+    for (const std::string& path : written) {
+        try {
+            if (existenceError(path + WriteSuffix) == 0) killFile(path + WriteSuffix);
+        } catch (const RunError&) {
+        }
+    }
+    written.clear();
+}
+
+void WriteGedcomLine(int code, const std::string& xref, std::string& value) {
+    if (GedcomMixedCase) {
+        const int kind = mixedKind(code);
+        if (kind == 1) {
+            ToMixedCase("NAME", value, GedcomSentencePos);
+        } else if (kind >= 2) {
+            if (kind == 3) GedcomSentencePos = 0;
+            ToMixedCase("TEXT", value, GedcomSentencePos);
+        }
+    }
+    std::string line = numText(GedcomOutLevel);
+    if (GedcomDialect != QRKV1) line += ' ';
+    const std::string x = rtrim(xref);
+    line += x;
+    if (!x.empty() && (GedcomDialect == LDSV55 || GedcomDialect == PAFV21)) line += ' ';
+    if (code >= 0 && code < static_cast<int>(GedcomTagTable.size()))
+        line += GedcomTagTable[static_cast<size_t>(code)];
+    line += ' ';
+    line += rtrim(value);
+    RetCode = -1;
+    if (!writeLine(line)) return;
+    if (code == 30) ++GedcomIndiCount;
+    if (code == 110) ++GedcomFamCount;
+    ++GedcomLineCount;
+    RetCode = -1;
+}
+
+void WriteGedcomLine(int code, const std::string& xref, const std::string& value) {
+    std::string v = value;
+    WriteGedcomLine(code, xref, v);
+}
+
+void ReadGedcomLine() {
+    if (escaped()) {
+        GedcomInLevel = 0;
+        return;
+    }
+    RetCode = -1;
+    GedcomInLevel = GedcomInXref = GedcomInPointer = 0;
+    GedcomInTag = fit("", GedcomInTagWidth);
+    GedcomInStatus = fit("", GedcomInStatusWidth);
+    GedcomInValue = fit("", GedcomInValueWidth);
+    if (GedcomEnd) {
+        RetCode = 0;
+        return;
+    }
+    try {
+        GedcomInLine = lineInput(GedcomFileNo);
+    } catch (const RunError& e) {
+        ShowErrMsg("GDCMM039", e.Number, 4);
+        RetCode = 0;
+        GedcomEnd = -1;
+        return;
+    }
+    ++GedcomLineCount;
+    const std::string& s = GedcomInLine;
+    size_t i = 0;
+    skipBlanks(s, i);
+    if (GedcomLineCount == 1 && GedcomVolume == 0) {
+        // Anything in front of the header's level (a byte-order mark) is passed over.
+        while (i + 1 < s.size() && s[i] != '0')
+            ++i;
+    }
+    if (i < s.size()) {
+        GedcomInLevel = s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : 0;
+        ++i;
+    }
+    skipBlanks(s, i);
+    bool hasTag = true;
+    if (i < s.size() && s[i] == '@') {
+        GedcomInXref = readXref(s, i);
+        if (i >= s.size()) hasTag = false;
+    }
+    if (hasTag) {
+        skipBlanks(s, i);
+        const size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '@')
+            ++i;
+        GedcomInTag = fit(s.substr(start, i - start), GedcomInTagWidth);
+        skipBlanks(s, i);
+        if (i < s.size() && s[i] == '@') {
+            GedcomInPointer = readXref(s, i);
+            const bool closed = i > 0 && s[i - 1] == '@';
+            if (closed && i < s.size()) GedcomInStatus = fit(s.substr(i, 1), GedcomInStatusWidth);
+            GedcomInValue = fit(closed ? s.substr(i - 1) : std::string(), GedcomInValueWidth);
+        } else {
+            GedcomInValue = fit(i < s.size() ? s.substr(i) : std::string(), GedcomInValueWidth);
+        }
+    }
+    try {
+        if (eof(GedcomFileNo)) {
+            GedcomEnd = -1;
+            const std::string drive = ucase(left(GedcomPath, 2));
+            if (drive == "A:" || drive == "B:") OpenGedcomFile("READNQ");
+        }
+    } catch (const RunError&) {
+        GedcomEnd = -1;
+    }
+    RetCode = -1;
+    if (!GedcomTagTable.empty() && !GedcomTagTable[0].empty()) {
+        const std::string tag = rtrim(GedcomInTag);
+        if (!tag.empty() && tag == rtrim(GedcomTagTable[30])) ++GedcomIndiCount;
+        if (!tag.empty() && tag == rtrim(GedcomTagTable[110])) ++GedcomFamCount;
+    }
+}
+
+void ToMixedCase(const std::string& mode, std::string& text, int& position) {
+    const bool name = mode == "NAME";
+    if (name) position = 0;
+    const size_t last = text.find_last_not_of(' ');
+    if (last == std::string::npos) return;
+    bool firstOfWord = true;
+    for (size_t i = 0; i <= last; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '.' || c == '?' || c == 21) {
+            position = 0;
+            firstOfWord = true;
+            continue;
+        }
+        if (c != ' ') ++position;
+        if (lowerLetter(c)) return; // text already in mixed case stays as it is
+        if (upperLetter(c)) {
+            if (!firstOfWord || (!name && position > 1)) text[i] = lowerOf(c);
+            firstOfWord = false;
+            continue;
+        }
+        firstOfWord = true;
+    }
+}
+
+void CountGedcomItem() {
+    if (LastReply == "\x1B") return;
+    if (GedcomCountItem > 11) GedcomCountItem = 11;
+    if (GedcomCountItem < 0) GedcomCountItem = 0;
+    if (GedcomCounts.size() < 14) GedcomCounts.resize(14, 0);
+    const int32_t n = ++GedcomCounts[static_cast<size_t>(GedcomCountItem)];
+    if (GedcomCountItem >= 1 && GedcomCountItem <= 10) {
+        if (kv::frmQRKWUPgm.Loaded())
+            kv::frmQRKWUPgm->ShowStats("GEDCOM", GedcomCountItem, " " + numText(n));
+    } else if (GedcomCountItem == 11 && GedcomLogSkipped) {
+        LineBuf = padTo(RecNoText(GedcomLogRecord, 5), 6) +
+                  padTo(RecNoText(GedcomLogSubRecord, 5), 8) + left(GedcomInLine, 255);
+        FlushLine();
+        if (LastReply != "\x1B") LastReply.clear();
+    }
+}
+
+void ShowGedcomTotals() {
+    if (kv::frmQRKWUPgm.Loaded()) {
+        kv::frmQRKWUPgm->ShowStats("GEDCOM", 11, " " + numText(GedcomIndiCount));
+        kv::frmQRKWUPgm->ShowStats("GEDCOM", 12, " " + numText(GedcomFamCount));
+        kv::frmQRKWUPgm->ShowStats("GEDCOM", 13, " " + numText(GedcomLineCount));
+    }
+    RefreshForms();
+}
+
+} // namespace kv

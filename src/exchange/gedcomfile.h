@@ -1,0 +1,67 @@
+// The GEDCOM file and its volumes (volume 0 the file chosen, then .G00, .G01 ...), the writer
+// and the reader of one GEDCOM line with the separators of the dialect, the mixed-case
+// conversion of names and texts, and the counters a run shows on the utility form.
+//
+// A file written for export goes first to a file beside the chosen one (its name and "$"),
+// which CommitGedcomFile renames into place once the whole export is written; a failed
+// export deletes it (DiscardGedcomFile), so an earlier file of that name is never lost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+constexpr int GedcomFileNo = 7;
+
+// Full path of the volume last opened (at each program entry: TransferPath and the file
+// name of FILES slot 11).
+extern std::string GedcomPath;
+// Number of the volume last opened (0 the first); -1 in GedcomEnd once nothing more can be
+// read or written.
+extern int GedcomVolume;
+extern int GedcomEnd;
+extern int32_t GedcomLineCount;
+extern int GedcomIndiCount, GedcomFamCount;
+// Counters 0 to 13 of a run and the counter CountGedcomItem bumps next.
+extern std::vector<int32_t> GedcomCounts;
+extern int GedcomCountItem;
+// Skipped input lines go to the report output while GedcomLogSkipped is -1, after the two
+// record numbers.
+extern int GedcomLogSkipped, GedcomLogRecord, GedcomLogSubRecord;
+// Mixed case for names and texts, and the sentence position carried across a text's lines.
+extern int GedcomMixedCase, GedcomSentencePos;
+// Level of the next line written.
+extern int GedcomOutLevel;
+// The line last read: its text, level, own cross-reference number, tag, pointer number,
+// status character after the pointer and value. The tag, status and value are padded with
+// blanks and cut to the widths set before the first read.
+extern std::string GedcomInLine;
+extern int GedcomInLevel, GedcomInXref, GedcomInPointer;
+extern std::string GedcomInTag, GedcomInStatus, GedcomInValue;
+extern int GedcomInTagWidth, GedcomInStatusWidth, GedcomInValueWidth;
+
+// "READ" or "WRITE", then "N" for the next volume and "Q" for no file dialog. RetCode -1
+// when the volume is open; GedcomEnd the opposite.
+void OpenGedcomFile(const std::string& request);
+// Writes one line at GedcomOutLevel with the tag of the slot; the value is converted in
+// place when mixed case applies.
+void WriteGedcomLine(int code, const std::string& xref, std::string& value);
+void WriteGedcomLine(int code, const std::string& xref, const std::string& value);
+// Reads and splits the next line. RetCode 0 when nothing was read.
+void ReadGedcomLine();
+// "NAME" or "TEXT"; converts text in place, position is the sentence position.
+void ToMixedCase(const std::string& mode, std::string& text, int& position);
+void CountGedcomItem();
+void ShowGedcomTotals();
+
+// The volumes written by the current export into place (true when all were renamed), or
+// deleted.
+bool CommitGedcomFile();
+void DiscardGedcomFile();
+// The path of volume n of the file whose first volume is path: the extension of the file
+// name (not of a folder) gives way to .G00, .G01 ... from volume 1.
+std::string gedcomVolumePath(const std::string& firstVolume, int volume);
+
+} // namespace kv

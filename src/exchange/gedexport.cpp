@@ -1,0 +1,468 @@
+// The GEDCOM export run: options, person order and GEDCOM numbers, dialect and month names,
+// the questions, the files, the order of the records and every way out; and the link passes
+// that work out the links of the records in the pointer work files before anything is
+// written.
+#include "exchange/gedexport.h"
+
+#include "base/langtables.h"
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "dialogs/frmQRKWMsgD.h"
+#include "exchange/gedcom.h"
+#include "exchange/gedcomfile.h"
+#include "exchange/gedexportparts.h"
+#include "exchange/gedptr.h"
+#include "output/frmQRKWUPgm.h"
+#include "output/rptdefs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/indexfile.h"
+#include "store/recaccess.h"
+#include "store/recno.h"
+#include "store/selectfile.h"
+#include "store/workfile.h"
+
+#include <cstdlib>
+
+namespace kv {
+
+namespace gedexport {
+
+std::vector<int> Numbers;
+std::vector<int> FamilyNumbers;
+
+namespace {
+
+const bool registered = (registerStateReset([] {
+                             Numbers.clear();
+                             FamilyNumbers.clear();
+                         }),
+                         true);
+
+const char* const UpperMonths =
+    " 0    1JAN 2FEB 3MAR 4APR 5MAY 6JUN 7JUL 8AUG 9SEP10OCT11NOV12DEC13???";
+const char* const MixedMonths =
+    " 0    1Jan 2Feb 3Mar 4Apr 5May 6Jun 7Jul 8Aug 9Sep10Oct11Nov12Dec13???";
+
+bool qrkv() {
+    return GedcomDialect == QRKV1 || GedcomDialect == QRKV2;
+}
+
+void stats(const std::string& group, int x, const std::string& y) {
+    if (kv::frmQRKWUPgm.Loaded()) kv::frmQRKWUPgm->ShowStats(group, x, y);
+}
+
+// A parent's first exported child from a child chain position on: persons not exported are
+// stepped over along the parent's links.
+int firstExported(int start, int parent) {
+    int c = start;
+    for (int steps = 0; c != 0 && numberOf(c) == 0 && steps <= NameHeader.Highest; ++steps) {
+        if (c < 1 || c > NameHeader.Highest) return 0;
+        GetNameRec(c);
+        if (RetCode == 0) return 0;
+        c = PersonBuf.Father == parent   ? PersonBuf.NextFatherChild
+            : PersonBuf.Mother == parent ? PersonBuf.NextMotherChild
+                                         : 0;
+    }
+    return numberOf(c);
+}
+
+// Pass 1 for one person: its links, then its families.
+void linkPerson(int id, int n) {
+    GetNameRec(id);
+    const NameREC person = PersonBuf;
+    GedPersonLinks p;
+    p.PersonId = id;
+    p.Father = numberOf(person.Father);
+    p.Mother = numberOf(person.Mother);
+    p.Sex = person.Sex;
+    p.Qualifier = person.Qualifier;
+    p.FirstChild = firstExported(person.FirstChild, id);
+    p.NextByFather = p.Father > 0 ? firstExported(person.NextFatherChild, person.Father) : 0;
+    p.NextByMother = p.Mother > 0 ? firstExported(person.NextMotherChild, person.Mother) : 0;
+    putPersonLinks(n, p);
+    if (!(GedcomOptions & GdFamilies)) return;
+
+    const bool male = GenderCodes.size() > 1 && person.Sex == left(GenderCodes[1], 1);
+    int rec = person.FirstFamily, prev = 0, first = 0;
+    for (int steps = 0; rec != 0 && steps <= MiscHeader.Highest + 1; ++steps) {
+        int& number = familyNumberOf(rec);
+        int next = 0;
+        GedFamilyLinks fam;
+        int f = number;
+        if (f == 0) {
+            f = number = ++GedcomFamilyTotal;
+            GetMiscRec(rec);
+            int spouse = 0, spouseNext = 0;
+            const bool family = RetCode == -1 && miscKindOf(asc(MiscRecId.Kind)) == KindFamily;
+            if (family && FamilyBuf.Partner1 == id) {
+                next = FamilyBuf.Partner1Next;
+                spouse = FamilyBuf.Partner2;
+                spouseNext = FamilyBuf.Partner2Next;
+            } else if (family && FamilyBuf.Partner2 == id) {
+                next = FamilyBuf.Partner2Next;
+                spouse = FamilyBuf.Partner1;
+                spouseNext = FamilyBuf.Partner1Next;
+            }
+            fam.MarriageRec = rec;
+            const int own = qrkv() ? next : prev;
+            const int other = numberOf(spouse) > 0 ? spouseNext : 0;
+            if (male) {
+                fam.Husband = n;
+                fam.Wife = numberOf(spouse);
+                fam.HusbandNext = own;
+                fam.WifeNext = other;
+            } else {
+                fam.Wife = n;
+                fam.Husband = numberOf(spouse);
+                fam.WifeNext = own;
+                fam.HusbandNext = other;
+            }
+        } else {
+            // Made while the spouse was walked: the spouse left the raw link of this
+            // person's next family here.
+            fam = getFamilyLinks(f);
+            if (fam.Husband == n) {
+                next = fam.HusbandNext;
+                if (!qrkv()) fam.HusbandNext = prev;
+            } else if (fam.Wife == n) {
+                next = fam.WifeNext;
+                if (!qrkv()) fam.WifeNext = prev;
+            }
+        }
+        putFamilyLinks(f, fam);
+        if (qrkv() && prev) {
+            GedFamilyLinks before = getFamilyLinks(prev);
+            if (before.Husband == n)
+                before.HusbandNext = f;
+            else
+                before.WifeNext = f;
+            putFamilyLinks(prev, before);
+        }
+        prev = f;
+        if (!first) first = f;
+        rec = next;
+    }
+    p = getPersonLinks(n);
+    p.FamilyHead = qrkv() ? first : prev;
+    putPersonLinks(n, p);
+}
+
+// Pass 2 (PAFV20): every child chain reversed.
+void reverseChildChains() {
+    ShowMsg("GDCMM013");
+    for (int n = 1; n <= GedcomPersonTotal; ++n) {
+        int c = getPersonLinks(n).FirstChild, prev = 0;
+        for (int steps = 0; c != 0 && steps <= GedcomPersonTotal; ++steps) {
+            GedPersonLinks child = getPersonLinks(c);
+            int next;
+            if (child.Father == n) {
+                next = child.NextByFather;
+                child.NextByFather = prev;
+            } else {
+                next = child.NextByMother;
+                child.NextByMother = prev;
+            }
+            putPersonLinks(c, child);
+            prev = c;
+            c = next;
+        }
+        GedPersonLinks p = getPersonLinks(n);
+        p.FirstChild = prev;
+        putPersonLinks(n, p);
+    }
+}
+
+bool couple(int a, int b, int f, int m) {
+    return (a == f && b == m) || (a == m && b == f);
+}
+
+// Pass 3 (LDSV55, PAFV21, PAFV20): the family each person is a child of, made for parents
+// who have no family record together.
+void linkChildren() {
+    MsgValues.Nvar2 = GedcomPersonTotal;
+    ShowMsg("GDCMM014");
+    int made = 0;
+    for (int n = 1; n <= GedcomPersonTotal; ++n) {
+        const GedPersonLinks p = getPersonLinks(n);
+        if (p.ChildOf != 0) continue;
+        const int father = p.Father, mother = p.Mother;
+        const int walker = father ? father : mother;
+        if (!walker) continue;
+        int found = 0;
+        int f = getPersonLinks(walker).FamilyHead;
+        for (int steps = 0; f != 0 && steps <= GedcomFamilyTotal; ++steps) {
+            const GedFamilyLinks fam = getFamilyLinks(f);
+            if (couple(fam.Husband, fam.Wife, father, mother)) {
+                found = f;
+                break;
+            }
+            f = std::abs(fam.Husband == walker ? fam.HusbandNext : fam.WifeNext);
+        }
+        if (!found) {
+            found = ++GedcomFamilyTotal;
+            ++made;
+            GedFamilyLinks fam;
+            fam.Husband = father;
+            fam.Wife = mother;
+            for (int parent : {father, mother}) {
+                if (parent <= 0) continue;
+                GedPersonLinks pl = getPersonLinks(parent);
+                (parent == father ? fam.HusbandNext : fam.WifeNext) = pl.FamilyHead;
+                pl.FamilyHead = found;
+                putPersonLinks(parent, pl);
+            }
+            putFamilyLinks(found, fam);
+        }
+        int first = 0;
+        int c = getPersonLinks(walker).FirstChild;
+        for (int steps = 0; c != 0 && steps <= GedcomPersonTotal; ++steps) {
+            GedPersonLinks child = getPersonLinks(c);
+            if (couple(child.Father, child.Mother, father, mother)) {
+                child.ChildOf = found;
+                putPersonLinks(c, child);
+                if (!first) first = c;
+            }
+            c = child.Father == walker ? child.NextByFather : child.NextByMother;
+        }
+        if (first) {
+            GedFamilyLinks fam = getFamilyLinks(found);
+            fam.FirstChild = first;
+            putFamilyLinks(found, fam);
+        }
+    }
+    if (made) {
+        MsgValues.Nvar1 = made;
+        ShowMsg("GDCMM015");
+    }
+}
+
+// The person order of GDCMM004; false on Esc.
+bool chooseOrder(std::vector<int>& order, int highestSelected) {
+    const int highest = NameHeader.Highest;
+    for (;;) {
+        order.clear();
+        ShowMsg("GDCMM004");
+        if (ReplyKey == 27) return false;
+        const std::string r = LastReply;
+        if (r == "1") {
+            for (int id = 1; id <= highest; ++id)
+                order.push_back(id);
+            return true;
+        }
+        if (r == "2") {
+            OpenWorkFile("READ", 0);
+            if (RetCode != -1) continue;
+            ShowMsg("XXXXM064");
+            int type = 0;
+            int32_t pos = 0;
+            WalkWorkFile("BASE", type, pos);
+            while (type >= 1 && type <= 8) {
+                const int id = DescendantBuf.PersonId;
+                if (id > 0 && id <= highest && Numbers[static_cast<size_t>(id)] == -1) {
+                    order.push_back(id);
+                    Numbers[static_cast<size_t>(id)] = 1;
+                }
+                WalkWorkFile("WRKREC", type, pos);
+            }
+            for (int id = 1; id <= highestSelected; ++id)
+                if (Numbers[static_cast<size_t>(id)] == -1) order.push_back(id);
+            for (int id = 1; id <= highest; ++id)
+                if (Numbers[static_cast<size_t>(id)] == 1) Numbers[static_cast<size_t>(id)] = -1;
+            ShowMsg("");
+            return true;
+        }
+        if (r == "3") {
+            OpenIndexFile("READ");
+            if (RetCode != -1) continue;
+            const int count =
+                std::min<int>(IndexHeader.Entries, static_cast<int>(OrderList.size()) - 1);
+            for (int k = 1; k <= count; ++k)
+                order.push_back(OrderList[static_cast<size_t>(k)]);
+            return true;
+        }
+    }
+}
+
+void useMonths() {
+    if (GedcomColumn >= 4 && (GedcomOptions & GdOwnMonths)) return;
+    // Standard GEDCOM writes the months in capitals; so do LDSV55 and PAFV21.
+    const std::string months =
+        GedcomDialect == PAFV21 || GedcomDialect == LDSV55 ? UpperMonths : MixedMonths;
+    ensureMonthNames();
+    for (int k = 1; k <= 14; ++k)
+        MonthNames[static_cast<size_t>(k)] = months.substr(static_cast<size_t>(5 * k - 5), 5);
+}
+
+} // namespace
+
+int numberOf(int id) {
+    if (id < 1 || id >= static_cast<int>(Numbers.size())) return 0;
+    return std::max(Numbers[static_cast<size_t>(id)], 0);
+}
+
+int& familyNumberOf(int storedRecNo) {
+    const int32_t rec = RecNoToLong(storedRecNo);
+    if (rec < 1 || rec >= static_cast<int32_t>(FamilyNumbers.size()))
+        throw RunError(9, "family record outside the family file");
+    return FamilyNumbers[static_cast<size_t>(rec)];
+}
+
+void runLinkPasses(const std::vector<int>& order) {
+    try {
+        FamilyNumbers.assign(static_cast<size_t>(std::max(RecNoToLong(MiscHeader.Highest), 0)) + 1,
+                             0);
+        GedcomFamilyTotal = 0;
+        for (int id : order) {
+            const int n = numberOf(id);
+            if (n > 0) linkPerson(id, n);
+        }
+        if (GedcomDialect == PAFV20) reverseChildChains();
+        if (!qrkv() && (GedcomOptions & GdFamilies)) linkChildren();
+        // Every family number read back from the files is one of this run.
+        for (int n = 1; n <= GedcomPersonTotal; ++n) {
+            const GedPersonLinks p = getPersonLinks(n);
+            if (std::abs(p.FamilyHead) > GedcomFamilyTotal ||
+                std::abs(p.ChildOf) > GedcomFamilyTotal)
+                throw RunError(9, "family number outside the export");
+        }
+        RetCode = -1;
+    } catch (const RunError& e) {
+        ShowErrMsg("GDCMM018", e.Number, 15);
+        RetCode = 0;
+    }
+}
+
+} // namespace gedexport
+
+using namespace gedexport;
+
+void ExportGedcom() {
+    ensureMonthNames();
+    const std::vector<std::string> savedMonths(MonthNames.begin() + 1, MonthNames.begin() + 15);
+    bool wrote = false, finished = false;
+    enum Stage { Start, Passes, Records } stage = Start;
+
+    try {
+        LoadRptDef("GDEX");
+        if (RetCode == 0) throw 0;
+        GedcomOptions = ReadGedcomOptions();
+        if (SelCount == 0) {
+            ShowMsg("No records have been selected...");
+            throw 0;
+        }
+        const int highest = NameHeader.Highest;
+        Numbers.assign(static_cast<size_t>(std::max(highest, 0)) + 1, 0);
+        int highestSelected = 0;
+        for (int id = 1; id <= highest && id < static_cast<int>(SelFlags.size()); ++id)
+            if (SelFlags[static_cast<size_t>(id)] != 0) {
+                Numbers[static_cast<size_t>(id)] = -1;
+                highestSelected = id;
+            }
+        stats("GEDCOM", -1, "0");
+
+        std::vector<int> order;
+        if (!chooseOrder(order, highestSelected)) throw 0;
+        GedcomPersonTotal = 0;
+        for (int id : order)
+            if (id >= 1 && id <= highest && Numbers[static_cast<size_t>(id)] == -1)
+                Numbers[static_cast<size_t>(id)] = ++GedcomPersonTotal;
+        for (int& n : Numbers)
+            if (n < 0) n = 0; // selected, but not in the order
+
+        LoadGedcomTags("EXPORT");
+        if (RetCode == 0) throw 0;
+        if (!ChooseGedcomDialect()) throw 0;
+        useMonths();
+        ShowMsg("GDCMM019");
+        if (ReplyKey == 27) throw 0;
+        GedcomMixedCase = !LastReply.empty() && LastReply == answerKey(1) ? -1 : 0;
+
+        OpenPtrFiles("OPEN");
+        if (RetCode == 0) throw 0;
+        GedcomHeaderFields.assign(11, "");
+        for (int i = 1; i <= 3; ++i)
+            GedcomHeaderFields[static_cast<size_t>(i)] =
+                i < static_cast<int>(OwnerLines.size()) ? rtrim(OwnerLines[static_cast<size_t>(i)])
+                                                        : "";
+        GetGCHdrInfo(GedcomHeaderFields, "GET");
+        if (ReplyKey == 27) throw 0;
+        OpenFamilyFile("READ");
+        if (RetCode != -1) throw 0;
+        OpenGedcomFile("WRITE");
+        if (RetCode != -1) throw 0;
+        wrote = true;
+
+        stage = Passes;
+        ShowMsg("GDCMM011");
+        runLinkPasses(order);
+        if (RetCode == 0 || ReplyKey == 27) throw 0;
+
+        stage = Records;
+        writeHeader();
+        ShowMsg("GDCMM008");
+        for (int i = 1; i <= 13; ++i)
+            GedcomCounts[static_cast<size_t>(i)] = 0;
+        int32_t shownAt = GedcomLineCount;
+        auto refresh = [&shownAt] {
+            if (GedcomLineCount - shownAt > 200) {
+                ShowGedcomTotals();
+                shownAt = GedcomLineCount;
+            }
+        };
+        for (int n = 1; n <= GedcomPersonTotal; ++n) {
+            writePerson(n);
+            if (GedcomEnd || LastReply == "\x1B") break;
+            refresh();
+        }
+        if (!GedcomEnd && LastReply != "\x1B") {
+            for (int f = 1; f <= GedcomFamilyTotal; ++f) {
+                writeFamily(f);
+                if (GedcomEnd || LastReply == "\x1B") break;
+                refresh();
+            }
+            if (!GedcomEnd && LastReply != "\x1B") writeTrailer();
+        }
+        finished = !GedcomEnd && LastReply != "\x1B" && ReplyKey != 27;
+    } catch (const RunError& e) {
+        if (stage == Records) ShowGedcomTotals();
+        ShowErrMsg(stage == Start    ? "GDCMM016"
+                   : stage == Passes ? "GDCMM018"
+                                     : "GDCMM017",
+                   e.Number,
+                   stage == Start    ? 14
+                   : stage == Passes ? 15
+                                     : 17);
+        LastReply = "\x1B";
+        ReplyKey = 27;
+    } catch (int) {
+        // An end before anything was written: Esc, a refusal or a failure already shown.
+    }
+
+    if (wrote) {
+        ShowGedcomTotals();
+        MsgValues.FileName = fixed(GedcomPath, 100);
+        MsgValues.Nvar1 = GedcomIndiCount;
+        MsgValues.Nvar2 = GedcomFamCount;
+        if (finished && CommitGedcomFile()) {
+            ShowMsg("GDCMM009");
+        } else {
+            // Nothing half written is left: the partial file is deleted and an earlier file
+            // of that name stays as it was.
+            DiscardGedcomFile();
+            if (stage == Records) ShowMsg("GDCMM010");
+        }
+    }
+    ShowMsg("");
+    CloseFamilyFile();
+    stats("GEDCOM", 99, "");
+    OpenPtrFiles("DELETE");
+    for (int k = 1; k <= 14; ++k)
+        MonthNames[static_cast<size_t>(k)] = savedMonths[static_cast<size_t>(k - 1)];
+}
+
+} // namespace kv

@@ -1,0 +1,662 @@
+// What the GEDCOM export writes: the header (with the submitter record) and the trailer, the
+// values and pieces that records share (dates, times, places, date phrases, notes,
+// addresses), the individual records and the family records.
+#include "base/msg.h"
+#include "base/state.h"
+#include "exchange/gedcom.h"
+#include "exchange/gedcomfile.h"
+#include "exchange/gedcomrules.h"
+#include "exchange/gedexportparts.h"
+#include "exchange/gedptr.h"
+#include "platform/text.h"
+#include "store/fambuffers.h"
+#include "store/famrecords.h"
+#include "store/recaccess.h"
+#include "store/recno.h"
+#include "store/stampclock.h"
+#include "store/texthelp.h"
+
+#include <cstdlib>
+
+namespace kv {
+
+namespace gedexport {
+
+namespace {
+
+void line(int code, const std::string& value = "", const std::string& xref = "") {
+    WriteGedcomLine(code, xref, value);
+}
+
+bool blank(const std::string& s) {
+    return rtrim(s).empty();
+}
+
+bool qrkv() {
+    return GedcomDialect == QRKV1 || GedcomDialect == QRKV2;
+}
+
+bool digitDates() {
+    return GedcomDialect == PAFV20 || GedcomDialect == QRKV1;
+}
+
+// Place line: counted as a place and written when not blank.
+void placeLine(int code, const std::string& place) {
+    if (blank(place)) return;
+    GedcomCountItem = 2;
+    CountGedcomItem();
+    line(code, place);
+}
+
+bool hasDate(int year, int monthDay) {
+    return year > 0 || monthDay > 0;
+}
+
+// "from <date> until <date>" with code 75; codes 81 and 82 in QRKV1 and QRKV2.
+void datePhrase(int fromYear, int fromMD, int toYear, int toMD) {
+    if (qrkv()) {
+        if (hasDate(fromYear, fromMD)) line(81, dateText(fromYear, fromMD));
+        if (hasDate(toYear, toMD)) line(82, dateText(toYear, toMD));
+        return;
+    }
+    std::string phrase;
+    if (hasDate(fromYear, fromMD)) phrase = "from " + trim(dateText(fromYear, fromMD)) + " ";
+    if (hasDate(toYear, toMD)) phrase += "until " + trim(dateText(toYear, toMD));
+    if (!phrase.empty()) line(75, phrase);
+}
+
+// Position (from 1) of the first run of three blanks at or after from; past the end when
+// none.
+size_t threeBlanks(const std::string& buf, size_t from) {
+    const size_t at = buf.find("   ", from - 1);
+    return at == std::string::npos ? buf.size() + 1 : at + 1;
+}
+
+// The notes of a comment chain: the 38-character records joined and cut into lines of at
+// most 70 characters at a blank; the first line with code c, the rest with c + 1 one level
+// deeper (at the same level in PAFV20 and QRKV1).
+void notes(int head, int code) {
+    if (!(GedcomOptions & GdNotes) || !GedcomTagDefined(code) || head == 0) return;
+    const int level = GedcomOutLevel;
+    std::string buf(150, ' ');
+    size_t s = 1;
+    GedcomSentencePos = 0;
+    int lineCode = code;
+    bool blank38 = false;
+    int rec = head;
+    for (int steps = 0; rec != 0 && steps <= RecNoToLong(MiscHeader.Highest) + 1; ++steps) {
+        GedcomCountItem = 10;
+        CountGedcomItem();
+        GetMiscRec(rec);
+        if (RetCode != -1) break;
+        const std::string text = padTo(CommentBuf.Text, 38);
+        rec = CommentBuf.Next;
+        if (buf.size() < s + 38 + 3) buf.resize(s + 38 + 3, ' ');
+        buf.replace(s - 1, 38, text);
+        blank38 = text[37] == ' ';
+        s = threeBlanks(buf, s) + (blank38 ? 1 : 0);
+        if (s < 70) continue;
+        size_t cut = 70;
+        while (cut >= 1 && buf[cut - 1] != ' ')
+            --cut;
+        if (cut == 0) cut = 70;
+        line(lineCode, buf.substr(0, cut));
+        GedcomSentencePos = 1;
+        buf = buf.substr(cut) + std::string(cut, ' ');
+        s = threeBlanks(buf, 1) + (blank38 ? 1 : 0);
+        if (GedcomDialect != PAFV20 && GedcomDialect != QRKV1) GedcomOutLevel = level + 1;
+        lineCode = code + 1;
+    }
+    if (ReplyKey != 27) line(lineCode, ltrim(buf.substr(0, s > 1 ? s - 1 : 0)));
+    GedcomOutLevel = level;
+}
+
+std::string digits(int value, int width) {
+    std::string t = numText(value < 0 ? 0 : value);
+    if (static_cast<int>(t.size()) < width)
+        t = std::string(static_cast<size_t>(width) - t.size(), '0') + t;
+    return t;
+}
+
+// The addresses of an address chain, each with its date phrase, detail and notes.
+void addresses(int head) {
+    if (!(GedcomOptions & GdAddresses) || !GedcomTagDefined(100)) return;
+    const int level = GedcomOutLevel;
+    int rec = head;
+    for (int steps = 0; rec != 0 && steps <= RecNoToLong(AddrHeader.Highest) + 1; ++steps) {
+        GedcomCountItem = 9;
+        CountGedcomItem();
+        GedcomOutLevel = level;
+        line(100);
+        GedcomOutLevel = level + 1;
+        GetAddressRec(rec);
+        if (RetCode != -1) break;
+        const ADRRec head = AddrBuf;
+        rec = head.Next;
+        datePhrase(head.FromYear, head.FromMD, head.ToYear, head.ToMD);
+        std::string l1, l2, city, state, postal, country, phone;
+        if (AddrHeader.Flags & 1) {
+            const AddrLong& a = AddrLongBuf;
+            l1 = a.Line1, l2 = a.Line2, city = a.City, state = a.State, postal = a.Postal;
+            country = a.Country, phone = a.Phone;
+        } else {
+            const AddrShort& a = AddrShortBuf;
+            l1 = a.Line1, l2 = a.Line2, city = a.City, state = a.State, postal = a.Zip;
+            if (a.AreaCode >= 1 || a.Exchange >= 1 || a.Number >= 1) {
+                phone = GedcomDialect == QRKV1
+                            ? digits(a.AreaCode, 3) + "-" + digits(a.Exchange, 3) + "-" +
+                                  digits(a.Number, 4)
+                            : "(" + digits(a.AreaCode, 3) + ") " + digits(a.Exchange, 3) + "-" +
+                                  digits(a.Number, 4);
+            }
+        }
+        if (!blank(l1)) line(101, l1);
+        if (!blank(l1) && !blank(l2)) line(102, l2);
+        if (!blank(city)) line(103, city);
+        if (!blank(state)) line(104, state);
+        if (!blank(postal)) line(105, postal);
+        if (!blank(country)) line(106, country);
+        if (!blank(phone)) line(107, phone);
+        notes(head.FirstComment, 108);
+    }
+    GedcomOutLevel = level;
+}
+
+// Places of a place chain into BirthPlace/DeathPlace or MarriagePlace/EndPlace.
+void readPlaces(int chain) {
+    GetMiscRec(chain);
+    if (RetCode == -1 && miscKindOf(asc(MiscRecId.Kind)) == KindLongPlace && LongPlaceBuf.Next != 0)
+        GetMiscRec(LongPlaceBuf.Next);
+}
+
+std::string headerField(int i) {
+    const std::string v = rtrim(GedcomHeaderFields[static_cast<size_t>(i)]);
+    return v == "(000) 000-0000" ? "" : v;
+}
+
+void field(int code, int i) {
+    const std::string v = headerField(i);
+    if (!v.empty()) line(code, v);
+}
+
+// The file's own name, without the folders: the header goes to others.
+std::string fileNameOnly(const std::string& path) {
+    const size_t at = path.find_last_of("\\/:");
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string today() {
+    const DayStamp d = stampNow();
+    return dateText(d.Year, d.MonthDay);
+}
+
+void counts() {
+    if (GedcomTagDefined(16)) line(16, numText(GedcomPersonTotal));
+    if (GedcomTagDefined(17)) line(17, numText(GedcomFamilyTotal));
+    if (GedcomTagDefined(20)) line(20, GedcomDialectName(GedcomDialect));
+}
+
+// The header of standard GEDCOM 5.5: what 5.5 requires (source, GEDC with version and form,
+// character set, the submitter) besides the Part's lines.
+void writeHeader55() {
+    GedcomTagTable[SlotGedc] = TagGedc;
+    GedcomTagTable[SlotVers] = TagVers;
+    GedcomTagTable[SlotForm] = TagForm;
+    GedcomTagTable[SlotChar] = TagChar;
+    GedcomTagTable[SlotEndType] = TagEndType;
+    GedcomOutLevel = 1;
+    const std::string source = headerField(5);
+    line(10, source.empty() ? GedcomSystemId : source);
+    field(13, 6);
+    line(14, today());
+    line(15, fileNameOnly(GedcomPath));
+    counts();
+    line(SlotGedc);
+    GedcomOutLevel = 2;
+    line(SlotVers, Gedcom55Version);
+    line(SlotForm, Gedcom55Form);
+    GedcomOutLevel = 1;
+    line(SlotChar, GedcomCharSet);
+    line(4, SubmitterXref);
+    // 5.5 keeps comments in the header, not in the submitter record.
+    field(18, 7);
+    GedcomOutLevel = 2;
+    field(19, 8);
+    GedcomOutLevel = 0;
+    line(4, "", SubmitterXref);
+    GedcomOutLevel = 1;
+    // 5.5 wants the submitter's name, also when the dialog left it empty.
+    line(5, headerField(1));
+    field(6, 2);
+    GedcomOutLevel = 2;
+    field(7, 3);
+    GedcomOutLevel = 1;
+    field(8, 4);
+    GedcomOutLevel = 0;
+}
+
+} // namespace
+
+std::string dateText(int year, int monthDay) {
+    if (digitDates()) {
+        std::string t = "00000000";
+        if (year == 0 && monthDay == 0) return t;
+        if (year >= 1) t.replace(0, 4, right(digits(year, 4), 4));
+        if (monthDay / 100 > 0) t.replace(4, 2, digits(monthDay / 100, 2));
+        if (monthDay % 100 > 0) t.replace(6, 2, digits(monthDay % 100, 2));
+        return t;
+    }
+    return trim(DateMonthText(monthDay, year, 0));
+}
+
+std::string timeText(int hhmm) {
+    if (GedcomDialect == QRKV1) return RecNoZeroText(hhmm, 4);
+    return digits(hhmm / 100, 2) + ":" + digits(hhmm % 100, 2);
+}
+
+void writeHeader() {
+    GedcomOutLevel = 0;
+    line(1);
+    if (GedcomDialect == LDSV55) {
+        writeHeader55();
+        return;
+    }
+    GedcomOutLevel = 1;
+    if (GedcomDialect == PAFV21 || GedcomDialect == QRKV2) {
+        field(10, 5);
+        field(13, 6);
+        line(14, today());
+        line(15, fileNameOnly(GedcomPath));
+    }
+    counts();
+    int deeper = 1; // the second address and comment lines
+    if (GedcomDialect == PAFV21) {
+        GedcomOutLevel = 0;
+        line(4, "", SubmitterXref);
+        GedcomOutLevel = 1;
+    } else if (GedcomDialect == PAFV20) {
+        line(4);
+        GedcomOutLevel = 2;
+    }
+    if (GedcomDialect == PAFV20 || GedcomDialect == QRKV1) deeper = 0;
+    const int at = GedcomOutLevel;
+    field(5, 1);
+    field(6, 2);
+    GedcomOutLevel = at + deeper;
+    field(7, 3);
+    GedcomOutLevel = at;
+    field(8, 4);
+    field(18, 7);
+    GedcomOutLevel = at + deeper;
+    field(19, 8);
+    GedcomOutLevel = at;
+    if (GedcomDialect == PAFV20) {
+        GedcomOutLevel = 1;
+        line(9);
+        GedcomOutLevel = 2;
+        field(10, 5);
+        field(13, 6);
+    } else if (GedcomDialect == QRKV1) {
+        GedcomOutLevel = 1;
+        field(10, 5);
+        field(13, 6);
+    }
+    GedcomOutLevel = 0;
+}
+
+void writeTrailer() {
+    if (GedcomEnd) return;
+    GedcomOutLevel = 0;
+    line(140);
+}
+
+// ---- individual records ----
+
+namespace {
+
+// The name as the dialect writes it: "Surname, Given" in QRKV1, else "Given/Surname/".
+std::string nameValue(std::string given, std::string surname) {
+    if (GedcomDialect == QRKV1) return rtrim(surname) + ", " + rtrim(given);
+    std::string t = padTo(given, 55);
+    size_t slash = t.find("   ");
+    if (slash == std::string::npos) slash = rtrim(t).size();
+    t.replace(slash, 1, "/");
+    t.replace(slash + 1, 20, padTo(surname, 20));
+    t.resize(std::max<size_t>(t.size(), 55), ' ');
+    const size_t close = t.find("   ", slash);
+    if (close != std::string::npos) t.replace(close, 1, "/");
+    return t;
+}
+
+// Birth (death): the event line, the date with its mark, time and place.
+void vital(bool death, int year, int md, int hm, const std::string& place, int q) {
+    const int mark = death ? q & 0xC0 : q & 0x30;
+    const bool q1 = GedcomDialect == QRKV1;
+    const int dateCode = q1 ? (death ? 41 : 36) : 75;
+    const int timeCode = q1 ? (death ? 43 : 38) : 77;
+    const int placeCode = q1 ? (death ? 45 : 39) : 78;
+    const bool timed = hm != 0 && GedcomTagDefined(timeCode);
+    if (!(year != 0 || md != 0 || timed || !blank(place) || (death && mark))) return;
+    if (!q1) {
+        line(death ? 40 : 35);
+        ++GedcomOutLevel;
+    }
+    const bool dated = death ? md > 0 || (year >= 1 && year <= 9998) || (year == 9999 && q1) || mark
+                             : year > 0 || md > 0 || mark;
+    if (dated) {
+        std::string text = dateText(year, md);
+        const std::string markChar = mark == 0 ? ""
+                                     : (mark & (death ? 0x40 : 0x10))
+                                         ? std::string(1, DateMarkUncertain)
+                                         : std::string(1, DateMarkCertain);
+        if (GedcomDialect == PAFV20)
+            text += (q & (death ? 0x40 : 0x10)) ? "A" : " ";
+        else if (q1)
+            text += markChar.empty() ? " " : markChar;
+        line(dateCode, text);
+        if (!q1 && GedcomDialect != PAFV20 && mark && GedcomTagDefined(76)) line(76, markChar);
+    }
+    if (hm >= 1 && GedcomTagDefined(timeCode)) line(timeCode, timeText(hm));
+    placeLine(placeCode, place);
+    if (!q1) --GedcomOutLevel;
+}
+
+std::string adoptionWord(int q) {
+    const bool father = q & 0x01, mother = q & 0x04;
+    return father && mother ? "BOTH" : father ? "HUSB" : "WIFE";
+}
+
+void events(int head) {
+    if (!(GedcomOptions & GdEvents) || !GedcomTagDefined(70)) return;
+    int rec = head;
+    for (int steps = 0; rec != 0 && steps <= RecNoToLong(MiscHeader.Highest) + 1; ++steps) {
+        GedcomCountItem = 8;
+        CountGedcomItem();
+        GetMiscRec(rec);
+        if (RetCode != -1) break;
+        const EventREC ev = EventBuf;
+        rec = ev.Next;
+        line(70);
+        ++GedcomOutLevel;
+        line(71, padTo(ev.Code, 8));
+        const int importance =
+            ev.Importance.empty() ? 0 : static_cast<unsigned char>(ev.Importance[0]);
+        line(72, " " + numText(importance));
+        if (hasDate(ev.Year, ev.MD)) {
+            line(75, dateText(ev.Year, ev.MD));
+            if (!blank(ev.DateMark) && GedcomTagDefined(76)) line(76, ev.DateMark.substr(0, 1));
+        }
+        if (!blank(ev.Place)) line(78, ev.Place);
+        notes(ev.FirstComment, 79);
+        --GedcomOutLevel;
+    }
+}
+
+struct MiscKindLine {
+    int option, code, item;
+    int NameREC::*chain;
+};
+
+void miscRecords(const NameREC& person) {
+    const MiscKindLine kinds[] = {{GdEducation, 86, 4, &NameREC::FirstEducation},
+                                  {GdOccupation, 90, 5, &NameREC::FirstOccupation},
+                                  {GdMilitary, 92, 6, &NameREC::FirstMilitary},
+                                  {GdMedical, 95, 7, &NameREC::FirstMedical}};
+    for (const MiscKindLine& k : kinds) {
+        if (!(GedcomOptions & k.option) || !GedcomTagDefined(k.code)) continue;
+        int rec = person.*k.chain;
+        for (int steps = 0; rec != 0 && steps <= RecNoToLong(MiscHeader.Highest) + 1; ++steps) {
+            GedcomCountItem = k.item;
+            CountGedcomItem();
+            GetMiscRec(rec);
+            if (RetCode != -1) break;
+            const MiscKindREC item = MiscItemBuf;
+            rec = item.Next;
+            std::string detail;
+            std::vector<std::pair<int, std::string>> details;
+            if (k.code == 86) {
+                detail = padTo(EducationBuf, 30);
+                details = {{88, detail.substr(0, 8)},
+                           {87, detail.substr(8, 9)},
+                           {87, detail.substr(17, 9)},
+                           {89, detail.substr(26, 4)}};
+            } else if (k.code == 90) {
+                details = {{91, padTo(OccupationBuf, 30)}};
+            } else {
+                detail = padTo(k.code == 92 ? MilitaryBuf : MedicalBuf, 30);
+                details = {{k.code == 92 ? 93 : 96, detail.substr(0, 22)},
+                           {83, detail.substr(22, 8)}};
+            }
+            line(k.code);
+            ++GedcomOutLevel;
+            datePhrase(item.FromYear, item.FromMD, item.ToYear, item.ToMD);
+            for (auto& [code, text] : details)
+                if (!blank(text)) line(code, text);
+            notes(item.FirstComment, 84);
+            addresses(item.FirstAddress);
+            --GedcomOutLevel;
+        }
+    }
+}
+
+} // namespace
+
+void writePerson(int n) {
+    const GedPersonLinks p = getPersonLinks(n);
+    GetNameRec(p.PersonId);
+    const NameREC person = PersonBuf;
+    const int q = person.Qualifier.empty() ? 0 : static_cast<unsigned char>(person.Qualifier[0]);
+    const int status = person.Status.empty() ? 0 : static_cast<unsigned char>(person.Status[0]);
+    GedcomOutLevel = 0;
+    GedcomCountItem = 1;
+    CountGedcomItem();
+    line(30, "", GedcomPersonXref(n));
+    GedcomOutLevel = 1;
+    line(31, numText(p.PersonId));
+    std::string given = person.Given, surname = person.Surname;
+    if (GedcomMixedCase) {
+        int pos = 0;
+        ToMixedCase("NAME", given, pos);
+        ToMixedCase("NAME", surname, pos);
+    }
+    line(32, nameValue(given, surname));
+    if ((status & 0x80) && GedcomTagDefined(33)) line(33, "Y");
+    if (!blank(person.Sex)) line(34, person.Sex);
+
+    BirthPlace = DeathPlace = std::string(41, ' ');
+    if ((GedcomOptions & GdPlaces) && person.PlaceChain != 0) readPlaces(person.PlaceChain);
+    const std::string birthPlace = (GedcomOptions & GdPlaces) ? BirthPlace : "";
+    const std::string deathPlace = (GedcomOptions & GdPlaces) ? DeathPlace : "";
+    vital(false, person.BirthYear, person.BirthMD, person.BirthHM, birthPlace, q);
+    vital(true, person.DeathYear, person.DeathMD, person.DeathHM, deathPlace, q);
+
+    PersonBuf = person; // the marks below read the person
+    if (qrkv()) {
+        const std::pair<int, std::pair<int, std::string>> links[] = {
+            {61, {p.Father, QualifierMark("FID")}},
+            {63, {p.Mother, QualifierMark("MID")}},
+            {62, {p.NextByFather, ""}},
+            {64, {p.NextByMother, ""}},
+            {60, {p.FirstChild, ""}}};
+        for (const auto& [code, link] : links)
+            if (link.first != 0) line(code, GedcomPersonXref(link.first) + link.second);
+        if ((GedcomOptions & GdFamilies) && person.FirstFamily != 0)
+            line(51, GedcomFamilyXref(familyNumberOf(person.FirstFamily)));
+    } else {
+        if (p.ChildOf != 0) {
+            if (GedcomDialect == PAFV20) {
+                line(54);
+                ++GedcomOutLevel;
+                line(31, GedcomFamilyXref(p.ChildOf));
+                if ((q & 0x01) && GedcomTagDefined(PafAdoptiveFatherCode))
+                    line(PafAdoptiveFatherCode);
+                if ((q & 0x04) && GedcomTagDefined(PafAdoptiveMotherCode))
+                    line(PafAdoptiveMotherCode);
+                --GedcomOutLevel;
+            } else {
+                line(54, GedcomFamilyXref(p.ChildOf));
+                if (GedcomDialect == LDSV55 && (q & 0x05) && GedcomTagDefined(55)) {
+                    ++GedcomOutLevel;
+                    line(55, adoptionWord(q));
+                    --GedcomOutLevel;
+                }
+            }
+        }
+        int f = std::abs(p.FamilyHead);
+        for (int steps = 0; f != 0 && steps <= GedcomFamilyTotal; ++steps) {
+            if (GedcomDialect == PAFV20) {
+                line(50);
+                ++GedcomOutLevel;
+                line(31, GedcomFamilyXref(f));
+                --GedcomOutLevel;
+                break;
+            }
+            line(50, GedcomFamilyXref(f));
+            const GedFamilyLinks fam = getFamilyLinks(f);
+            f = std::abs(fam.Husband == n ? fam.HusbandNext : fam.WifeNext);
+        }
+        if (GedcomDialect == PAFV20 && (p.Father || p.Mother)) {
+            const bool byFather = p.Father != 0;
+            int c = byFather ? p.NextByFather : p.NextByMother;
+            for (int steps = 0; c != 0 && steps <= GedcomPersonTotal; ++steps) {
+                const GedPersonLinks sib = getPersonLinks(c);
+                if (sib.Father == p.Father && std::abs(sib.Mother) == p.Mother) {
+                    line(58);
+                    ++GedcomOutLevel;
+                    line(59, "@" + numText(c) + "@");
+                    --GedcomOutLevel;
+                    break;
+                }
+                c = byFather ? sib.NextByFather : sib.NextByMother;
+            }
+        }
+    }
+    notes(person.FirstComment, 79);
+    addresses(person.FirstAddress);
+    events(person.FirstEvent);
+    miscRecords(person);
+    GedcomOutLevel = 0;
+}
+
+// ---- family records ----
+
+void writeFamily(int f) {
+    GedcomCountItem = 3;
+    CountGedcomItem();
+    const GedFamilyLinks fam = getFamilyLinks(f);
+    const int husbandNext = std::abs(fam.HusbandNext), wifeNext = std::abs(fam.WifeNext);
+    FamilyREC rec;
+    const bool hasRecord = fam.MarriageRec != 0;
+    if (hasRecord) {
+        GetMiscRec(fam.MarriageRec);
+        if (RetCode == -1) rec = FamilyBuf;
+    }
+    GedcomOutLevel = 0;
+    line(110, "", GedcomFamilyXref(f));
+    GedcomOutLevel = 1;
+    if (!hasRecord && GedcomTagDefined(111)) line(111);
+    const std::pair<int, std::pair<int, int>> partners[] = {{112, {fam.Husband, husbandNext}},
+                                                            {115, {fam.Wife, wifeNext}}};
+    for (const auto& [code, who] : partners) {
+        if (who.first == 0) continue;
+        if (GedcomDialect == PAFV20) {
+            line(code);
+            ++GedcomOutLevel;
+            line(113, GedcomPersonXref(who.first));
+            if (who.second >= 1) line(114, "@" + numText(who.second) + "@");
+            --GedcomOutLevel;
+        } else {
+            line(code, GedcomPersonXref(who.first));
+        }
+    }
+    if (qrkv()) {
+        if (husbandNext > 0) line(130, GedcomFamilyXref(husbandNext));
+        if (wifeNext > 0) line(131, GedcomFamilyXref(wifeNext));
+    }
+    if (fam.FirstChild != 0) {
+        if (GedcomDialect == PAFV20) {
+            line(132);
+            ++GedcomOutLevel;
+            line(133, GedcomPersonXref(fam.FirstChild));
+            --GedcomOutLevel;
+        } else if (!qrkv()) {
+            const int walker = fam.Husband ? fam.Husband : fam.Wife;
+            int c = fam.FirstChild;
+            for (int steps = 0; c != 0 && steps <= GedcomPersonTotal; ++steps) {
+                const GedPersonLinks child = getPersonLinks(c);
+                // The parents in either order: a father whose sex code is not the male code
+                // is the family's wife.
+                const bool ours = c == fam.FirstChild ||
+                                  (child.Father == fam.Husband && child.Mother == fam.Wife) ||
+                                  (child.Father == fam.Wife && child.Mother == fam.Husband);
+                if (ours) {
+                    line(132, GedcomPersonXref(c));
+                    const int cq = child.Qualifier.empty()
+                                       ? 0
+                                       : static_cast<unsigned char>(child.Qualifier[0]);
+                    if (GedcomDialect == PAFV21 && (cq & 0x05) && GedcomTagDefined(134)) {
+                        ++GedcomOutLevel;
+                        line(134, adoptionWord(cq));
+                        --GedcomOutLevel;
+                    }
+                }
+                c = child.Father == walker   ? child.NextByFather
+                    : child.Mother == walker ? child.NextByMother
+                                             : 0;
+            }
+        }
+    }
+    if (hasRecord) {
+        MarriagePlace = EndPlace = std::string(41, ' ');
+        if ((GedcomOptions & GdPlaces) && rec.PlaceChain != 0) readPlaces(rec.PlaceChain);
+        const std::string mp = (GedcomOptions & GdPlaces) ? MarriagePlace : "";
+        const std::string ep = (GedcomOptions & GdPlaces) ? EndPlace : "";
+        const bool endDated = rec.EndMD > 0 || (rec.EndYear >= 1 && rec.EndYear <= 9998);
+        if (qrkv()) {
+            if (!blank(rec.MarrType)) line(121, rec.MarrType);
+            if (hasDate(rec.MarrYear, rec.MarrMD)) line(122, dateText(rec.MarrYear, rec.MarrMD));
+            placeLine(124, mp);
+            if (!blank(rec.EndType)) line(127, rec.EndType);
+            if (rec.EndYear >= 1 || rec.EndMD >= 1) line(128, dateText(rec.EndYear, rec.EndMD));
+            placeLine(129, ep);
+        } else {
+            if (hasDate(rec.MarrYear, rec.MarrMD) || !blank(mp)) {
+                // Standard 5.5 knows the marriage as MARR (code 120), with its type below.
+                line(120);
+                ++GedcomOutLevel;
+                if (GedcomDialect == LDSV55 && !blank(rec.MarrType)) line(71, rec.MarrType);
+                if (hasDate(rec.MarrYear, rec.MarrMD)) line(75, dateText(rec.MarrYear, rec.MarrMD));
+                placeLine(78, mp);
+                --GedcomOutLevel;
+            }
+            if (GedcomDialect == LDSV55) {
+                if (hasDate(rec.EndYear, rec.EndMD) || !blank(rec.EndType) || !blank(ep)) {
+                    line(70);
+                    ++GedcomOutLevel;
+                    line(71, EndMarkType);
+                    if (!blank(rec.EndType)) line(SlotEndType, rec.EndType);
+                    if (endDated) line(75, dateText(rec.EndYear, rec.EndMD));
+                    placeLine(78, ep);
+                    --GedcomOutLevel;
+                }
+            } else if (left(TranslateName(rec.EndType), 7) == "DIVORCE") {
+                if (GedcomTagDefined(125)) {
+                    line(125);
+                    ++GedcomOutLevel;
+                    if (endDated) line(75, dateText(rec.EndYear, rec.EndMD));
+                    placeLine(78, ep);
+                    --GedcomOutLevel;
+                } else if (GedcomTagDefined(126)) {
+                    line(126, "Y");
+                }
+            }
+        }
+        notes(rec.FirstComment, 135);
+        addresses(rec.FirstAddress);
+    }
+    GedcomOutLevel = 0;
+}
+
+} // namespace gedexport
+
+} // namespace kv
