@@ -29,6 +29,8 @@ inline constexpr FormBitEntry FormBitTable[] = {
     {"frmQRKWRCLC", 2, 0x08, true},  {"frmQRKWDCLC", 2, 0x10, true},
     {"frmQRKWUPDT", 2, 0x20, true},  {"frmQRKWNote", 2, 0x80, true},
     {"frmQRKWPare", 3, 0x01, false}, {"frmQRKWChld", 3, 0x02, false},
+    {"frmQRKWSpse", 2, 0x40, false}, {"frmQRKWAdrs", 3, 0x04, false},
+    {"frmQRKWMisc", 3, 0x10, false},
 };
 
 // The entry of a form that has a bit; a form without one is a programming error.

@@ -18,7 +18,9 @@
 #include "base/tables.h"
 #include "dialogs/frmQRKWList.h"
 #include "dialogs/frmQRKWMsg.h"
+#include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
 #include "platform/settings.h"
@@ -49,8 +51,7 @@ const char* const BoxFont = "MS LineDraw";
 
 // Commands whose forms are not part of the program yet: their buttons stay disabled.
 const std::set<std::string>& unbuiltCommands() {
-    static const std::set<std::string> s{"Spouse",   "Res",     "Events", "Educ",    "Work",
-                                         "Military", "Medical", "Search", "RELCalc", "Date Calc"};
+    static const std::set<std::string> s{"Spouse", "Events", "Search", "RELCalc", "Date Calc"};
     return s;
 }
 
@@ -306,6 +307,8 @@ void frmQRKWUPDT::UnloadQRKWForms() {
         RetCode = 0;
         return;
     }
+    for (const char* name : {"frmQRKWAdrs", "frmQRKWMisc", "frmQRKWSpse"})
+        if (Form* f = loadedForm(name)) f->Unload();
     if (formBitSet("frmQRKWPare")) kv::frmQRKWPare.Unload();
     if (formBitSet("frmQRKWChld")) kv::frmQRKWChld.Unload();
     RetCode = -1;
@@ -784,6 +787,25 @@ void frmQRKWUPDT::cmdBUTTON_Click(int Index) {
     } else if (caption == "Children") {
         int id = curId_, none = 0, gl = genLevel_;
         kv::frmQRKWChld->ShowCHILDREN(id, none, gl);
+    } else if (caption == "Res") {
+        if (PersonBuf.Id != curId_) GetNameRec(curId_);
+        int head = PersonBuf.FirstAddress, kind = 1, id = curId_;
+        kv::frmQRKWAdrs->ViewADDRESS(head, kind, id);
+        setEnabled(false);
+    } else if (caption == "Educ" || caption == "Work" || caption == "Military" ||
+               caption == "Medical") {
+        if (PersonBuf.Id != curId_) GetNameRec(curId_);
+        const NameREC& p = PersonBuf;
+        const int k = caption == "Educ"       ? 7
+                      : caption == "Work"     ? 8
+                      : caption == "Military" ? 9
+                                              : 10;
+        int head = k == 7   ? p.FirstEducation
+                   : k == 8 ? p.FirstOccupation
+                   : k == 9 ? p.FirstMilitary
+                            : p.FirstMedical;
+        int id = curId_, kind = k;
+        kv::frmQRKWMisc->ViewMiscRec(head, id, kind);
     } else if (caption == "Notes") {
         if (PersonBuf.Id != curId_) GetNameRec(curId_);
         int head = PersonBuf.FirstComment, kind = 1, id = curId_;

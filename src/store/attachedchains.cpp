@@ -50,6 +50,23 @@ std::vector<AddressLink> addressChain(int head) {
     return out;
 }
 
+// A record whose free failed may be marked free on disk all the same (the header write after
+// it failed): it is then gone from every chain.
+bool isFree(int r) {
+    const int rc = RetCode;
+    GetMiscRec(r);
+    const bool free = RetCode == -1 && asc(MiscRecId.Kind) == KindFree;
+    RetCode = rc;
+    return free;
+}
+bool addressIsFree(int r) {
+    const int rc = RetCode;
+    GetAddressRec(r);
+    const bool free = RetCode == -1 && AddrBuf.Mark == "\xff";
+    RetCode = rc;
+    return free;
+}
+
 // Stores a new comment head in address a; RetCode as the write left it.
 void setAddressComments(int a, int head) {
     GetAddressRec(a);
@@ -108,9 +125,16 @@ int FreeCommentChain(int head) {
     for (size_t i = 0; i < records.size(); ++i) {
         FreeMiscRec(records[i]);
         if (RetCode == -1) continue;
-        // The rest of the chain stays whole and starts here.
-        const int left = records[i];
-        if (i > 0) {
+        // The rest of the chain stays whole and starts here, or after the record when it
+        // was marked free before the failing header write.
+        size_t from = i;
+        if (isFree(records[i])) ++from;
+        const int left = from < records.size() ? records[from] : 0;
+        if (left == 0) {
+            RetCode = 0;
+            return 0;
+        }
+        if (from > 0) {
             GetMiscRec(left);
             if (RetCode == -1) {
                 CommentBuf.Prev = 0;
@@ -138,6 +162,11 @@ int FreeAddressChain(int head) {
         }
         FreeAddressRec(a.id);
         if (RetCode != -1) {
+            const size_t i = static_cast<size_t>(&a - chain.data());
+            if (addressIsFree(a.id)) {
+                RetCode = 0;
+                return i + 1 < chain.size() ? chain[i + 1].id : 0;
+            }
             if (a.firstComment != 0) setAddressComments(a.id, 0);
             RetCode = 0;
             return a.id;

@@ -22,10 +22,10 @@ namespace kvtest {
 
 using namespace kv;
 
-EntrySession::EntrySession(bool longPlaces) : Session(true) {
+EntrySession::EntrySession(bool longPlaces, bool longAddresses) : Session(true) {
     loadShippedDefinitions();
     useDefaultSetup();
-    makeFamilyFile(*this, longPlaces);
+    makeFamilyFile(*this, longPlaces, longAddresses);
     OpenFamilyFile("WRITE");
     EXPECT_EQ(RetCode, -1);
     msgs().log.clear();

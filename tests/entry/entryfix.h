@@ -19,8 +19,9 @@ struct NewPerson {
 
 class EntrySession : public Session {
   public:
-    // Makes the family file (long place names allowed or not) and leaves it open for writing.
-    explicit EntrySession(bool longPlaces = false);
+    // Makes the family file (long place names allowed or not, short or long addresses) and
+    // leaves it open for writing.
+    explicit EntrySession(bool longPlaces = false, bool longAddresses = false);
     // Closes the family file and opens it again, so that what follows reads from disk.
     void reopen();
 };

@@ -24,7 +24,7 @@ namespace hl = kv::headless;
 enum : int { John = 1, Mary = 2, Al = 3, Bo = 4, Cy = 5, Ed = 6 };
 
 struct UpdateSession : kvtest::EntrySession {
-    UpdateSession() {
+    explicit UpdateSession(bool longAddresses = false) : EntrySession(false, longAddresses) {
         using kvtest::addPerson;
         addPerson({"John", "Smith", 1820, 512, 0, 0, "M"});
         addPerson({"Mary", "Brown", 1825, 101, 0, 0, "F"});
