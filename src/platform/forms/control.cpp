@@ -209,6 +209,13 @@ void Control::SetFocus() {
     form_->focusTo(this);
 }
 
+void Control::ZOrder(int position) {
+    static long front = 0, back = 0;
+    if (position != 0 && position != 1) throw RunError(5, "invalid procedure call");
+    zPos_ = position == 0 ? ++front : --back;
+    changed(Prop::ZOrder);
+}
+
 void Control::Refresh() {
     if (form_->loaded_) formsBackend().refresh(*this);
 }

@@ -47,6 +47,7 @@ enum class Prop {
     MousePointer,
     Container,
     TabOrder,
+    ZOrder,
 };
 
 class Control {
@@ -112,6 +113,12 @@ class Control {
     const std::string& Tag() const { return tag_; }
     void setTag(const std::string& v) { tag_ = v; }
 
+    // Brings the control in front of the others of its container (0) or puts it behind
+    // them (1); error 5 for another position.
+    void ZOrder(int position = 0);
+    // Stacking position among the controls: higher is in front; 0 for one never moved.
+    long zPosition() const { return zPos_; }
+
     // Moves the focus here; error 5 when the control can not take it now.
     void SetFocus();
     void Refresh();
@@ -176,6 +183,7 @@ class Control {
     int mousePointer_ = vbDefault;
     int borderStyle_ = 0;
     int alignment_ = vbLeftJustify;
+    long zPos_ = 0;
     std::string tag_;
 };
 

@@ -305,8 +305,8 @@ void Form::focusTo(Control* c) {
     if (c) c->raise(c->onGotFocus);
 }
 
-void Form::focusNext(bool forward) {
-    if (tabList_.empty()) return;
+bool Form::focusNext(bool forward) {
+    if (tabList_.empty()) return false;
     const long n = static_cast<long>(tabList_.size());
     long at = -1;
     if (activeControl_) {
@@ -318,10 +318,12 @@ void Form::focusNext(bool forward) {
                         : ((at + (forward ? step : -step)) % n + n) % n;
         Control* c = tabList_[static_cast<size_t>(i)];
         if (c->focusable() && c->TabStop()) {
+            if (c == activeControl_) return false;
             focusTo(c);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void Form::checkFocus() {

@@ -77,8 +77,9 @@ class Form : public Control {
     CommandButton* cancelButton() const;
     // Moves the focus to c (nullptr: the form) and fires LostFocus and GotFocus.
     void focusTo(Control* c);
-    // Tab and Shift+Tab.
-    void focusNext(bool forward);
+    // Tab and Shift+Tab; false when no other control can take the focus, so that the key
+    // goes to the focused control as the classic runtime does.
+    bool focusNext(bool forward);
     // A control that can no longer hold the focus loses it.
     void checkFocus();
     // The user moved or sized the window (outer size): one Resize.

@@ -59,9 +59,10 @@ void keyDown(Form& f, int keyCode, int shift) {
     f.swallowPress = false;
     if (!formsys::acceptsInput(f)) return;
     Control* c = focused(f);
-    if (keyCode == vbKeyTab && !(shift & CtrlOrAlt)) {
+    // Tab moves the focus; with no other control to take it, the control gets the key.
+    if (keyCode == vbKeyTab && !(shift & CtrlOrAlt) &&
+        (f.focusNext(!(shift & vbShiftMask)) || !c)) {
         f.swallowPress = true;
-        f.focusNext(!(shift & vbShiftMask));
         return;
     }
     if (keyCode == vbKeyReturn && !(shift & CtrlOrAlt)) {

@@ -568,7 +568,8 @@ void QtBackend::listChanged(Control& c, ListChange what, int index) {
 
 void QtBackend::syncAll(Control& c) {
     for (Prop p : {Prop::Style, Prop::Caption, Prop::Text, Prop::Font, Prop::Colors, Prop::Enabled,
-                   Prop::Value, Prop::ListIndex, Prop::Selection, Prop::MousePointer})
+                   Prop::Value, Prop::ListIndex, Prop::Selection, Prop::MousePointer,
+                   Prop::ZOrder})
         syncControl(c, p);
 }
 
@@ -596,6 +597,12 @@ void QtBackend::syncControl(Control& c, Prop p) {
         return;
     case Prop::Enabled:
         w->setEnabled(c.Enabled());
+        return;
+    case Prop::ZOrder:
+        if (c.zPosition() > 0)
+            w->raise();
+        else if (c.zPosition() < 0)
+            w->lower();
         return;
     case Prop::Font:
         w->setFont(fontOf(c));
