@@ -30,7 +30,7 @@ inline constexpr FormBitEntry FormBitTable[] = {
     {"frmQRKWUPDT", 2, 0x20, true},  {"frmQRKWNote", 2, 0x80, true},
     {"frmQRKWPare", 3, 0x01, false}, {"frmQRKWChld", 3, 0x02, false},
     {"frmQRKWSpse", 2, 0x40, false}, {"frmQRKWAdrs", 3, 0x04, false},
-    {"frmQRKWMisc", 3, 0x10, false},
+    {"frmQRKWMisc", 3, 0x10, false}, {"frmQRKWEvnt", 3, 0x08, false},
 };
 
 // The entry of a form that has a bit; a form without one is a programming error.

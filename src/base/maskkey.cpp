@@ -1,6 +1,7 @@
 // MaskKey. The masked kinds (date, time, telephone) type over the text in place, one
 // character per mask position, with the caret jumping over the mask's fixed characters; the
 // other kinds insert at the caret in place of the selection. Backspace only moves the caret.
+// A typed character is inserted as typed; only a key (not a character) navigates.
 #include "base/maskkey.h"
 
 #include "base/dates.h"
@@ -97,14 +98,18 @@ void MaskKey(int& key, int shift, int kind, int& caret, int& selLength, std::str
     }
     const bool masked = isMasked(kind);
 
-    if (v == 37 || v == 39) return; // Left, Right: the control moves the caret
-    if (v == 38 || v == 40) {       // Up, Down
-        key = 0;
-        return;
-    }
-    if (v == 46) { // Delete: the control deletes in the inserting kinds
-        if (masked) key = 0;
-        return;
+    // Only keys navigate: the typed characters % & ' ( and . share the codes of Left, Up,
+    // Right, Down and Delete and are taken as characters.
+    if (!typedChar) {
+        if (v == 37 || v == 39) return; // Left, Right: the control moves the caret
+        if (v == 38 || v == 40) {       // Up, Down
+            key = 0;
+            return;
+        }
+        if (v == 46) { // Delete: the control deletes in the inserting kinds
+            if (masked) key = 0;
+            return;
+        }
     }
     if (v == 8) { // Backspace never deletes
         if (caret > 0) --caret;

@@ -23,7 +23,8 @@ enum EditKind {
 // masked kinds expect it formatted to the mask.
 // Key values are virtual-key codes (8 Backspace, 37-40 arrows, 46 Delete, 48-57 digits,
 // 65-90 letters, numpad digits 96-105); a caller that passes typed characters instead (the
-// event grid's key-press) sets typedChar, so that codes 96-135 are taken as characters.
+// event grid's key-press) sets typedChar, so that codes 96-135 are taken as characters and
+// the characters % & ' ( and . are typed, not taken for the arrow and Delete keys.
 void MaskKey(int& key, int shift, int kind, int& caret, int& selLength, std::string& text,
              bool typedChar = false);
 

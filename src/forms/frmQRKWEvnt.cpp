@@ -8,16 +8,18 @@
 // long place record. Move Down writes the moved event first and the link to its neighbour
 // last, so that a failed write never leaves a loop in the chain. A typed control character
 // changes no cell (Tab and Enter in the IMP and ST columns keep their marks).
-#include "entry/frmQRKWEvnt.h"
+#include "forms/frmQRKWEvnt.h"
 
-#include "entry/frmQRKWUPDT.h"
+#include "base/dates.h"
+#include "base/formbits.h"
+#include "base/maskkey.h"
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "forms/frmQRKWNote.h"
+#include "forms/frmQRKWUPDT.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "shell/dates.h"
-#include "shell/maskkey.h"
-#include "shell/msg.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -48,11 +50,10 @@ constexpr int GridRowsShown = 7;
 struct Column {
     int start, width, kind;
 };
-constexpr Column Cols[8] = {{0, 0, 0},  {1, 8, 1},  {9, 3, 2},   {12, 1, 0},
+constexpr Column Cols[8] = {{0, 0, 0},   {1, 8, 1},  {9, 3, 2},   {12, 1, 0},
                             {13, 10, 3}, {23, 1, 1}, {24, 41, 1}, {65, 36, 0}};
-const char* const Headings[8] = {"",         "  Event",  "IMP",
-                                 "COM",      "  Date  ", " ST",
-                                 "               Place", "  Event Description"};
+const char* const Headings[8] = {
+    "", "  Event", "IMP", "COM", "  Date  ", " ST", "               Place", "  Event Description"};
 constexpr int ColWidths[7] = {400, 1000, 400, 400, 1100, 400, 4400};
 
 std::string part(const std::string& line, int col) {
@@ -148,8 +149,8 @@ void frmQRKWEvnt::layOut() {
     setClientSize(FormWidth - frameWidth(), frameHeight + 120);
 
     frameEventLIST.Move(120, 60, FormWidth - 300, frameHeight);
-    for (Control* c : std::initializer_list<Control*>{&grdEventLIST, &EventLIST, &NumEvnts,
-                                                      &Label1, &HB, &EventROW})
+    for (Control* c : std::initializer_list<Control*>{&grdEventLIST, &EventLIST, &NumEvnts, &Label1,
+                                                      &HB, &EventROW})
         c->setContainer(&frameEventLIST);
 
     Grid& g = grdEventLIST;
@@ -218,7 +219,7 @@ void frmQRKWEvnt::Form_Load() {
     }
     setTop(static_cast<int>(GetSettingInt(App, Section, "Top", top)));
     setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", left)));
-    FormBits[3] |= 8;
+    setFormBit("frmQRKWEvnt", true);
 
     grdEventLIST.setVisible(false);
     EventLIST.setVisible(false);
@@ -249,7 +250,7 @@ void frmQRKWEvnt::Form_Activate() {
 void frmQRKWEvnt::Form_GotFocus() {}
 
 void frmQRKWEvnt::Form_Unload(int& Cancel) {
-    FormBits[3] &= ~8;
+    setFormBit("frmQRKWEvnt", false);
     SaveSetting(App, Section, "Top", numText(Top()));
     SaveSetting(App, Section, "Left", numText(Left()));
     SaveSetting(App, Section, "Width", numText(Width()));
@@ -449,9 +450,8 @@ void frmQRKWEvnt::RestoreGridRow(std::string& line) {
     Grid& g = grdEventLIST;
     const int r = g.Row();
     for (int c = 1; c <= 7; ++c)
-        g.setTextMatrix(r, c,
-                        c >= 2 && c <= 5 ? padTo(trim(part(line, c)), Cols[c].width)
-                                         : part(line, c));
+        g.setTextMatrix(
+            r, c, c >= 2 && c <= 5 ? padTo(trim(part(line, c)), Cols[c].width) : part(line, c));
 }
 
 // ---- modes ----
@@ -565,6 +565,8 @@ void frmQRKWEvnt::ShowEventComments() {
     curRec_ = recordOf(rowIdx_);
     comments_ = operation_ = true;
     HighlightEventRow();
+    int head = rowEntry(comHead_, rowIdx_), kind = KindEvent, owner = curRec_;
+    kv::frmQRKWNote->ViewCOMMENTS(head, kind, owner);
 }
 
 void frmQRKWEvnt::ReportEventError() {

@@ -20,6 +20,7 @@
 #include "dialogs/frmQRKWMsg.h"
 #include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWEvnt.h"
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
@@ -51,7 +52,7 @@ const char* const BoxFont = "MS LineDraw";
 
 // Commands whose forms are not part of the program yet: their buttons stay disabled.
 const std::set<std::string>& unbuiltCommands() {
-    static const std::set<std::string> s{"Spouse", "Events", "Search", "RELCalc", "Date Calc"};
+    static const std::set<std::string> s{"Spouse", "Search", "RELCalc", "Date Calc"};
     return s;
 }
 
@@ -810,6 +811,10 @@ void frmQRKWUPDT::cmdBUTTON_Click(int Index) {
         if (PersonBuf.Id != curId_) GetNameRec(curId_);
         int head = PersonBuf.FirstComment, kind = 1, id = curId_;
         kv::frmQRKWNote->ViewCOMMENTS(head, kind, id);
+    } else if (caption == "Events") {
+        if (PersonBuf.Id != curId_) GetNameRec(curId_);
+        int head = PersonBuf.FirstEvent, kind = 1, id = curId_;
+        kv::frmQRKWEvnt->ViewEVENTS(head, kind, id);
     } else if (caption == "Other") {
         cmdSetup(mode_ == 5 ? 6 : 5);
     } else if (caption == "Change") {

@@ -2,14 +2,15 @@
 // typing and moving rules of its columns, saving, adding, deleting and moving events with
 // their long places and comments, and damaged chains and failed reads and allocations.
 // Every stored change is read back from the datasets.
-#include "entryfix.h"
+#include "formfix.h"
 
-#include "entry/frmQRKWEvnt.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "forms/frmQRKWEvnt.h"
+#include "forms/frmQRKWNote.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
-#include "shell/state.h"
-#include "shell/tables.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -20,17 +21,15 @@
 
 #include <filesystem>
 
-using namespace kv;
 using namespace kvtest;
-namespace hl = kv::headless;
 using Ids = std::vector<int>;
 using Texts = std::vector<std::string>;
 
 namespace {
 
 struct Ev {
-    Ev(std::string c, int y = 0, int m = 0, std::string p = "", int imp = 0,
-       std::string mk = " ", int lp = 0)
+    Ev(std::string c, int y = 0, int m = 0, std::string p = "", int imp = 0, std::string mk = " ",
+       int lp = 0)
         : code(std::move(c)), year(y), md(m), place(std::move(p)), importance(imp),
           mark(std::move(mk)), longPlace(lp) {}
     std::string code;
@@ -146,18 +145,19 @@ Texts rowCodes() {
         out.push_back(cell(r, 1));
     return out;
 }
-CommandButton& button(int i) {
+CommandButton& eventButton(int i) {
     return ev().cmdButton[i];
 }
-Texts captions() {
+Texts eventCaptions() {
     Texts out;
     for (int i = 0; i <= 5; ++i)
-        out.push_back(button(i).Visible() ? button(i).Caption() : "-");
+        out.push_back(eventButton(i).Visible() ? eventButton(i).Caption() : "-");
     return out;
 }
 void press(const std::string& caption) {
     for (int i = 0; i <= 5; ++i)
-        if (button(i).Visible() && button(i).Caption() == caption) return hl::click(button(i));
+        if (eventButton(i).Visible() && eventButton(i).Caption() == caption)
+            return hl::click(eventButton(i));
     ADD_FAILURE() << "no button " << caption;
 }
 void clickCell(int r, int c) {
@@ -185,7 +185,7 @@ TEST(EventForm, APersonWithoutEventsOpensOnOneUnknownRowAndCancelWritesNothing) 
     EXPECT_EQ(ev().Caption(), "QRKWEVNT - Event Information");
     EXPECT_EQ(FormBits[3] & 8, 8);
     EXPECT_TRUE(ev().editing());
-    EXPECT_EQ(captions(), Editing);
+    EXPECT_EQ(eventCaptions(), Editing);
     EXPECT_EQ(ev().NumEvnts.Text(), "1");
     EXPECT_EQ(grid().Rows(), 2);
     EXPECT_EQ((Texts{cell(1, 1), cell(1, 2), cell(1, 3), cell(1, 4), cell(1, 5), cell(1, 6)}),
@@ -213,7 +213,7 @@ TEST(EventForm, EntersEventsAndFindsThemInTheSameOrderAfterARestart) {
     typeInto(1, 2, "5");
     typeInto(1, 5, "?");
     press("Save");
-    EXPECT_EQ(captions(), Browse);
+    EXPECT_EQ(eventCaptions(), Browse);
     EXPECT_FALSE(ev().editing());
     const Ids first = eventChain(s.ann);
     ASSERT_EQ(first.size(), 1u);
@@ -269,7 +269,7 @@ TEST(EventForm, ColumnsTakeOnlyTheirCharactersAndCountAsEditedOnlyWhenChanged) {
     writeEvents(s.ann, {{"BIRTH", 1900, 101, "Leeds", 3, "!"}});
     s.open(s.ann);
     EXPECT_EQ(ev().eventCount(), 1);
-    EXPECT_EQ(captions(), Browse);
+    EXPECT_EQ(eventCaptions(), Browse);
     struct Case {
         const char* name;
         int col;
@@ -295,7 +295,7 @@ TEST(EventForm, ColumnsTakeOnlyTheirCharactersAndCountAsEditedOnlyWhenChanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         press("Change");
-        EXPECT_EQ(captions(), Editing);
+        EXPECT_EQ(eventCaptions(), Editing);
         typeInto(1, c.col, c.typed);
         EXPECT_EQ(cell(1, c.col), c.cell);
         press("Cancel");
@@ -330,9 +330,9 @@ TEST(EventForm, TabAndArrowsSkipTheCommentAndDescriptionColumns) {
         int from, key, to;
     };
     const Case keys[] = {
-        {1, vbKeyTab, 2},   {2, vbKeyTab, 4},  {4, vbKeyTab, 5},   {5, vbKeyTab, 6},
-        {6, vbKeyTab, 6},   {6, vbKeyRight, 6}, {2, vbKeyRight, 4}, {4, vbKeyLeft, 2},
-        {1, vbKeyLeft, 1},  {6, vbKeyLeft, 5}, {4, vbKeyUp, 4},    {4, vbKeyDown, 4},
+        {1, vbKeyTab, 2},  {2, vbKeyTab, 4},   {4, vbKeyTab, 5},   {5, vbKeyTab, 6},
+        {6, vbKeyTab, 6},  {6, vbKeyRight, 6}, {2, vbKeyRight, 4}, {4, vbKeyLeft, 2},
+        {1, vbKeyLeft, 1}, {6, vbKeyLeft, 5},  {4, vbKeyUp, 4},    {4, vbKeyDown, 4},
     };
     for (const Case& c : keys) {
         SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
@@ -360,11 +360,11 @@ TEST(EventForm, TabAndArrowsSkipTheCommentAndDescriptionColumns) {
     clickCell(1, 6);
     EXPECT_EQ(ev().caret(6), 0);
     hl::pressKey(vbKeyEscape); // Cancel
-    EXPECT_EQ(captions(), Browse);
+    EXPECT_EQ(eventCaptions(), Browse);
     EXPECT_EQ(cell(1, 6), "Leeds");
     press("Move");
     hl::pressKey(vbKeyEscape); // End
-    EXPECT_EQ(captions(), Browse);
+    EXPECT_EQ(eventCaptions(), Browse);
 }
 
 TEST(EventForm, LongPlacesAreMadeReusedAndFreed) {
@@ -416,8 +416,8 @@ TEST(EventForm, LongPlacesAreMadeReusedAndFreed) {
 TEST(EventForm, WithoutLongPlacesAPlaceIsCutTo22AndAnOldLongPlaceIsFreed) {
     EventsSession s(false);
     const int place = writeLongPlace("Saint Mary's Church, Lower Slaughter");
-    const Ids ids = writeEvents(s.ann, {{"BURIAL", 1980, 101, "Saint Mary's Church, L", 0, " ",
-                                         place}});
+    const Ids ids =
+        writeEvents(s.ann, {{"BURIAL", 1980, 101, "Saint Mary's Church, L", 0, " ", place}});
     s.open(s.ann);
     EXPECT_EQ(cell(1, 6), "Saint Mary's Church, Lower Slaughter");
     press("Change");
@@ -463,7 +463,7 @@ TEST(EventForm, DeletingEventsKeepsTheChainAndFreesCommentsAndPlaces) {
     press("Delete");
     EXPECT_EQ(s.takeShown(), (Texts{"UPDTM007", "UPDTM009"}));
     EXPECT_EQ(ev().eventCount(), 3);
-    EXPECT_EQ(captions(), Browse);
+    EXPECT_EQ(eventCaptions(), Browse);
 
     s.reply("Y");
     s.reply("Y");
@@ -497,7 +497,7 @@ TEST(EventForm, MovingEventsChangesTheChainHeadAndTheLinks) {
     s.open(s.ann);
     clickCell(2, 1);
     press("Move");
-    EXPECT_EQ(captions(), (Texts{"-", "-", "Move Up", "End", "Move Down", "-"}));
+    EXPECT_EQ(eventCaptions(), (Texts{"-", "-", "Move Up", "End", "Move Down", "-"}));
     press("Move Up"); // row 2 becomes the head
     EXPECT_EQ(firstEvent(s.ann), ids[1]);
     EXPECT_EQ(chainCodes(s.ann), (Texts{"BAPTISM", "BIRTH", "DEATH"}));
@@ -517,7 +517,7 @@ TEST(EventForm, MovingEventsChangesTheChainHeadAndTheLinks) {
     EXPECT_EQ(rowCodes(), (Texts{"BIRTH", "DEATH", "BAPTISM"}));
     EXPECT_EQ(eventAt(ids[1]).Next, 0);
     press("End");
-    EXPECT_EQ(captions(), Browse);
+    EXPECT_EQ(eventCaptions(), Browse);
     // Saved rows carry their records with them: saving the moved row keeps the order.
     press("Change");
     press("Save");
@@ -624,7 +624,7 @@ TEST(EventForm, FailedReadsStopDeletesAndMovesBeforeAnyWrite) {
         EXPECT_EQ(shown.back(), "XXXXM098");
         EXPECT_EQ(bytes(), kept) << "nothing was written";
         EXPECT_EQ(rowCodes(), (Texts{"BIRTH", "BAPTISM", "DEATH"}));
-        if (captions() != Browse) press("End");
+        if (eventCaptions() != Browse) press("End");
     }
 }
 
@@ -651,4 +651,59 @@ TEST(EventForm, AFailedLongPlaceAllocationKeepsTheEventRecord) {
     EXPECT_EQ(e.Place, "Saint Mary's Church, L");
     EXPECT_EQ(cell(1, 6), "Saint Mary's Church, L") << "the grid shows what was stored";
     EXPECT_EQ(firstEvent(s.ann), ids[0]);
+}
+
+TEST(EventForm, CommentsOfAnEventGoThroughTheCommentsForm) {
+    EventsSession s;
+    const Ids ids = writeEvents(s.ann, {{"BIRTH", 1900, 101, "Leeds"}, {"DEATH"}});
+    s.open(s.ann);
+    clickCell(2, 4);
+    press("Comments");
+    ASSERT_TRUE(frmQRKWNote.Loaded());
+    EXPECT_EQ(frmQRKWNote->ownerKind(), 6);
+    EXPECT_EQ(frmQRKWNote->ownerId(), ids[1]);
+    EXPECT_FALSE(ev().Enabled()) << "the event form waits for its comments";
+    hl::type(frmQRKWNote->txtNOTES, "Buried the next day.");
+    hl::click(frmQRKWNote->cmdSAVE); // the save closes the family file
+    hl::click(frmQRKWNote->cmdRETURN);
+    EXPECT_FALSE(frmQRKWNote.Loaded());
+    EXPECT_TRUE(ev().Enabled());
+    EXPECT_EQ(SysState.FamilyOpen, -1) << "opened again on activation";
+    EXPECT_EQ(cell(2, 3), "Y");
+    EXPECT_EQ(eventCaptions(), Browse);
+    const int head = eventAt(ids[1]).FirstComment;
+    ASSERT_NE(head, 0);
+
+    // A save of the event keeps its comments.
+    press("Change");
+    typeInto(2, 6, "York");
+    press("Save");
+    EXPECT_EQ(eventAt(ids[1]).FirstComment, head);
+    EXPECT_TRUE(s.takeShown().empty());
+}
+
+TEST(EventForm, TheUpdateFormOpensTheEventsOfItsPersonAndWaitsForThem) {
+    UpdateSession s;
+    s.open();
+    showId("3");
+    hl::click(button(5)); // Other
+    ASSERT_EQ(button(3).Caption(), "Events");
+    EXPECT_TRUE(button(3).Enabled());
+    EXPECT_FALSE(button(3).FontBold()) << "no events yet";
+    hl::click(button(3));
+    ASSERT_TRUE(frmQRKWEvnt.Loaded());
+    EXPECT_FALSE(form().Enabled());
+    EXPECT_EQ(ev().Top(), form().Top() + 2700);
+    pickCode("BIRTH");
+    typeInto(1, 4, "03011850");
+    press("Save");
+    press("Return");
+    EXPECT_FALSE(frmQRKWEvnt.Loaded());
+    EXPECT_TRUE(form().Enabled());
+    EXPECT_EQ(Screen.ActiveForm(), &form());
+    EXPECT_TRUE(button(3).FontBold()) << "the person has events now";
+
+    s.closeAndReopen();
+    EXPECT_EQ(chainCodes(Al), (Texts{"BIRTH"}));
+    EXPECT_EQ(eventAt(eventChain(Al)[0]).Year, 1850);
 }

@@ -132,6 +132,17 @@ TEST_F(FormsInput, TabFollowsTabIndexAndSkipsWhatCannotTakeTheFocus) {
     EXPECT_EQ(events, Events{"txtB.LostFocus"});
     EXPECT_EQ(frmKeys->ActiveControl(), nullptr);
     EXPECT_THROW(frmKeys->txtB.SetFocus(), RunError);
+
+    // With no other control to take the focus, Tab is a key of the focused control.
+    frmKeys->txtB.setVisible(true);
+    for (Control* c : std::initializer_list<Control*>{&frmKeys->txtB, &frmKeys->cmdOK})
+        c->setTabStop(false);
+    headless::focus(frmKeys->txtA);
+    events.clear();
+    headless::pressKey(vbKeyTab);
+    EXPECT_EQ(Screen.ActiveControl(), &frmKeys->txtA);
+    EXPECT_EQ(Events(events.begin(), events.begin() + 2),
+              (Events{"Form.KeyDown 9", "txtA.KeyDown 9 0"}));
 }
 
 TEST_F(FormsInput, KeyPreviewAndCancelledKeys) {

@@ -278,15 +278,23 @@ TEST(MaskKey, KeysPassedOrConsumed) {
         EXPECT_EQ(text, "12:30");
     }
 
-    // Typed characters with the codes of those keys are never inserted.
-    for (int kind : {EditFreeText, EditDate}) {
-        for (char ch : {'%', '&', '\'', '(', '.'}) {
-            SCOPED_TRACE(std::string(1, ch));
-            std::string text = "01-15-2000";
-            int k = static_cast<unsigned char>(ch), caret = 0, sel = 0;
-            MaskKey(k, 0, kind, caret, sel, text, true);
-            EXPECT_EQ(text, "01-15-2000");
-        }
+    // Typed characters with the codes of those keys are characters: free text inserts them,
+    // a date takes none of them (they are no digits).
+    for (char ch : {'%', '&', '\'', '(', '.'}) {
+        SCOPED_TRACE(std::string(1, ch));
+        std::string text = "Leeds";
+        int k = static_cast<unsigned char>(ch), caret = 2, sel = 0;
+        MaskKey(k, 0, EditFreeText, caret, sel, text, true);
+        EXPECT_EQ(text, std::string("Le") + ch + "eds");
+        EXPECT_EQ(caret, 3);
+        EXPECT_EQ(k, static_cast<unsigned char>(ch));
+        text = "01-15-2000";
+        k = static_cast<unsigned char>(ch);
+        caret = 0;
+        MaskKey(k, 0, EditDate, caret, sel, text, true);
+        EXPECT_EQ(text, "01-15-2000");
+        EXPECT_EQ(caret, 0);
+        EXPECT_EQ(k, 0);
     }
 }
 

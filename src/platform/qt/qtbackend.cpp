@@ -568,8 +568,7 @@ void QtBackend::listChanged(Control& c, ListChange what, int index) {
 
 void QtBackend::syncAll(Control& c) {
     for (Prop p : {Prop::Style, Prop::Caption, Prop::Text, Prop::Font, Prop::Colors, Prop::Enabled,
-                   Prop::Value, Prop::ListIndex, Prop::Selection, Prop::MousePointer,
-                   Prop::ZOrder})
+                   Prop::Value, Prop::ListIndex, Prop::Selection, Prop::MousePointer, Prop::ZOrder})
         syncControl(c, p);
 }
 
