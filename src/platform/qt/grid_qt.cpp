@@ -96,9 +96,14 @@ class GridWidget : public QWidget {
                 p.drawLine(cell.bottomLeft(), cell.bottomRight());
                 p.setPen(fore);
                 const int align = fixed ? g->FixedAlignment(c) : g->ColAlignment(c);
-                p.drawText(cell.adjusted(2, 0, -3, -1),
-                           alignmentOf(align) | Qt::AlignVCenter | Qt::TextSingleLine,
-                           qs(g->TextMatrix(r, c)));
+                // Blanks that pad a cell's text do not move it off its centre or right edge,
+                // and a text that fits the cell only without the margins takes the whole cell.
+                const QString text =
+                    qs(align == vbLeftJustify ? g->TextMatrix(r, c) : rtrim(g->TextMatrix(r, c)));
+                QRect area = cell.adjusted(2, 0, -3, -1);
+                if (p.fontMetrics().horizontalAdvance(text) > area.width())
+                    area = cell.adjusted(0, 0, -1, -1);
+                p.drawText(area, alignmentOf(align) | Qt::AlignVCenter | Qt::TextSingleLine, text);
                 if (focused && r == g->Row() && c == g->Col()) {
                     p.setPen(QPen(pal.color(QPalette::WindowText), 1, Qt::DotLine));
                     p.drawRect(cell.adjusted(0, 0, -2, -2));
