@@ -107,6 +107,34 @@ bool writeEvent(const HeldEvent& e) {
     return RetCode == -1;
 }
 
+// What names the event of a row: the owner's chain head for row 1, else the next field of
+// the event above it.
+struct RowLink {
+    bool head = false;
+    NameREC owner;
+    HeldEvent above;
+};
+
+// Reads the link of a row from the owner's record or from the event above, numbered above.
+bool readLink(int row, int owner, int above, RowLink& l) {
+    l.head = row <= 1;
+    if (!l.head) return readEvent(above, l.above);
+    GetNameRec(owner);
+    l.owner = PersonBuf;
+    return RetCode == -1;
+}
+
+bool writeLink(RowLink& l, int target) {
+    if (!l.head) {
+        l.above.rec.Next = target;
+        return writeEvent(l.above);
+    }
+    PersonBuf = l.owner;
+    PersonBuf.FirstEvent = target;
+    PutNameRec();
+    return RetCode == -1;
+}
+
 } // namespace
 
 frmQRKWEvnt::frmQRKWEvnt() : Form("frmQRKWEvnt") {
@@ -901,21 +929,9 @@ void frmQRKWEvnt::SaveEvent() {
     // The place as stored (long places off cut it to 22 characters).
     grdEventLIST.setTextMatrix(rowIdx_, 6, cellText(work_, 6));
 
-    if (rowIdx_ > 1) {
-        HeldEvent above;
-        if (readEvent(recordOf(rowIdx_ - 1), above)) {
-            above.rec.Next = curRec_;
-            writeEvent(above);
-        }
-        ReportEventError();
-    } else {
-        GetNameRec(ownerNo_);
-        if (RetCode == -1) {
-            PersonBuf.FirstEvent = curRec_;
-            PutNameRec();
-        }
-        ReportEventError();
-    }
+    RowLink link;
+    if (readLink(rowIdx_, ownerNo_, recordOf(rowIdx_ - 1), link)) writeLink(link, curRec_);
+    ReportEventError();
 
     if (adding_) {
         numberRows(curRow_);
@@ -924,6 +940,13 @@ void frmQRKWEvnt::SaveEvent() {
     rowIdx_ = curRow_;
     grdEventLIST.setRow(curRow_);
     EndEventEdit();
+}
+
+// A move or delete that could not read or write a record: the row stays as it was.
+void frmQRKWEvnt::operationFailed() {
+    RetCode = 0;
+    ReportEventError();
+    if (curRow_ >= 1 && curRow_ < grdEventLIST.Rows()) grdEventLIST.setRow(curRow_);
 }
 
 void frmQRKWEvnt::numberRows(int from) {
@@ -1002,27 +1025,11 @@ void frmQRKWEvnt::DeleteEvent() {
     // The event leaves the chain before anything of it is freed, so that the chain never
     // names a freed record.
     const int below = rowIdx_ < count_ ? recordOf(rowIdx_ + 1) : 0;
-    int headWritten = -1;
-    bool ok;
-    if (rowIdx_ == 1) {
-        GetNameRec(ownerNo_);
-        ok = RetCode == -1;
-        if (ok) {
-            PersonBuf.FirstEvent = below;
-            PutNameRec();
-            ok = RetCode == -1;
-            headWritten = below;
-        }
-    } else {
-        HeldEvent above;
-        ok = readEvent(recordOf(rowIdx_ - 1), above);
-        if (ok) {
-            above.rec.Next = below;
-            ok = writeEvent(above);
-        }
-    }
+    RowLink link;
+    bool ok = readLink(rowIdx_, ownerNo_, recordOf(rowIdx_ - 1), link) && writeLink(link, below);
+    const int headWritten = link.head ? below : -1;
     if (!ok) {
-        ReportEventError();
+        operationFailed();
         EndEventEdit();
         return;
     }
@@ -1067,13 +1074,9 @@ void frmQRKWEvnt::DeleteEvent() {
     rowIdx_ = curRow_;
     curRec_ = recordOf(curRow_);
     if (g.Row() != curRow_) g.setRow(curRow_);
-    if (rowIdx_ == 1 && recordOf(1) != headWritten) {
-        GetNameRec(ownerNo_);
-        if (RetCode == -1) {
-            PersonBuf.FirstEvent = recordOf(1);
-            PutNameRec();
-            ReportEventError();
-        }
+    if (rowIdx_ == 1 && recordOf(1) != headWritten && readLink(1, ownerNo_, 0, link)) {
+        writeLink(link, recordOf(1));
+        ReportEventError();
     }
     EndEventEdit();
 }
@@ -1103,34 +1106,17 @@ void frmQRKWEvnt::MoveEventUp() {
     const int p = recordOf(r - 1), c = recordOf(r), n = r < count_ ? recordOf(r + 1) : 0;
 
     // Everything is read before anything is written.
-    HeldEvent prev, cur, beforePrev;
-    NameREC owner;
-    bool ok = readEvent(p, prev) && readEvent(c, cur);
-    if (ok && r - 1 == 1) {
-        GetNameRec(ownerNo_);
-        ok = RetCode == -1;
-        owner = PersonBuf;
-    } else if (ok) {
-        ok = readEvent(recordOf(r - 2), beforePrev);
-    }
+    HeldEvent prev, cur;
+    RowLink link;
+    bool ok =
+        readEvent(p, prev) && readEvent(c, cur) && readLink(r - 1, ownerNo_, recordOf(r - 2), link);
     if (ok) {
         prev.rec.Next = n;
         cur.rec.Next = p;
-        ok = writeEvent(prev) && writeEvent(cur);
-    }
-    if (ok && r - 1 == 1) {
-        PersonBuf = owner;
-        PersonBuf.FirstEvent = c;
-        PutNameRec();
-        ok = RetCode == -1;
-    } else if (ok) {
-        beforePrev.rec.Next = c;
-        ok = writeEvent(beforePrev);
+        ok = writeEvent(prev) && writeEvent(cur) && writeLink(link, c);
     }
     if (!ok) {
-        RetCode = 0;
-        ReportEventError();
-        g.setRow(curRow_);
+        operationFailed();
         HighlightEventRow();
         return;
     }
@@ -1153,39 +1139,21 @@ void frmQRKWEvnt::MoveEventDown() {
         return;
     }
     curRow_ = r;
-    const int p = r > 1 ? recordOf(r - 1) : 0, c = recordOf(r), n = recordOf(r + 1);
+    const int c = recordOf(r), n = recordOf(r + 1);
     GridRowToLine(work_);
 
-    HeldEvent prev, cur, below;
-    NameREC owner;
-    bool ok;
-    if (r == 1) {
-        GetNameRec(ownerNo_);
-        ok = RetCode == -1;
-        owner = PersonBuf;
-    } else {
-        ok = readEvent(p, prev);
-    }
-    ok = ok && readEvent(n, below) && readEvent(c, cur);
+    RowLink link;
+    HeldEvent cur, below;
+    bool ok =
+        readLink(r, ownerNo_, recordOf(r - 1), link) && readEvent(n, below) && readEvent(c, cur);
     if (ok) {
         // The moved event first, the link to its new place last: no step leaves a loop.
         cur.rec.Next = below.rec.Next;
         below.rec.Next = c;
-        ok = writeEvent(cur) && writeEvent(below);
-    }
-    if (ok && r == 1) {
-        PersonBuf = owner;
-        PersonBuf.FirstEvent = n;
-        PutNameRec();
-        ok = RetCode == -1;
-    } else if (ok) {
-        prev.rec.Next = n;
-        ok = writeEvent(prev);
+        ok = writeEvent(cur) && writeEvent(below) && writeLink(link, n);
     }
     if (!ok) {
-        RetCode = 0;
-        ReportEventError();
-        g.setRow(curRow_);
+        operationFailed();
         HighlightEventRow();
         return;
     }

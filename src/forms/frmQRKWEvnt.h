@@ -93,6 +93,7 @@ class frmQRKWEvnt : public Form {
     void numberRows(int from);
     void swapRows(int a, int b);
     void damagedChain(int rec);
+    void operationFailed();
     static int rowEntry(const std::vector<int>& v, int row);
     int recordOf(int row) const { return rowEntry(recNo_, row); }
 
