@@ -4,10 +4,8 @@
 #include "base/state.h"
 #include "forms/frmQRKWEvnt.h"
 #include "platform/forms/forms.h"
-#include "platform/headless/headless.h"
-#include "platform/qt/qtbackend.h"
-#include "platform/qt/qtmain.h"
 #include "platform/text.h"
+#include "qtfixture.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -16,17 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
-#include <QImage>
-#include <QMouseEvent>
-#include <QSet>
 
 using namespace kv;
 
 namespace {
 
+// A left click at a point of the widget (an entry of a list's popup).
 void clickAt(QWidget* w, QPoint local) {
     ASSERT_NE(w, nullptr);
     const QPointF p(local), global(w->mapToGlobal(local));
@@ -93,19 +88,11 @@ TEST(QtEventForm, PicksAnEventCodeFromTheListOverTheGrid) {
     EXPECT_EQ(rtrim(f.grdEventLIST.TextMatrix(1, 1)), "BIRTH");
     EXPECT_EQ(rtrim(f.grdEventLIST.TextMatrix(1, 7)), "Birth");
 
-    QCoreApplication::processEvents();
-    QImage img = win->grab().toImage();
-    ASSERT_FALSE(img.isNull());
-    EXPECT_TRUE(img.save(QString::fromStdString(kvtest::runDir() + "/../eventform.png"), "PNG"));
-    QSet<QRgb> colours;
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2)
-            colours.insert(img.pixel(x, y));
-    EXPECT_GT(colours.size(), 8) << "the form looks blank";
+    kvtest::expectDrawn(win, "eventform");
 
-    clickAt(qt->widgetOf(f.cmdButton[2]), {10, 10}); // Save
+    kvtest::clickWidget(qt->widgetOf(f.cmdButton[2])); // Save
     EXPECT_FALSE(f.editing());
-    clickAt(qt->widgetOf(f.cmdButton[5]), {10, 10}); // Return
+    kvtest::clickWidget(qt->widgetOf(f.cmdButton[5])); // Return
     EXPECT_FALSE(frmQRKWEvnt.Loaded());
     EXPECT_TRUE(errors.empty()) << errors.front();
     GetNameRec(1);
