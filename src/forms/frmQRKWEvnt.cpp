@@ -600,6 +600,8 @@ void frmQRKWEvnt::ShowEventComments() {
 void frmQRKWEvnt::ReportEventError() {
     if (RetCode != 0) return;
     ErrText = SysState.FamilyOpen == -1 ? "Bad Return Code" : "Family File not Open";
+    // The message also carries a run-time error number and step, which this failure has not.
+    MsgValues.Nvar1 = MsgValues.Nvar2 = 0;
     ShowMsg("XXXXM098");
 }
 
