@@ -280,6 +280,11 @@ void mnuQRKWMain::wireCommands() {
     // the index file form and Tiny Tafel. Customization > "Reports" is never enabled.
     for (MenuArray* m : {&mnuQRKWMainU10, &mnuQRKWMainU42, &mnuQRKWMainU50, &mnuQRKWMainU60})
         m->forEach([this](Menu& item) { command(item, nullptr); });
+    command(mnuQRKWMainU42[20], [] { // GEDCOM > Export
+        UtilityCode = "GDCM";
+        ReportCode = "GDEX";
+        callProgramEntry("GDCM", "INIT");
+    });
     command(mnuQRKWMainU55[10], nullptr); // to long addresses
     command(mnuQRKWMainU55[20], [this] { LongPlaceNames(); });
     command(mnuQRKWMainU40[20], nullptr); // MailMerge

@@ -1,0 +1,200 @@
+// The GEDCOM export of the test family, run from the utility form as a user runs it: the
+// whole LDSV55 file against an expected file written by hand, the same file read by an
+// independent GEDCOM reader with its 5.5 grammar check, the lines that differ by dialect,
+// mixed case, the selection kept, and an earlier file kept when the export fails.
+#include "gedfix.h"
+
+#include "base/langtables.h"
+#include "base/programentry.h"
+#include "base/state.h"
+#include "exchange/gedcom.h"
+#include "output/frmQRKWUPgm.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/text.h"
+#include "store/selectfile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace kv;
+using kvtest::ExportSession;
+
+namespace {
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The lines that follow the first line equal to first, as many as given.
+std::vector<std::string> after(const std::vector<std::string>& lines, const std::string& first,
+                               size_t count) {
+    auto it = std::find(lines.begin(), lines.end(), first);
+    if (it == lines.end()) return {};
+    ++it;
+    std::vector<std::string> out;
+    for (; it != lines.end() && out.size() < count; ++it)
+        out.push_back(*it);
+    return out;
+}
+
+TEST(GedcomExport, TheLdsv55FileOfTheFamilyIsTheExpectedOne) {
+    ExportSession s;
+    const std::vector<int> selection = SelFlags;
+    const std::vector<std::string> months = MonthNames;
+    s.exportAs(1);
+    ASSERT_TRUE(s.exists("FAMILY.GED"));
+    EXPECT_EQ(s.readFile("FAMILY.GED"), kvtest::exchangeFixture("family-ldsv55.ged"));
+    EXPECT_EQ(s.shown(),
+              (std::vector<std::string>{"GDCMM004", "GDCMM005", "GDCMM019", "GDCMM011", "GDCMM014",
+                                        "GDCMM015", "GDCMM008", "GDCMM009"}));
+
+    // The selection, the month names and the folder are as they were.
+    EXPECT_EQ(SelFlags, selection);
+    EXPECT_EQ(SelCount, kvtest::Gus - 1);
+    EXPECT_EQ(MonthNames, months);
+    EXPECT_FALSE(s.exists("QK$PTR1"));
+    EXPECT_FALSE(s.exists("QK$PTR2"));
+    EXPECT_FALSE(s.exists("FAMILY.GED$"));
+    // The run ended its counters; they come back with the Counters button.
+    forms::frmQRKWUPgm& f = *frmQRKWUPgm.get();
+    EXPECT_FALSE(f.GCStats.Visible());
+    EXPECT_TRUE(f.CMDButton[3].Enabled());
+    EXPECT_EQ(f.GCValue[1].Caption(), " 7");
+    EXPECT_EQ(f.GCValue[3].Caption(), " 2");
+    EXPECT_EQ(f.GCValue[13].Caption(), " 116"); // the lines of the file
+}
+
+TEST(GedcomExport, AnIndependentReaderReadsTheLdsv55File) {
+    if (std::system("perl -MGedcom -e 1 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the Perl module Gedcom (Debian libgedcom-perl) is not installed";
+    ExportSession s;
+    s.exportAs(1);
+    const std::string cmd = "perl '" + kvtest::sourceDir() +
+                            "/tests/exchange/fixtures/gedcom-peer.pl' '" + s.start() +
+                            "/FAMILY.GED' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::vector<std::string> read;
+    char buf[512];
+    while (fgets(buf, sizeof buf, pipe.get())) {
+        std::string l = buf;
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+            l.pop_back();
+        read.push_back(l);
+    }
+    // The grammar check has nothing to say (no WARN line): user tags (with "_") are all it
+    // lets through. The reader puts a blank before the surname.
+    const std::vector<std::string> expected = {
+        "COUNT 7 2",
+        "INDI I1|John Henry /Smith/|5 MAR 1950|Boston|2010|Salem||",
+        "INDI I2|Mary /M\xFCller/|1952|Bremen||||",
+        "INDI I3|Ann /Smith/|12 JUL 1975||||I1|I2",
+        "INDI I4|Bob /Smith/|1977||||I1|I2",
+        "INDI I5|Ren\xE9 /Dubois/|1920|||||",
+        "INDI I6|Dora /Stra\xDF"
+        "er/|1922|||||",
+        "INDI I7|Gus /Dubois/|1945||||I5|I6",
+        "FAM F1|I1|I2|I3,I4|1 JUN 1974|Boston",
+        "FAM F2|I5|I6|I7||",
+    };
+    EXPECT_EQ(read, expected);
+}
+
+TEST(GedcomExport, EachDialectWritesItsOwnForms) {
+    const struct {
+        int column;
+        std::vector<std::string> lines;                                     // lines the file holds
+        std::vector<std::pair<std::string, std::vector<std::string>>> runs; // a line and its next
+    } cases[] = {
+        {2,
+         {"1 NAME John Henry/Smith/", "1 FAMC @F1@", "1 DIV "},
+         {{"1 CHIL @I3@", {"2 ADOP HUSB", "1 CHIL @I4@"}},
+          {"1 MARR ", {"2 DATE 1 JUN 1974", "2 PLAC Boston", "1 DIV ", "2 DATE 3 MAR 1990"}},
+          {"0 @F1@ FAM ", {"1 HUSB @I1@", "1 WIFE @I2@"}}}},
+        // PAFV20: digit dates with "A" for "?", pointers on lines of their own, the child
+        // chains reversed (the family lists Bob first, Bob's next sibling is Ann), the
+        // adoptive father's line 56.
+        {3,
+         {"0 @1@INDI ", "2 DATE 19500305A", "0 @1@FAM ", "1 _NMR "},
+         {{"1 FAMC ", {"2 RIN @1@", "2 ADOF "}},
+          {"1 CHIL ", {"2 PTR @4@"}},
+          {"1 SIBL ", {"2 RIN @3@"}},
+          {"1 HUSB ", {"2 PTR @1@", "1 WIFE ", "2 PTR @2@"}}}},
+        // QRKV1: two-letter tags straight after the level, "Surname, Given", digit dates with
+        // the mark, links on the persons.
+        {4,
+         {"0@1@IN ", "1NA Smith, John Henry", "1BD 19500305?", "1BT 0930", "1BP Boston",
+          "1DD 20100000", "1CH @3@", "1FA @1@*", "1MO @2@", "1SF @4@", "0@M1@MA ", "1MT Married",
+          "1MD 19740601", "1EN Divorced", "1EA 19900303"},
+         {}},
+        // QRKV2: the own four-letter tags, the father's mark after his pointer.
+        {5,
+         {"0 @I1@INDI ", "1 FCHI @I3@", "1 FATH @I1@*", "1 MOTH @I2@", "1 NSBF @I4@", "1 FAMS @F1@",
+          "1 MTYP Married", "1 ETYP Divorced", "2 DATE 5 Mar 1950"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        ExportSession s;
+        s.exportAs(c.column);
+        const std::vector<std::string> lines = s.lines("FAMILY.GED");
+        ASSERT_FALSE(lines.empty()) << "column " << c.column;
+        for (const std::string& l : c.lines)
+            EXPECT_TRUE(hasLine(lines, l)) << "column " << c.column << ": " << l;
+        for (const auto& [first, next] : c.runs)
+            EXPECT_EQ(after(lines, first, next.size()), next)
+                << "column " << c.column << ": " << first;
+        EXPECT_EQ(lines.back(), c.column == 4 ? "0TR " : "0 TRLR ");
+    }
+}
+
+TEST(GedcomExport, MixedCaseTurnsTextsInCapitals) {
+    ExportSession s;
+    s.exportAs(1, "1", true);
+    const std::vector<std::string> lines = s.lines("FAMILY.GED");
+    EXPECT_EQ(after(lines, "1 FAMS @F1@", 2),
+              (std::vector<std::string>{
+                  "1 NOTE John was a carpenter in salem for most of his life and built the",
+                  "2 CONT Church on the hill."}));
+    EXPECT_TRUE(hasLine(lines, "1 NOTE Married in the church"));
+    EXPECT_TRUE(hasLine(lines, "1 NAME Mary/M\xFCller/"));
+}
+
+TEST(GedcomExport, AFailedWriteKeepsTheEarlierFile) {
+    ExportSession s;
+    s.writeFile("FAMILY.GED", "earlier");
+    injectWriteFault(80, 57); // in the person records, after the link passes
+    s.exportAs(1, "1", false, "FAMILY", {"Y", "\r", "\r"});
+    EXPECT_EQ(s.readFile("FAMILY.GED"), "earlier");
+    EXPECT_FALSE(s.exists("FAMILY.GED$"));
+    const std::vector<std::string> shown = s.shown();
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM042") != shown.end());
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM010") != shown.end());
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM009") == shown.end());
+
+    // A no to "replace it?" ends before anything is written.
+    s.msgs().log.clear();
+    s.exportAs(1, "1", false, "FAMILY", {"N"});
+    EXPECT_EQ(s.readFile("FAMILY.GED"), "earlier");
+    EXPECT_TRUE(s.wasShown("GDCMM055"));
+    EXPECT_FALSE(s.wasShown("GDCMM011"));
+}
+
+TEST(GedcomExport, NoSelectionWritesNothing) {
+    ExportSession s;
+    SelFlags.assign(kvtest::Gus + 1, 0);
+    SelCount = 0;
+    UtilityCode = "GDCM";
+    ReportCode = "GDEX";
+    callProgramEntry("GDCM", "INIT");
+    s.reply("\r");
+    headless::click(frmQRKWUPgm->CMDButton[2]);
+    EXPECT_EQ(s.shown(), std::vector<std::string>{"No records have been selected..."});
+    EXPECT_FALSE(s.exists("FAMILY.GED"));
+}
+
+} // namespace
