@@ -142,11 +142,12 @@ TEST_F(QtForms, AFormIsARealWindowDrivenThroughItsWidgets) {
     ASSERT_NE(win, nullptr);
     EXPECT_TRUE(win->isVisible());
     EXPECT_EQ(win->windowTitle(), "QRKWSMOK - Smoke Test");
-    EXPECT_EQ(qt->clientOf(*frmSmoke)->width(), 4800 / 15);
-    EXPECT_EQ(qt->clientOf(*frmSmoke)->height(), 2400 / 15);
+    EXPECT_EQ(qt->clientOf(*frmSmoke)->width(), 4800 / QtTwipsPerPixel);
+    EXPECT_EQ(qt->clientOf(*frmSmoke)->height(), 2400 / QtTwipsPerPixel);
     auto* button = qobject_cast<QPushButton*>(qt->widgetOf(frmSmoke->cmdOK));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->geometry(), QRect(1400 / 15, 600 / 15, 1200 / 15, 400 / 15));
+    EXPECT_EQ(button->geometry(), QRect(1400 / QtTwipsPerPixel, 600 / QtTwipsPerPixel,
+                                        1200 / QtTwipsPerPixel, 400 / QtTwipsPerPixel));
 
     // A click on the button widget reaches the model, and the label follows the model.
     clickWidget(button);

@@ -70,11 +70,13 @@ TEST(QtGrid, CellsAreDrawnAndClicksAndKeysReachTheModel) {
     Grid& g = frmGridSmoke->grdOPTIONS;
     QWidget* w = qt->widgetOf(g);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->geometry(), QRect(150 / 15, 150 / 15, 4700 / 15, 1900 / 15));
+    EXPECT_EQ(w->geometry(), QRect(150 / QtTwipsPerPixel, 150 / QtTwipsPerPixel,
+                                   4700 / QtTwipsPerPixel, 1900 / QtTwipsPerPixel));
     EXPECT_EQ(QFontInfo(w->font()).family(), "DejaVu Sans Mono");
 
     // A click in the middle of cell (3, 2) makes it current and clicks.
-    QPointF local((g.ColPos(2) + g.ColWidth(2) / 2) / 15.0, (g.RowPos(3) + 120) / 15.0);
+    QPointF local((g.ColPos(2) + g.ColWidth(2) / 2) / double(QtTwipsPerPixel),
+                  (g.RowPos(3) + 120) / double(QtTwipsPerPixel));
     QPointF global = w->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

@@ -41,6 +41,7 @@ class FormsBackend {
     virtual int msgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
     virtual int screenWidth() const = 0;  // twips
     virtual int screenHeight() const = 0; // twips
+    virtual int twipsPerPixel() const { return TwipsPerPixel; }
     virtual void screenPointerChanged(int pointer) {}
 };
 

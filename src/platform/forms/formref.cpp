@@ -54,6 +54,10 @@ void FormRefBase::released(Form* f) {
     if (form_ == f) form_ = nullptr;
 }
 
+const std::vector<FormRefBase*>& FormRefBase::every() {
+    return refs();
+}
+
 void FormRefBase::discardAll() {
     for (FormRefBase* r : refs())
         if (r->form_) r->form_->discard();

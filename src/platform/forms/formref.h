@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -32,6 +33,8 @@ class FormRefBase {
     void released(Form* f);
     // Every handle, so that tests can drop every form.
     static void discardAll();
+    // Every handle of the program (and of the tests), loaded or not.
+    static const std::vector<FormRefBase*>& every();
 
   protected:
     virtual Form* create() = 0;

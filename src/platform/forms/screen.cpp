@@ -29,6 +29,12 @@ int ScreenObject::Width() const {
 int ScreenObject::Height() const {
     return formsBackend().screenHeight();
 }
+int ScreenObject::TwipsPerPixelX() const {
+    return formsBackend().twipsPerPixel();
+}
+int ScreenObject::TwipsPerPixelY() const {
+    return formsBackend().twipsPerPixel();
+}
 Form* ScreenObject::ActiveForm() const {
     return formsys::activeForm();
 }

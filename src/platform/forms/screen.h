@@ -15,8 +15,9 @@ class ScreenObject {
   public:
     int Width() const;  // twips
     int Height() const; // twips
-    int TwipsPerPixelX() const { return TwipsPerPixel; }
-    int TwipsPerPixelY() const { return TwipsPerPixel; }
+    // The scale of the backend that draws the windows.
+    int TwipsPerPixelX() const;
+    int TwipsPerPixelY() const;
     Form* ActiveForm() const;
     Control* ActiveControl() const;
     // vbHourglass while a long job runs, vbDefault after it.

@@ -17,7 +17,7 @@ namespace kv {
 namespace {
 
 int px(int twips) {
-    return twips / TwipsPerPixel;
+    return twips / QtTwipsPerPixel;
 }
 
 class GridWidget : public QWidget {

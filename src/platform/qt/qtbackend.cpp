@@ -43,10 +43,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 
@@ -59,7 +61,7 @@ std::string cp(const QString& s) {
 }
 
 int px(int twips) {
-    return twips / TwipsPerPixel;
+    return twips / QtTwipsPerPixel;
 }
 
 QColor colorOf(long c) {
@@ -144,6 +146,21 @@ bool nativeMouse(const Control& c) {
 
 QtBackend* g_qt = nullptr;
 
+// Qt makes the first row current when a list with no current row gets the focus; a classic
+// list box changes nothing on the focus, so the row the model holds is put back unseen.
+class ListWidget : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        const int row = currentRow();
+        const QSignalBlocker quiet(this);
+        QListWidget::focusInEvent(e);
+        if (currentRow() != row) setCurrentRow(row);
+    }
+};
+
 // The offscreen platform of the tests stacks no windows.
 bool canRaise() {
     return QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -213,14 +230,20 @@ struct QtBackend::WindowPeer : QWidget {
         QWidget::moveEvent(e);
         if (!form || backend.syncing() || !isVisible()) return;
         QPoint p = pos();
-        backend.guarded([&] { input::moved(*form, p.x() * TwipsPerPixel, p.y() * TwipsPerPixel); });
+        backend.guarded(
+            [&] { input::moved(*form, p.x() * QtTwipsPerPixel, p.y() * QtTwipsPerPixel); });
     }
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         layoutInside();
         if (!form || backend.syncing() || !isVisible()) return;
-        int w = width() * TwipsPerPixel + form->frameWidth();
-        int h = (height() - menuHeight()) * TwipsPerPixel + form->frameHeight();
+        reportSize();
+    }
+    // The window's size as the model counts it: client area and the classic frame.
+    void reportSize() {
+        if (!form) return;
+        int w = width() * QtTwipsPerPixel + form->frameWidth();
+        int h = (height() - menuHeight()) * QtTwipsPerPixel + form->frameHeight();
         backend.guarded([&] { input::resized(*form, w, h); });
     }
 
@@ -434,7 +457,7 @@ void QtBackend::createWidget(Control& c, QWidget* client) {
         w = new QComboBox(client);
         break;
     case ControlKind::ListBox: {
-        auto* l = new QListWidget(client);
+        auto* l = new ListWidget(client);
         l->viewport()->setMouseTracking(true);
         w = l;
         break;
@@ -824,9 +847,10 @@ void QtBackend::syncGeometry(Form& f) {
     if (w->isVisible()) {
         if (f.WindowState() == vbMinimized && !w->isMinimized())
             w->showMinimized();
-        else if (f.WindowState() == vbMaximized && !w->isMaximized())
+        else if (f.WindowState() == vbMaximized && !w->isMaximized()) {
             w->showMaximized();
-        else if (f.WindowState() == vbNormal && (w->isMinimized() || w->isMaximized()))
+            fillScreenLater(f);
+        } else if (f.WindowState() == vbNormal && (w->isMinimized() || w->isMaximized()))
             w->showNormal();
     }
 }
@@ -963,8 +987,43 @@ void QtBackend::formShown(Form& f) {
     Sync sync(*this);
     w->setWindowModality(f.modalShowing() ? Qt::ApplicationModal : Qt::NonModal);
     syncGeometry(f);
-    w->show();
+    if (f.WindowState() == vbMaximized) {
+        w->showMaximized();
+        fillScreenLater(f);
+    } else if (f.WindowState() == vbMinimized) {
+        w->showMinimized();
+    } else {
+        w->show();
+    }
     if (canRaise()) w->raise();
+}
+
+// Where no window manager acts, a window asked to open maximized stays at its design size:
+// it then takes the screen's available area itself, and the model learns the new size.
+void QtBackend::fillScreenLater(Form& f) {
+    constexpr int SettleMs = 150;
+    const Form* form = &f;
+    QTimer::singleShot(SettleMs, this, [this, form] {
+        auto it = windows_.find(form);
+        if (it == windows_.end() || !it->second->isVisible() ||
+            it->second->form->WindowState() != vbMaximized)
+            return;
+        WindowPeer* w = it->second;
+        QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry();
+        const QRect now = w->frameGeometry();
+        // A window manager's maximized frame leaves no more than a border of the area.
+        constexpr int Slack = 16;
+        if (now.width() < area.width() - Slack || now.height() < area.height() - Slack) {
+            Sync sync(*this);
+            w->setMinimumSize(0, 0);
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            w->setGeometry(area);
+            w->layoutInside();
+        }
+        w->reportSize();
+    });
 }
 
 void QtBackend::formHidden(Form& f) {
@@ -1017,6 +1076,9 @@ bool QtBackend::takesActivation(QWidget* window) {
 
 void QtBackend::focusChanged(Form& f, Control* c) {
     Sync sync(*this);
+    // The model moves the focus for Tab itself, so Qt never learns that the keyboard moved
+    // it and would draw no focus on buttons, check boxes and option buttons.
+    if (QWidget* win = windowOf(f)) win->setAttribute(Qt::WA_KeyboardFocusChange);
     if (QWidget* w = c ? widgetOf(*c) : nullptr)
         w->setFocus(Qt::OtherFocusReason);
     else if (QWidget* win = windowOf(f))
@@ -1094,12 +1156,12 @@ int QtBackend::msgBox(const std::string& prompt, int buttons, const std::string&
 
 int QtBackend::screenWidth() const {
     QScreen* s = QGuiApplication::primaryScreen();
-    return (s ? s->geometry().width() : 1024) * TwipsPerPixel;
+    return (s ? s->geometry().width() : 1024) * QtTwipsPerPixel;
 }
 
 int QtBackend::screenHeight() const {
     QScreen* s = QGuiApplication::primaryScreen();
-    return (s ? s->geometry().height() : 768) * TwipsPerPixel;
+    return (s ? s->geometry().height() : 768) * QtTwipsPerPixel;
 }
 
 void QtBackend::screenPointerChanged(int pointer) {
@@ -1115,6 +1177,8 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        // The menu bar in keyboard mode moves and chooses by itself.
+        if (qobject_cast<QMenuBar*>(watched)) return false;
         Control* c = controlOf(watched);
         if (!c || c->kind() == ControlKind::Menu) return false;
         return keyEvent(*c, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
@@ -1133,6 +1197,17 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* e) {
         // The menu bar is the window's own.
         if (qobject_cast<QMenuBar*>(watched)) return false;
         return mouseEvent(*c, watched, static_cast<QMouseEvent*>(e));
+    }
+    case QEvent::Hide: {
+        // A drop-down list closed: the press that opened it was released inside the list,
+        // so the combo box no longer holds the mouse.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow()) return false;
+        if (auto* cb = qobject_cast<QComboBox*>(w->parentWidget())) {
+            Control* c = controlOf(cb);
+            if (c && formsys::mouseCapture() == c) formsys::setMouseCapture(nullptr);
+        }
+        return false;
     }
     case QEvent::FocusIn: {
         if (syncing()) return false;
@@ -1162,6 +1237,15 @@ bool QtBackend::keyEvent(Control& c, QKeyEvent* e, bool press) {
         (vk == vbKeyF1 + 3 || ((shift & vbAltMask) && (vk == vbKeyDown || vk == vbKeyUp))))
         return false;
     if (!press && e->isAutoRepeat()) return true;
+    // Alt pressed and released alone, or F10, opens the first menu of the menu bar.
+    const bool bareAlt = e->key() == Qt::Key_Alt && (e->modifiers() & ~Qt::AltModifier) == 0;
+    if (press && !e->isAutoRepeat()) altAlone_ = bareAlt ? &f : nullptr;
+    if (!press && bareAlt && altAlone_ == &f) {
+        altAlone_ = nullptr;
+        if (openMenuBar(f)) return true;
+    }
+    if (press && e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier && openMenuBar(f))
+        return true;
     const int ch = press ? qtkeys::typedChar(*e) : -1;
     guarded([&] {
         if (press) {
@@ -1172,6 +1256,19 @@ bool QtBackend::keyEvent(Control& c, QKeyEvent* e, bool press) {
         }
     });
     return true;
+}
+
+bool QtBackend::openMenuBar(Form& f) {
+    auto it = windows_.find(&f);
+    if (it == windows_.end() || !it->second->menuBar || it->second->menuBar->isHidden() ||
+        !formsys::acceptsInput(f))
+        return false;
+    for (QAction* a : it->second->menuBar->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            it->second->menuBar->setActiveAction(a);
+            return true;
+        }
+    return false;
 }
 
 bool QtBackend::mouseEvent(Control& c, QObject* watched, QMouseEvent* e) {
@@ -1187,7 +1284,7 @@ bool QtBackend::mouseEvent(Control& c, QObject* watched, QMouseEvent* e) {
     QWidget* target = c.kind() == ControlKind::Form ? clientOf(static_cast<Form&>(c)) : widgetOf(c);
     if (!target) return false;
     const QPoint p = target->mapFromGlobal(global.toPoint());
-    const int x = p.x() * TwipsPerPixel, y = p.y() * TwipsPerPixel;
+    const int x = p.x() * QtTwipsPerPixel, y = p.y() * QtTwipsPerPixel;
     const int shift = qtkeys::shiftState(e->modifiers());
     // The widget does its own caret and selection only while no other control holds the mouse.
     Control* holder = formsys::mouseCapture();

@@ -7,12 +7,12 @@
 
 #include "platform/forms/backend.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +29,11 @@ class QWidget;
 namespace kv {
 
 class Menu;
+
+// Twips per pixel of the windows: the classic 120-dpi scale (Windows' "large fonts"), under
+// which the designs, made for the narrow 8-point MS Sans Serif, hold their texts in DejaVu
+// Sans at the designed point sizes.
+constexpr int QtTwipsPerPixel = 12;
 
 class QtBackend : public QObject, public FormsBackend {
   public:
@@ -53,6 +58,7 @@ class QtBackend : public QObject, public FormsBackend {
     int msgBox(const std::string& prompt, int buttons, const std::string& title) override;
     int screenWidth() const override;
     int screenHeight() const override;
+    int twipsPerPixel() const override { return QtTwipsPerPixel; }
     void screenPointerChanged(int pointer) override;
 
     // Runs a model call from Qt, reporting a run-time error that nothing trapped.
@@ -92,8 +98,11 @@ class QtBackend : public QObject, public FormsBackend {
     void connectSignals(Control& c, QWidget* w);
     bool keyEvent(Control& c, QKeyEvent* e, bool press);
     bool mouseEvent(Control& c, QObject* watched, QMouseEvent* e);
+    // Opens the first available menu of the form's menu bar; false when it has none.
+    bool openMenuBar(Form& f);
     void map(QObject* o, Control* c) { objects_.insert(o, c); }
     bool takesActivation(QWidget* window);
+    void fillScreenLater(Form& f);
 
     QHash<QObject*, Control*> objects_;
     std::map<const Form*, WindowPeer*> windows_;
@@ -109,6 +118,8 @@ class QtBackend : public QObject, public FormsBackend {
     QPointF lastMousePos_;
     // Row of a list box pressed while it was already the current row; -1 for none.
     int listPressRow_ = -1;
+    // The form on which Alt went down with no other key since.
+    const Form* altAlone_ = nullptr;
 };
 
 // The backend installed by useQtBackend() or runQt(); nullptr before.
