@@ -82,7 +82,11 @@ frmQRKWList::frmQRKWList() : Form("frmQRKWList") {
     SortSEQ.onClick = [this] { SortSEQ_Click(); };
     cmdSWITCH.onClick = [this] { cmdSWITCH_Click(); };
     cmdCANCEL.onClick = [this] { cmdCANCEL_Click(); };
+    onActivate = [this] { Form_Activate(); };
     lstBOX.onClick = [this] { lstBOX_Click(); };
+    lstBOX.onKeyDown = [this](int& k, int sh) { lstBOX_KeyDown(k, sh); };
+    lstBOX.onKeyUp = [this](int& k, int sh) { lstBOX_KeyUp(k, sh); };
+    lstBOX.onMouseDown = [this](int b, int sh, int x, int y) { lstBOX_MouseDown(b, sh, x, y); };
     NameCNT.onChange = [this] { NameCNT_Change(); };
     NameCNT.onGotFocus = [this] { NameCNT_Change(); };
 }
@@ -102,6 +106,11 @@ void frmQRKWList::Form_Load() {
     setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", defaultLeft)));
     setWidth(static_cast<int>(GetSettingInt(App, Section, "Width", DesignWidth)));
     setHeight(static_cast<int>(GetSettingInt(App, Section, "Height", DesignHeight)));
+}
+
+// The pick starts in the list, so Down and Enter work at once.
+void frmQRKWList::Form_Activate() {
+    if (PickMode == 0 && modalShowing() && lstBOX.focusable()) lstBOX.SetFocus();
 }
 
 void frmQRKWList::Form_Resize() {
@@ -245,6 +254,7 @@ void frmQRKWList::SelectName(int& IDNUM) {
         LastPickedId = IDNUM;
     }
     ReplyKey = 27;
+    keyMoving_ = false;
     // The browse list may be open: the pick takes its place as a modal window.
     if (Visible()) Hide();
     Show(1);
@@ -300,10 +310,32 @@ void frmQRKWList::cmdCANCEL_Click() {
     Hide();
 }
 
+// A click picks; the keys only move the selection, and Enter picks it.
 void frmQRKWList::lstBOX_Click() {
-    if (selecting_ || PickMode != 0 || !modalShowing()) return;
+    if (selecting_ || keyMoving_ || PickMode != 0 || !modalShowing()) return;
     ReplyKey = 13;
     Hide();
+}
+
+void frmQRKWList::lstBOX_KeyDown(int& KeyCode, int Shift) {
+    if (KeyCode == vbKeyReturn) {
+        if (PickMode == 0 && modalShowing() && lstBOX.ListIndex() >= 0) {
+            KeyCode = 0;
+            ReplyKey = 13;
+            Hide();
+        }
+        return;
+    }
+    // The letter keys move the selection in KeyPress, between this KeyDown and its KeyUp.
+    if ((Shift & (vbCtrlMask | vbAltMask)) == 0) keyMoving_ = true;
+}
+
+void frmQRKWList::lstBOX_KeyUp(int& KeyCode, int Shift) {
+    keyMoving_ = false;
+}
+
+void frmQRKWList::lstBOX_MouseDown(int Button, int Shift, int X, int Y) {
+    keyMoving_ = false;
 }
 
 void frmQRKWList::NameCNT_Change() {

@@ -44,7 +44,11 @@ class frmQRKWList : public Form {
     void SortSEQ_Click();
     void cmdSWITCH_Click();
     void cmdCANCEL_Click();
+    void Form_Activate();
     void lstBOX_Click();
+    void lstBOX_KeyDown(int& KeyCode, int Shift);
+    void lstBOX_KeyUp(int& KeyCode, int Shift);
+    void lstBOX_MouseDown(int Button, int Shift, int X, int Y);
     void NameCNT_Change();
     void BuildNameList();
     std::string NameRelText(int id);
@@ -54,6 +58,8 @@ class frmQRKWList : public Form {
     // Selects the entry of a person without counting it as a pick.
     void selectPerson(int id);
     bool selecting_ = false;
+    // A key is down on the list: its moves of the selection are no pick.
+    bool keyMoving_ = false;
 };
 
 } // namespace forms

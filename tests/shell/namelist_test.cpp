@@ -123,13 +123,30 @@ TEST_F(NameList, APickReturnsThePersonAndACancelLeavesTheId) {
     EXPECT_FALSE(list().Visible());
     EXPECT_TRUE(frmQRKWList.Loaded());
 
-    // The keyboard picks too: Up from the person preselected.
+    // By keyboard: the list has the focus at once, the arrow and page keys only move the
+    // selection, and Enter picks it.
     headless::expectModal("frmQRKWList", [](Form&) {
-        headless::focus(list().lstBOX);
-        headless::pressKey(vbKeyUp);
+        EXPECT_EQ(Screen.ActiveControl(), &list().lstBOX);
+        for (int key : {vbKeyUp, vbKeyUp, vbKeyPageUp, vbKeyPageDown, vbKeyHome, vbKeyDown})
+            headless::pressKey(key);
+        EXPECT_TRUE(list().modalShowing());
+        EXPECT_EQ(list().lstBOX.Text(), "    2 Mary Brown (1905-)");
+        headless::pressKey(vbKeyReturn);
     });
     SelectName(id);
-    EXPECT_EQ(id, 4);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(ReplyKey, 13);
+    // Enter with nothing selected picks nothing; the list stays until a cancel.
+    id = 77;
+    headless::expectModal("frmQRKWList", [](Form&) {
+        ASSERT_EQ(list().lstBOX.ListIndex(), -1);
+        headless::pressKey(vbKeyReturn);
+        EXPECT_TRUE(list().modalShowing());
+        headless::pressKey(vbKeyEscape);
+    });
+    SelectName(id);
+    EXPECT_EQ(id, 77);
+    EXPECT_EQ(ReplyKey, 27);
 
     const std::function<void()> cancels[] = {
         [] { headless::click(list().cmdCANCEL); },
