@@ -2,25 +2,26 @@
 // and label text, and each entry of a drop-down list, measured in the font the window draws
 // it with, must fit inside its control. A new form class is added to EveryForm below; the
 // test fails for a form handle of the program that the list leaves out.
-#include "entry/frmQRKWChld.h"
-#include "entry/frmQRKWPare.h"
-#include "entry/frmQRKWUPDT.h"
+#include "base/helppages.h"
+#include "dialogs/frmQRKWFile.h"
+#include "dialogs/frmQRKWList.h"
+#include "dialogs/frmQRKWMsg.h"
+#include "dialogs/frmQRKWMsgD.h"
+#include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWFFDF.h"
+#include "forms/frmQRKWNote.h"
+#include "forms/frmQRKWPare.h"
+#include "forms/frmQRKWRelW.h"
+#include "forms/frmQRKWUPDT.h"
+#include "main/frmQRKWINFO.h"
+#include "main/mnuQRKWMain.h"
+#include "main/startup.h"
 #include "output/frmQRKWRPgm.h"
 #include "output/frmQRKWView.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
-#include "relations/frmQRKWRelW.h"
-#include "shell/frmQRKWFile.h"
-#include "shell/frmQRKWINFO.h"
-#include "shell/frmQRKWList.h"
-#include "shell/frmQRKWMsg.h"
-#include "shell/frmQRKWMsgD.h"
-#include "shell/helppages.h"
-#include "shell/mnuQRKWMain.h"
-#include "shell/startup.h"
-#include "store/frmQRKWFFDF.h"
 #include "support/session.h"
 #include "support/shipped.h"
 
@@ -47,7 +48,7 @@ namespace {
 FormRefBase* const EveryForm[] = {
     &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile,
     &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
-    &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView,
+    &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote,
 };
 
 bool isProgramForm(const std::string& name) {
