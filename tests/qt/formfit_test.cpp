@@ -3,6 +3,7 @@
 // it with, must fit inside its control. A new form class is added to EveryForm below; the
 // test fails for a form handle of the program that the list leaves out.
 #include "base/helppages.h"
+#include "bytscop/frmBYSCMAIN.h"
 #include "dialogs/frmQRKWFile.h"
 #include "dialogs/frmQRKWList.h"
 #include "dialogs/frmQRKWMsg.h"
@@ -48,11 +49,15 @@ namespace {
 FormRefBase* const EveryForm[] = {
     &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile,
     &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
-    &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote,
+    &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmBYSCMAIN,
 };
 
+// The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,
+// frmBYSCMAIN); the tests' own forms are not (frmSmoke).
 bool isProgramForm(const std::string& name) {
-    return name.rfind("frmQRKW", 0) == 0 || name.rfind("mnuQRKW", 0) == 0;
+    if (name.size() < 7 || (name.rfind("frm", 0) != 0 && name.rfind("mnu", 0) != 0)) return false;
+    return std::all_of(name.begin() + 3, name.begin() + 7,
+                       [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // The texts of one control that do not fit, as "form.control: text (needs n px, has m)".
