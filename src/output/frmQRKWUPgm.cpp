@@ -31,7 +31,7 @@ namespace {
 const char* const App = "QRKWIN";
 const char* const Section = "frmUPGM";
 const char* const BaseCaption = "QRKWUTIL - Utility Program";
-constexpr int FormWidth = 6000, FormHeight = 4500, TallHeight = 4920;
+constexpr int FormWidth = 7200, FormHeight = 4500, TallHeight = 4920;
 constexpr int StatsTop = 1550, StatsLeft = 1440;
 
 struct UtilityRow {
@@ -159,7 +159,7 @@ frmQRKWUPgm::frmQRKWUPgm() : Form("frmQRKWUPgm") {
     cmdRFBrowse.setEnabled(false);
     cmdRFView.setCaption("View");
     cmdRFView.Move(4980, 1150, 840, 360);
-    grdOPTIONS.Move(StatsLeft, StatsTop, 4380, 2430);
+    grdOPTIONS.Move(StatsLeft, StatsTop, 5580, 2430);
     grdOPTIONS.setFontName("MS LineDraw");
     grdOPTIONS.setCols(3);
     grdOPTIONS.setEnabled(false);
@@ -218,7 +218,7 @@ frmQRKWUPgm::frmQRKWUPgm() : Form("frmQRKWUPgm") {
 }
 
 void frmQRKWUPgm::layoutCounters() {
-    const int frameW = 4380, frameH = 2700;
+    const int frameW = 5580, frameH = 2700;
     for (Frame* f : {&GCStats, &MMStats, &PVStats, &DVStats, &DDStats}) {
         f->setCaption("Counters");
         f->Move(StatsLeft, StatsTop, frameW, frameH);
@@ -243,10 +243,10 @@ void frmQRKWUPgm::layoutCounters() {
     for (int i = 1; i <= 12; ++i) {
         const bool leftCol = i <= 6;
         const int y = 270 + (leftCol ? i - 1 : i - 7) * RowStep;
-        placeCounter(PVLbl[i], PVValue[i], PVStats, PointerLabels[i], leftCol ? 120 : 2280, y,
-                     leftCol ? 1400 : 1350, 255);
-        placeCounter(DVLbl[i], DVValue[i], DVStats, DataLabels[i], leftCol ? 120 : 2280, y,
-                     leftCol ? 1400 : 1350, 255);
+        placeCounter(PVLbl[i], PVValue[i], PVStats, PointerLabels[i], leftCol ? 120 : 2880, y,
+                     1950, 255);
+        placeCounter(DVLbl[i], DVValue[i], DVStats, DataLabels[i], leftCol ? 120 : 2880, y,
+                     1950, 255);
     }
     lblCompare.setContainer(&DDStats);
     lblCompare.setCaption("Compare Fields");
@@ -254,15 +254,15 @@ void frmQRKWUPgm::layoutCounters() {
     for (int i = 1; i <= 8; ++i) {
         DDCheck[i].setContainer(&DDStats);
         DDCheck[i].setCaption(CompareLabels[i]);
-        DDCheck[i].Move(120 + (i - 1) / 4 * 1000, 510 + (i - 1) % 4 * RowStep, 1000, 255);
+        DDCheck[i].Move(120 + (i - 1) / 4 * 1400, 510 + (i - 1) % 4 * RowStep, 1400, 255);
         DDCheck[i].setEnabled(false);
     }
     lblGroupSize.setContainer(&DDStats);
     lblGroupSize.setCaption("Comparison Group Size");
-    lblGroupSize.Move(2280, 240, 2000, 255);
+    lblGroupSize.Move(3000, 240, 2000, 255);
     for (int i = 10; i <= 14; ++i) {
         const int y = i <= 11 ? 510 + (i - 10) * RowStep : 1710 + (i - 12) * RowStep;
-        const int x = i <= 11 ? 2280 : 120;
+        const int x = i <= 11 ? 3000 : 120;
         placeCounter(DDLbl[i], DDValue[i], DDStats, GroupLabels[i - 10], x, y,
                      i <= 11 ? 1300 : 2400);
     }

@@ -8,8 +8,10 @@
 #include "dialogs/frmQRKWList.h"
 #include "dialogs/frmQRKWMsg.h"
 #include "dialogs/frmQRKWMsgD.h"
+#include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
 #include "forms/frmQRKWFFDF.h"
+#include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
 #include "forms/frmQRKWRelW.h"
@@ -18,6 +20,7 @@
 #include "main/mnuQRKWMain.h"
 #include "main/startup.h"
 #include "output/frmQRKWRPgm.h"
+#include "output/frmQRKWUPgm.h"
 #include "output/frmQRKWView.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
@@ -47,9 +50,9 @@ namespace {
 
 // Every form of the program, by its handle.
 FormRefBase* const EveryForm[] = {
-    &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile,
-    &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
-    &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmBYSCMAIN,
+    &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile, &frmQRKWINFO,
+    &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld, &frmQRKWRelW, &frmQRKWRPgm,
+    &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs, &frmQRKWMisc, &frmQRKWUPgm, &frmBYSCMAIN,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,
