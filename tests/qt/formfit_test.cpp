@@ -10,6 +10,7 @@
 #include "dialogs/frmQRKWMsgD.h"
 #include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWEvnt.h"
 #include "forms/frmQRKWFFDF.h"
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
@@ -50,9 +51,10 @@ namespace {
 
 // Every form of the program, by its handle.
 FormRefBase* const EveryForm[] = {
-    &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile, &frmQRKWINFO,
-    &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld, &frmQRKWRelW, &frmQRKWRPgm,
-    &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs, &frmQRKWMisc, &frmQRKWUPgm, &frmBYSCMAIN,
+    &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile,
+    &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
+    &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs,
+    &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmBYSCMAIN,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,
