@@ -9,6 +9,7 @@
 #include "base/msg.h"
 #include "base/state.h"
 #include "forms/frmQRKWPare.h"
+#include "forms/frmQRKWSpse.h"
 #include "forms/frmQRKWUPDT.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -104,7 +105,9 @@ frmQRKWChld::frmQRKWChld() : Form("frmQRKWChld") {
 // ---- life cycle ----
 
 void frmQRKWChld::Form_Load() {
-    if (Form* p = kv::frmQRKWPare.get())
+    if (Form* sp = kv::frmQRKWSpse.get())
+        sp->setEnabled(false);
+    else if (Form* p = kv::frmQRKWPare.get())
         p->setEnabled(false);
     else if (Form* u = kv::frmQRKWUPDT.get())
         u->setEnabled(false);
@@ -156,6 +159,7 @@ void frmQRKWChld::Form_Unload(int& Cancel) {
     SaveSetting(App, Section, "Width", numText(Width()));
     SaveSetting(App, Section, "Height", numText(Height()));
     Form* back = kv::frmQRKWPare.get();
+    if (!back) back = kv::frmQRKWSpse.get();
     if (!back) back = kv::frmQRKWUPDT.get();
     if (back) {
         back->setEnabled(true);
@@ -277,6 +281,7 @@ void frmQRKWChld::chooseChild() {
     int id = static_cast<int>(lstBOX.ItemData(lstBOX.ListIndex()));
     if (id == 0) return;
     kv::frmQRKWPare.Unload();
+    kv::frmQRKWSpse.Unload();
     int gl = childLevel_;
     kv::frmQRKWUPDT->NRDisplay(id, gl);
     kv::frmQRKWChld.Unload();

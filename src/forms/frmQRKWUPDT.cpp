@@ -24,6 +24,7 @@
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
+#include "forms/frmQRKWSpse.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "store/chains.h"
@@ -52,7 +53,7 @@ const char* const BoxFont = "MS LineDraw";
 
 // Commands whose forms are not part of the program yet: their buttons stay disabled.
 const std::set<std::string>& unbuiltCommands() {
-    static const std::set<std::string> s{"Spouse", "Search", "RELCalc", "Date Calc"};
+    static const std::set<std::string> s{"Search", "RELCalc", "Date Calc"};
     return s;
 }
 
@@ -788,6 +789,11 @@ void frmQRKWUPDT::cmdBUTTON_Click(int Index) {
     } else if (caption == "Children") {
         int id = curId_, none = 0, gl = genLevel_;
         kv::frmQRKWChld->ShowCHILDREN(id, none, gl);
+    } else if (caption == "Spouse") {
+        refresh_ = true;
+        if (PersonBuf.Id != curId_) GetNameRec(curId_);
+        int id = curId_, first = PersonBuf.FirstFamily, gl = genLevel_;
+        kv::frmQRKWSpse->ViewMARRIAGES(id, first, gl);
     } else if (caption == "Res") {
         if (PersonBuf.Id != curId_) GetNameRec(curId_);
         int head = PersonBuf.FirstAddress, kind = 1, id = curId_;

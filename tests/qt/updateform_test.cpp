@@ -5,6 +5,8 @@
 #include "base/msgstore.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "forms/frmQRKWNote.h"
+#include "forms/frmQRKWSpse.h"
 #include "forms/frmQRKWUPDT.h"
 #include "main/mnuQRKWMain.h"
 #include "platform/files.h"
@@ -26,9 +28,11 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSet>
+#include <QTextEdit>
 
 using namespace kv;
 
@@ -136,6 +140,64 @@ TEST(QtUpdateForm, OpensAndSavesATypedName) {
     GetNameRec(1);
     EXPECT_EQ(rtrim(PersonBuf.Given), "Jack");
     CloseFamilyFile();
+
+    resetForms();
+    QCoreApplication::processEvents();
+    qt->onError = nullptr;
+    useHeadlessBackend();
+}
+
+TEST(QtUpdateForm, OpensTheSpouseFormAndKeepsTheLineBreaksOfComments) {
+    kvtest::Session s(true);
+    makeFamily(s);
+    ensureQtApplication();
+    useQtBackend();
+    QtBackend* qt = qtBackend();
+    std::vector<std::string> errors;
+    qt->onError = [&](const std::string& m) { errors.push_back(m); };
+
+    Updating = -1;
+    frmQRKWUPDT.Load();
+    auto& f = *frmQRKWUPDT;
+    clickWidget(qt->widgetOf(f.cmdNEXT));
+    ASSERT_EQ(f.currentId(), 1);
+    clickWidget(qt->widgetOf(f.cmdBUTTON[4])); // Spouse
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmQRKWSpse.Loaded());
+    QWidget* win = qt->windowOf(*frmQRKWSpse);
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->windowTitle(), "QRKWSPSE - Spouse Information");
+    EXPECT_FALSE(qt->windowOf(f)->isEnabled()) << "the update form waits";
+    auto* message = qobject_cast<QLabel*>(qt->widgetOf(frmQRKWSpse->MSGLabel));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "No Family Record Present");
+    clickWidget(qt->widgetOf(frmQRKWSpse->cmdFRMNU[5])); // Return
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frmQRKWSpse.Loaded());
+    EXPECT_TRUE(qt->windowOf(f)->isEnabled());
+
+    // The comments box holds CR LF line ends while Qt's editor shows LF.
+    clickWidget(qt->widgetOf(f.cmdBUTTON[5])); // Other
+    clickWidget(qt->widgetOf(f.cmdBUTTON[2])); // Notes
+    ASSERT_TRUE(frmQRKWNote.Loaded());
+    auto* box = qobject_cast<QTextEdit*>(qt->widgetOf(frmQRKWNote->txtNOTES));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QCoreApplication::processEvents();
+    typeInto(box, "ab");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(box, &enter);
+    typeInto(box, "cd");
+    EXPECT_EQ(frmQRKWNote->txtNOTES.Text(), "ab\r\ncd");
+    EXPECT_EQ(box->toPlainText(), "ab\ncd");
+    EXPECT_EQ(box->textCursor().position(), 5) << "the caret follows the typing";
+    frmQRKWNote->txtNOTES.setSelStart(4); // between "c" and "d" in the model
+    EXPECT_EQ(box->textCursor().position(), 3);
+    clickWidget(qt->widgetOf(frmQRKWNote->cmdSAVE));
+    clickWidget(qt->widgetOf(frmQRKWNote->cmdRETURN));
+    EXPECT_FALSE(frmQRKWNote.Loaded());
+    EXPECT_TRUE(errors.empty()) << errors.front();
 
     resetForms();
     QCoreApplication::processEvents();
