@@ -16,6 +16,7 @@
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
 #include "forms/frmQRKWRelW.h"
+#include "forms/frmQRKWSpse.h"
 #include "forms/frmQRKWUPDT.h"
 #include "main/frmQRKWINFO.h"
 #include "main/mnuQRKWMain.h"
@@ -54,7 +55,7 @@ FormRefBase* const EveryForm[] = {
     &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile,
     &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
     &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs,
-    &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmBYSCMAIN,
+    &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmQRKWSpse, &frmBYSCMAIN,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,
