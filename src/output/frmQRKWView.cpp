@@ -6,8 +6,10 @@
 #include "base/formbits.h"
 #include "base/msg.h"
 #include "base/state.h"
+#include "base/tables.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
+#include "output/printerstore.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -344,6 +346,39 @@ void frmQRKWView::toPage_LostFocus() {
     if (val(fromPage.Text()) > val(toPage.Text())) fromPage.setText(rtrim(ltrim(toPage.Text())));
 }
 
+namespace {
+
+// The widest line of a page's text (lines end in CR LF).
+int widestLine(const std::string& text) {
+    size_t widest = 0, from = 0;
+    while (from < text.size()) {
+        size_t end = text.find("\r\n", from);
+        if (end == std::string::npos) end = text.size();
+        widest = std::max(widest, end - from);
+        from = end + 2;
+    }
+    return static_cast<int>(widest);
+}
+
+// Columns first to first + width - 1 (0-based) of every line of a page's text.
+std::string stripOf(const std::string& text, int first, int width) {
+    std::string out;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find("\r\n", from);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = text.size();
+        const std::string line = text.substr(from, end - from);
+        if (static_cast<size_t>(first) < line.size())
+            out += line.substr(static_cast<size_t>(first), static_cast<size_t>(width));
+        if (ended) out += "\r\n";
+        from = end + 2;
+    }
+    return out;
+}
+
+} // namespace
+
 void frmQRKWView::cmdPRINT_Click() {
     ReplyKey = 0;
     const int keptKind = OutDest.Kind;
@@ -361,13 +396,36 @@ void frmQRKWView::cmdPRINT_Click() {
     from = std::max(from, 1);
     to = std::min(to, index_.PageCount);
     auto& p = Printer();
-    try {
+    // Pages wider than the paper are printed in strips of the paper's width, as the report
+    // output prints them, each strip after the other; the next strip is asked for.
+    const int paperChars = PrinterChars(CurPrinter.PaperWidth);
+    int widest = 0;
+    if (paperChars > 0)
         for (int page = from; page <= to; ++page) {
             ShowReportPage(page);
-            p.Print(boxTEXT.Text(), true);
-            p.NewPage();
-            DoEvents();
-            if (ReplyKey == 27) break;
+            widest = std::max(widest, widestLine(boxTEXT.Text()));
+        }
+    const bool strips = paperChars > 0 && widest > paperChars;
+    try {
+        bool allStrips = false;
+        for (int strip = 0;; strip += paperChars) {
+            for (int page = from; page <= to; ++page) {
+                ShowReportPage(page);
+                p.Print(strips ? stripOf(boxTEXT.Text(), strip, paperChars) : boxTEXT.Text(), true);
+                p.NewPage();
+                DoEvents();
+                if (ReplyKey == 27) break;
+            }
+            if (!strips || ReplyKey == 27 || strip + paperChars >= widest) break;
+            if (!allStrips) {
+                MsgValues.Nvar1 = offset_ + strip + paperChars;
+                ShowMsg("XXXXM007");
+                if (ReplyKey == 27) break;
+                if (LastReply == answerKey(4))
+                    allStrips = true;
+                else if (LastReply != answerKey(1))
+                    break;
+            }
         }
         p.EndDoc();
     } catch (const RunError& e) {

@@ -171,14 +171,18 @@ struct ColumnLayout {
             if (column(i) == slot) return i;
         return 0;
     }
-    // The width of the laid-out line.
+    // The width of the laid-out line. Data centred under a longer heading shifts the
+    // columns after it (placeColumns), so every shift but the last column's counts.
     int measure() {
-        int sum = 0;
+        int sum = 0, lastShift = 0;
         for (int i = 1; i <= CurPage.LabelCount; ++i) {
             const int slot = column(i);
-            if (slot >= 1 && gap(slot) >= 1) sum += gap(slot) + columnW(slot);
+            if (slot < 1 || gap(slot) < 1) continue;
+            const int W = columnW(slot);
+            lastShift = (W + 1) / 2 - (width(slot) + 1) / 2;
+            sum += gap(slot) + W + lastShift;
         }
-        return sum - 1;
+        return sum - lastShift - 1;
     }
 
     void readOptions() {
@@ -188,7 +192,9 @@ struct ColumnLayout {
         if (maxGap == 0) maxGap = 5;
         minName = optionOr("MINM", 35);
         if (minName > 52) minName = 52;
-        placeWidth = optionOr("PNML", SysState.LongPlaces != 0 ? 30 : 22);
+        // 0 (as shipped) or no option: 22, or 30 when the family file allows long places.
+        placeWidth = optionOr("PNML", 0);
+        if (placeWidth <= 0) placeWidth = SysState.LongPlaces != 0 ? 30 : 22;
         RelrEvents = optionOr("EVNT", 0) == 1 ? -1 : 0;
         RelrEventComments = optionOr("PRXC", 0) == 1 ? -1 : 0;
         RelrBlocks.EventComments = RelrEventComments;
@@ -315,7 +321,9 @@ struct ColumnLayout {
 
     // A line still too wide: asked on a printer, then the line is made as wide as it needs.
     bool acceptWidth() {
-        margins = CurPage.LeftMargin + CurPage.RightMargin;
+        // Both margins of the printer setup: no page has begun, so Left and RightMargin are
+        // not set yet.
+        margins = CurPage.InsideChars + CurPage.OutsideChars;
         if (LayoutWidth <= room) return true;
         if (OutDest.Kind == OutPrinter) {
             MsgValues.Nvar1 = room + margins;

@@ -7,6 +7,8 @@
 #include "base/state.h"
 #include "output/frmQRKWView.h"
 #include "output/outstate.h"
+#include "output/pageengine.h"
+#include "output/printerstore.h"
 #include "output/reportout.h"
 #include "output/viewindex.h"
 #include "platform/files.h"
@@ -203,4 +205,48 @@ TEST(Viewer, AMissingFileClosesTheViewer) {
     EXPECT_EQ(RetCode, 0);
     EXPECT_EQ(ReplyKey, 27);
     EXPECT_EQ(rtrim(MsgValues.FileName), s.startDir() + "NONE.RPT");
+}
+
+TEST(Viewer, PagesWiderThanThePaperArePrintedInStrips) {
+    kvtest::EngineSession s;
+    viewInStartFolder(s);
+    SetPrinterFont();
+    const int chars = PrinterChars(CurPrinter.PaperWidth);
+    ASSERT_GT(chars, 10);
+    // Two pages whose lines run half a paper width past its edge: "Died / place" and the
+    // death columns of a wide report.
+    auto line = [&](char c) { return std::string(static_cast<size_t>(chars), c) + "Died / place"; };
+    s.writeFile("WIDE.RPT", line('a') + "\r\n" + line('b') + "\r\n\f" + line('c') + "\r\n\f");
+    OutDest.Kind = OutTextFile;
+    OutDest.FileName = padTo("WIDE.RPT", 14);
+    frmQRKWView->ReportFIL();
+    auto& v = *frmQRKWView;
+    ASSERT_EQ(v.index().PageCount, 2);
+    headless::pick(v.cboPrintWhat, "All Pages");
+
+    // Every column reaches the paper: the first strip of both pages, then the rest.
+    s.reply("Y");
+    headless::click(v.cmdPRINT);
+    EXPECT_EQ(s.takeShown(), std::vector<std::string>{"XXXXM007"});
+    EXPECT_EQ(MsgValues.Nvar1, chars);
+    const PrintedDoc& doc = headlessPrinter().lastDoc();
+    ASSERT_EQ(doc.Pages.size(), 4u);
+    EXPECT_EQ(doc.Pages[0].Lines.at(0), std::string(static_cast<size_t>(chars), 'a'));
+    EXPECT_EQ(doc.Pages[1].Lines.at(0), std::string(static_cast<size_t>(chars), 'c'));
+    EXPECT_EQ(doc.Pages[2].Lines.at(0), "Died / place");
+    EXPECT_EQ(doc.Pages[2].Lines.at(1), "Died / place");
+    EXPECT_EQ(doc.Pages[3].Lines.at(0), "Died / place");
+
+    // "No" at the question ends the print after the first strip; a page that fits the
+    // paper prints unchanged without a question.
+    s.reply("N");
+    headless::click(v.cmdPRINT);
+    EXPECT_EQ(headlessPrinter().lastDoc().Pages.size(), 2u);
+    v.OffsetScroll.userScrolled(chars);
+    headless::pick(v.cboPrintWhat, "ThisPage");
+    s.takeShown();
+    headless::click(v.cmdPRINT);
+    EXPECT_TRUE(s.takeShown().empty());
+    ASSERT_EQ(headlessPrinter().lastDoc().Pages.size(), 1u);
+    EXPECT_EQ(headlessPrinter().lastDoc().Pages[0].Lines.at(0), "Died / place");
 }

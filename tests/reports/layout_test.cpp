@@ -81,12 +81,16 @@ TEST(ReportLayout, StillTooWideAsksOnlyForThePrinter) {
         ReportSession s;
         s.toPrinter();
         prepare(60);
+        // Both numbers count both margins of the printer setup, before any page began.
+        CurPage.InsideChars = 5;
+        CurPage.OutsideChars = 3;
+        CurPage.LeftMargin = CurPage.RightMargin = 0;
         s.reply("N");
         LayoutReportColumns();
         EXPECT_EQ(RetCode, 0);
         EXPECT_TRUE(s.wasShown("XXXXM009"));
-        EXPECT_EQ(MsgValues.Nvar1, 60 + CurPage.LeftMargin + CurPage.RightMargin);
-        EXPECT_GT(MsgValues.Nvar2, MsgValues.Nvar1);
+        EXPECT_EQ(MsgValues.Nvar1, 60 + 8);
+        EXPECT_EQ(MsgValues.Nvar2, LayoutWidth + 8);
     }
     {
         ReportSession s;
@@ -135,6 +139,79 @@ TEST(ReportLayout, SpareRoomWidensTheGapsUpToTheMost) {
     // The id columns of father and mother keep their gaps.
     EXPECT_EQ(ReportColumnGaps[7], 2);
     EXPECT_EQ(ReportColumnGaps[8], 2);
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// The last column a laid-out line reaches, data or heading.
+int lineEnd() {
+    int end = 0;
+    for (int i = 1; i <= CurPage.LabelCount; ++i) {
+        const int slot = ReportColumns[static_cast<size_t>(i)];
+        const int start = ReportColumnStarts[static_cast<size_t>(i)];
+        if (slot <= 0 || start <= 0) continue;
+        const int w = LabelWidths[static_cast<size_t>(slot)];
+        const int h = static_cast<int>(LabelTexts[static_cast<size_t>(slot)].size());
+        end = std::max({end, start + w - 1, start + (w + 1) / 2 - (h + 1) / 2 + h - 1});
+    }
+    return end;
+}
+
+TEST(ReportLayout, HeadingsLongerThanTheirDataStillEndTheLineAtThePageWidth) {
+    // The shipped setups' columns on pages around landscape letter's 131 characters: ids,
+    // relationship and dates have headings longer than their data, whose centring shifts
+    // the columns after them.
+    for (const char* setup : {"ARPT", "DRPT"})
+        for (int width : {100, 120, 125, 131, 140, 155, 165}) {
+            SCOPED_TRACE(std::string(setup) + " " + std::to_string(width));
+            ReportSession s;
+            s.toPrinter();
+            BeginReport(setup);
+            ASSERT_EQ(RetCode, -1);
+            WorkHeader.HighGL = 3;
+            WorkHeader.HighLevel = 3;
+            CurPage.TextWidth = width;
+            s.reply("Y");
+            LayoutReportColumns();
+            ASSERT_EQ(RetCode, -1);
+            if (s.wasShown("XXXXM009")) continue;
+            s.msgs().replies.clear();
+            EXPECT_EQ(CurPage.TextWidth, width) << "the line was widened past the page";
+            EXPECT_LE(lineEnd(), width);
+            EXPECT_LE(LayoutWidth, width);
+        }
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST(ReportLayout, ShippedPlaceWidthFollowsTheLongPlaceNames) {
+    struct Case {
+        const char* setup;
+        int longPlaces, width;
+    };
+    const Case cases[] = {{"ARPT", 0, 22}, {"ARPT", -1, 30}, {"DRPT", -1, 30}, {"RRPT", -1, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup + std::string(c.longPlaces ? " long" : " short"));
+        ReportSession s;
+        SysState.LongPlaces = c.longPlaces;
+        BeginReport(c.setup);
+        ASSERT_EQ(RetCode, -1);
+        WorkHeader.HighGL = 2;
+        WorkHeader.HighLevel = 2;
+        CurPage.TextWidth = 250;
+        LayoutReportColumns();
+        ASSERT_EQ(RetCode, -1);
+        for (int slot : {13, 20}) // birth and death place
+            EXPECT_EQ(LabelWidths[static_cast<size_t>(slot)], c.width) << slot;
+    }
 }
 
 } // namespace
