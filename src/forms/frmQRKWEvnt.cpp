@@ -81,6 +81,10 @@ bool isEvent(int kind) {
     return kind == KindEvent || kind == KindEventOld;
 }
 
+int listWidth(const Grid& g) {
+    return g.ColWidth(1) + g.ColWidth(2);
+}
+
 bool yes() {
     return LastReply == answerKey(1);
 }
@@ -199,7 +203,8 @@ void frmQRKWEvnt::layOut() {
     EventLIST.setSorted(true);
     EventLIST.setTabStop(false);
     EventLIST.setVisible(false);
-    EventLIST.Move(g.Left() + g.ColPos(1), g.Top(), g.ColWidth(1), rowHeight);
+    // The list is wider than its column, so that the longest code shows beside the arrow.
+    EventLIST.Move(g.Left() + g.ColPos(1), g.Top(), listWidth(g), rowHeight);
 
     NumEvnts.setBorderStyle(0);
     NumEvnts.setAlignment(vbRightJustify);
@@ -538,7 +543,7 @@ void frmQRKWEvnt::BeginEventEdit() {
     cmdButton[5].setVisible(false);
 
     LookupEventDesc(work_);
-    EventLIST.Move(g.Left() + g.ColPos(1), g.Top() + g.RowPos(curRow_), g.ColWidth(1),
+    EventLIST.Move(g.Left() + g.ColPos(1), g.Top() + g.RowPos(curRow_), listWidth(g),
                    g.RowHeight(curRow_));
     const std::string code = trim(mid(work_, 1, 8));
     for (int i = 0; i < EventLIST.ListCount(); ++i) {

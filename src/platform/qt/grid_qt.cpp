@@ -98,10 +98,10 @@ class GridWidget : public QWidget {
                 const int align = fixed ? g->FixedAlignment(c) : g->ColAlignment(c);
                 // Blanks that pad a cell's text do not move it off its centre or right edge,
                 // and a text that fits the cell only without the margins takes the whole cell.
-                const QString text =
-                    qs(align == vbLeftJustify ? g->TextMatrix(r, c) : rtrim(g->TextMatrix(r, c)));
+                const std::string shown = rtrim(g->TextMatrix(r, c));
+                const QString text = qs(align == vbLeftJustify ? g->TextMatrix(r, c) : shown);
                 QRect area = cell.adjusted(2, 0, -3, -1);
-                if (p.fontMetrics().horizontalAdvance(text) > area.width())
+                if (p.fontMetrics().horizontalAdvance(qs(shown)) > area.width())
                     area = cell.adjusted(0, 0, -1, -1);
                 p.drawText(area, alignmentOf(align) | Qt::AlignVCenter | Qt::TextSingleLine, text);
                 if (focused && r == g->Row() && c == g->Col()) {
