@@ -186,7 +186,7 @@ frmQRKWMisc::frmQRKWMisc() : Form("frmQRKWMisc"), chain_(miscAccess(7)) {
     for (int i = 0; i < 2; ++i) {
         TextBox& t = NAValue[i];
         t.setContainer(&NAVFrame);
-        t.Move(i == 0 ? 870 : 1500, 45, 450, 300);
+        t.Move(i == 0 ? 840 : 1560, 45, 420, 300);
         t.setEnabled(false);
         t.setAlignment(vbCenter);
         t.setTabStop(false);
@@ -194,7 +194,7 @@ frmQRKWMisc::frmQRKWMisc() : Form("frmQRKWMisc"), chain_(miscAccess(7)) {
     lblOf.setContainer(&NAVFrame);
     lblOf.setCaption("of");
     lblOf.setAlignment(vbCenter);
-    lblOf.Move(1320, 75, 180, 255);
+    lblOf.Move(1275, 75, 270, 255);
 
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };

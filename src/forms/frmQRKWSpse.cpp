@@ -208,7 +208,7 @@ void frmQRKWSpse::layOut() {
     lblYears.setCaption("for              years");
     lblYears.Move(4680, 4 * 330 + 180, 1800, 255);
     FRValue[FRLength].setContainer(&DATAFrame);
-    FRValue[FRLength].Move(5040, 4 * 330 + 150, 600, 300);
+    FRValue[FRLength].Move(4980, 4 * 330 + 150, 450, 300);
     for (int n : {FRShownNo, FRCount, FRGiven, FRSurname, FRAge, FRBirth, FRDeath, FRLength}) {
         FRValue[n].setEnabled(false);
         FRValue[n].setBorderStyle(0);
@@ -260,12 +260,12 @@ void frmQRKWSpse::Form_Activate() {
     if (Form* u = kv::frmQRKWUPDT.get()) u->setEnabled(false);
     if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
     CMDFrame.setEnabled(true);
-    MNUFrame.setEnabled(true);
     if (redisplay_) {
         redisplay_ = false;
         ShowSpouseDATA();
         ShowMarriageDATA();
     }
+    // An edit in progress (after the name list, say) keeps its mode and its menu disabled.
     if (mode_ == 1 && !adding_) cmdSetup(1);
 }
 
@@ -585,6 +585,7 @@ void frmQRKWSpse::UpdateCHG() {
 void frmQRKWSpse::NewFamilyRec() {
     RetCode = 0;
     if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
+    dropNewFamily();
     MiscRecId.Kind = chr(KindFamily);
     MiscRecId.Id = 0;
     GetMiscRec(0);

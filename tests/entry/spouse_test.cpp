@@ -6,6 +6,7 @@
 #include "rawfix.h"
 
 #include "base/state.h"
+#include "dialogs/frmQRKWList.h"
 #include "forms/frmQRKWSpse.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -338,4 +339,23 @@ TEST(SpouseForm, AFamilyAddedAndNotSavedIsGivenBack) {
     GetMiscRec(RecNoFromLong(highest));
     EXPECT_EQ(asc(MiscRecId.Kind), KindFree) << "no family outside every chain";
     EXPECT_TRUE(familyChain(Bo).empty());
+}
+
+TEST(SpouseForm, ASpousePickedFromTheNameListKeepsTheEditOpen) {
+    UpdateSession s;
+    s.open();
+    openSpouse(John);
+    hl::click(spouse().cmdFRMNU[1]); // Add Spouse
+    const int highest = RecNoToLong(MiscHeader.Highest);
+    hl::expectModal("frmQRKWList", [](Form&) {
+        hl::pick(frmQRKWList->lstBOX, 1); // in id order: Mary
+    });
+    hl::click(spouse().cmdLIST);
+    EXPECT_EQ(field(forms::FRSpouseId).Text(), "2");
+    EXPECT_EQ(field(forms::FRGiven).Text(), "Mary");
+    EXPECT_EQ(spouse().mode(), 3) << "coming back from the list keeps the edit";
+    EXPECT_FALSE(spouse().MNUFrame.Enabled()) << "no second Add Spouse while one is open";
+    hl::click(spouse().cmdBUTTON[1]); // Save
+    EXPECT_EQ(RecNoToLong(MiscHeader.Highest), highest) << "one family record";
+    EXPECT_EQ(familyChain(Mary), familyChain(John));
 }
