@@ -13,6 +13,7 @@
 #include "output/outstate.h"
 #include "output/rptoptions.h"
 #include "relations/workbuild.h"
+#include "reports/listprog.h"
 #include "reports/relr.h"
 #include "store/familyfile.h"
 #include "store/locatefile.h"
@@ -25,6 +26,9 @@ namespace {
 void registerPrograms() {
     registerProgramEntry("RELR", [](const std::string& request, const std::string& text) {
         RunRelativeReport(request, text);
+    });
+    registerProgramEntry("LIST", [](const std::string& request, const std::string&) {
+        RunListProgram(request);
     });
     registerProgramEntry(
         "GDCM", [](const std::string& request, const std::string&) { RunGedcomProgram(request); });

@@ -13,6 +13,7 @@
 #include "base/state.h"
 #include "dialogs/frmQRKWList.h"
 #include "forms/frmQRKWFFDF.h"
+#include "forms/frmQRKWINDX.h"
 #include "forms/frmQRKWRelW.h"
 #include "forms/frmQRKWUPDT.h"
 #include "forms/selection.h"
@@ -288,7 +289,7 @@ void mnuQRKWMain::wireCommands() {
     command(mnuQRKWMainU55[10], nullptr); // to long addresses
     command(mnuQRKWMainU55[20], [this] { LongPlaceNames(); });
     command(mnuQRKWMainU40[20], nullptr); // MailMerge
-    command(mnuQRKWMainU[70], nullptr);
+    command(mnuQRKWMainU[70], [] { kv::frmQRKWINDX.Show(); }); // Utilities > Index File
     command(mnuQRKWMainU[80], nullptr);
 
     command(mnuQRKWMainA[10], [] { kv::frmQRKWINFO.Load(); });

@@ -11,6 +11,7 @@
 #include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
 #include "forms/frmQRKWEvnt.h"
+#include "forms/frmQRKWINDX.h"
 #include "forms/frmQRKWFFDF.h"
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
@@ -55,7 +56,7 @@ FormRefBase* const EveryForm[] = {
     &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile,
     &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
     &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs,
-    &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmQRKWSpse, &frmBYSCMAIN,
+    &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmQRKWSpse, &frmBYSCMAIN, &frmQRKWINDX,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,

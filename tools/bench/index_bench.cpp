@@ -1,0 +1,118 @@
+// Builds the name index of a family file of N persons (default 32,000) with four keys and
+// prints its time beside the time of reading every NAME record once.
+#include "app/wiring.h"
+#include "base/config.h"
+#include "base/initfile.h"
+#include "base/msghost.h"
+#include "base/msgstore.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "relations/indexbuild.h"
+#include "relations/indexsort.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/indexfile.h"
+#include "store/recaccess.h"
+#include "store/setupstore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace kv;
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void answer(const char* reply) {
+    scriptedMessages().replies.push_back(reply);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int n = argc > 1 ? std::atoi(argv[1]) : 32000;
+    std::string tmpl = (fs::temp_directory_path() / "kvbench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 1;
+    const std::string home = tmpl, start = home + "/start";
+    fs::create_directories(start);
+    for (auto& e : fs::directory_iterator(KV_RUN_DIR))
+        if (e.path().filename() != ".stamp")
+            fs::copy(e.path(), start / e.path().filename(), fs::copy_options::recursive);
+    resetSharedState();
+    wireProgram();
+    setSettingsFolder(home + "/settings");
+    initDrives(home, start);
+    BaseDir = classicPath(start) + "\\";
+    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
+    Config.DateDigit = "0";
+    Config.FilesName = "QRKFILES";
+    SysState.TdfPrefix = "QRK";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    LoadMsgs("ALL");
+    closeAll();
+    buildDefaultSetup();
+    SelectSetup("DEFAULT");
+
+    answer("N");
+    answer("1");
+    OpenFamilyFile("INIT");
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    unsigned x = 7;
+    for (int i = 1; i <= n; ++i) {
+        AppendNameRec();
+        std::string sur(8, 'a'), given(6, 'a');
+        for (char& c : sur)
+            c = static_cast<char>('a' + (x = x * 1103515245u + 12345u) % 26);
+        for (char& c : given)
+            c = static_cast<char>('a' + (x = x * 1103515245u + 12345u) % 26);
+        sur[0] = static_cast<char>(sur[0] - 32);
+        PersonBuf.Surname = padTo(sur, 20);
+        PersonBuf.Given = padTo(given, 30);
+        PersonBuf.Sex = i % 2 ? "M" : "F";
+        PersonBuf.BirthYear = 1700 + static_cast<int>(x % 300);
+        PersonBuf.BirthMD = 101 + static_cast<int>(x % 12) * 100;
+        PutNameRec();
+    }
+    CloseFamilyFile();
+
+    auto t0 = std::chrono::steady_clock::now();
+    OpenFamilyFile("READ");
+    for (int i = 1; i <= n; ++i)
+        GetNameRec(i);
+    CloseFamilyFile();
+    const double floor = seconds(t0);
+
+    // Surname, given names, birth date and the id.
+    SortSpec.assign(10, 0);
+    SortSpec[1] = 1 * 256 + 10;
+    SortSpec[2] = 2 * 256 + 15;
+    SortSpec[3] = 3 * 256 + 4;
+    SortSpec[9] = 4 * 256 + 2;
+    SysState.IndexOptions = 0;
+    answer(" ");
+    auto t1 = std::chrono::steady_clock::now();
+    BuildIndex();
+    const double build = seconds(t1);
+    const bool ok = RetCode == -1;
+    std::printf("persons %d, segment size %d\n", n, indexSegmentSize(n, 31));
+    std::printf("read every NAME record: %.3f s\n", floor);
+    std::printf("build the index (4 keys): %.3f s, %.1f times the read%s\n", build,
+                floor > 0 ? build / floor : 0.0, ok ? "" : " (FAILED)");
+    fs::remove_all(home);
+    return ok ? 0 : 1;
+}
