@@ -707,3 +707,22 @@ TEST(EventForm, TheUpdateFormOpensTheEventsOfItsPersonAndWaitsForThem) {
     EXPECT_EQ(chainCodes(Al), (Texts{"BIRTH"}));
     EXPECT_EQ(eventAt(eventChain(Al)[0]).Year, 1850);
 }
+
+TEST(EventForm, TheShippedEventTableHoldsTheCommonEventsWithTheirGedcomTags) {
+    EventsSession s;
+    const std::pair<const char*, const char*> events[] = {
+        {"UNKNOWN", "EVEN"},  {"BIRTH", "BIRT"},    {"BAPTISM", "BAPM"},  {"CHRISTEN", "CHR "},
+        {"DEATH", "DEAT"},    {"BURIAL", "BURI"},   {"MARRIAGE", "MARR"}, {"RESIDENC", "RESI"},
+        {"OCCUPATN", "OCCU"}, {"EMIGRATN", "EMIG"}, {"IMMIGRAT", "IMMI"}, {"CENSUS", "CENS"},
+        {"PROBATE", "PROB"},  {"WILL", "WILL"},     {"GRADUATN", "GRAD"}, {"RETIRED", "RETI"},
+    };
+    for (auto [code, tag] : events) {
+        SCOPED_TRACE(code);
+        const auto& t = EventTable;
+        auto it = std::find_if(t.begin() + 1, t.end(),
+                               [&](const std::string& e) { return rtrim(e.substr(0, 8)) == code; });
+        ASSERT_NE(it, t.end());
+        EXPECT_EQ(it->substr(8, 4), tag);
+        EXPECT_GT(it->size(), 12u) << "a description from character 13";
+    }
+}
