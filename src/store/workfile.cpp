@@ -273,19 +273,23 @@ void readAt(bool withTree, int32_t pos) {
         return;
     }
     AncestorBuf = readAncestor(pos);
-    int32_t seq = AncestorBuf.Seq;
-    if (seq < 1) throw Damaged{StepAncestor};
-    int32_t before = pos - AncestorRecLen * (seq - 1) - GenLevelRecLen;
+    // The entry's number in its generation, at most a generation's 16-bit count; the
+    // offsets it gives are worked out in 64 bits.
+    const int32_t seq = AncestorBuf.Seq;
+    if (seq < 1 || seq > 0xFFFF) throw Damaged{StepAncestor};
+    const long long before =
+        pos - static_cast<long long>(AncestorRecLen) * (seq - 1) - GenLevelRecLen;
     g_walk.lastGenRec = 0;
     if (before < FirstGenRecPos) {
         // An entry of generation 0, the base: no record stands before it.
         if (pos != BaseEntryPos) throw Damaged{StepAncestor};
         WalkLevelBuf = readGeneration(FirstGenRecPos);
     } else {
-        GenLevelREC previous = readGeneration(before);
+        GenLevelREC previous = readGeneration(static_cast<int32_t>(before));
         WalkLevelBuf = readGeneration(previous.Next);
     }
-    if (seq > WalkLevelBuf.Count || WalkLevelBuf.Entry + AncestorRecLen * (seq - 1) != pos)
+    if (seq > WalkLevelBuf.Count ||
+        WalkLevelBuf.Entry + static_cast<long long>(AncestorRecLen) * (seq - 1) != pos)
         throw Damaged{StepAncestor};
     // The next step goes on after this entry.
     WalkLevelBuf.Prev = seq;

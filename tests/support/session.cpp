@@ -1,6 +1,7 @@
 // Test session set-up and the test main().
 #include "support/session.h"
 #include "app/wiring.h"
+#include "fuzz/readers.h"
 
 #include "base/state.h"
 #include "platform/files.h"
@@ -10,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -58,7 +62,81 @@ Session::Session(bool copyShipped) {
     }
 }
 
+namespace {
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The fuzz reader of a file the tests left, by its name; empty for none.
+std::string readerOf(const fs::path& p) {
+    std::string ext = p.extension().string(), name = p.filename().string();
+    for (auto& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "QRKWINIT.DAT") return "init";
+    static const std::map<std::string, std::string> byExt{
+        {".CFG", "config"},     {".MDF", "messages"}, {".TDF", "tables"}, {".RDF", "reports"},
+        {".PDF", "printers"},   {".FDF", "families"}, {".NDX", "index"},  {".WRK", "workfile"},
+        {".SEL", "selectfile"}, {".REF", "reffile"},  {".JNL", "journal"}};
+    auto it = byExt.find(ext);
+    return it == byExt.end() ? "" : it->second;
+}
+
+void keepSeed(const fs::path& dir, const std::string& reader, const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > (1u << 20)) return;
+    fs::create_directories(dir / reader);
+    std::ostringstream name;
+    name << std::hex << std::hash<std::string>{}(bytes);
+    std::ofstream out(dir / reader / name.str(), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// With KV_FUZZ_SEEDS set, the files a test leaves become seed inputs of the fuzz targets:
+// tools/fuzz.sh runs the suite so.
+void keepSeeds(const std::string& start) {
+    const char* to = std::getenv("KV_FUZZ_SEEDS");
+    if (!to || !*to || !fs::is_directory(start)) return;
+    const fs::path dir = to;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(start, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec || it.depth() > 2 || !it->is_regular_file()) continue;
+        const fs::path p = it->path();
+        std::string reader = readerOf(p);
+        std::string ext = p.extension().string();
+        for (auto& c : ext)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (ext == ".NAM") {
+            // The three datasets of a set go together.
+            fs::path adr = p, oth = p;
+            adr.replace_extension(p.extension().string() == ".NAM" ? ".ADR" : ".adr");
+            oth.replace_extension(p.extension().string() == ".NAM" ? ".OTH" : ".oth");
+            keepSeed(dir, "familyset",
+                     kvfuzz::packFamilySet(readBytes(p), readBytes(adr), readBytes(oth)));
+            continue;
+        }
+        if (reader.empty()) continue;
+        std::string bytes = readBytes(p);
+        if (reader == "workfile") {
+            std::string n = p.filename().string();
+            for (auto& c : n)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            char kind = n.rfind("ANC", 0) == 0 ? 1 : n.rfind("DES", 0) == 0 ? 2 : 3;
+            bytes = std::string(1, kind) + bytes;
+        }
+        keepSeed(dir, reader, bytes);
+    }
+}
+
+} // namespace
+
 Session::~Session() {
+    keepSeeds(start_);
     kv::closeAll();
     kv::injectWriteFault(0, 0);
     kv::setOpenHook(nullptr);
