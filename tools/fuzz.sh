@@ -3,11 +3,12 @@
 # and fails on any report. The seeds are the files the test suite leaves (it runs once with
 # KV_FUZZ_SEEDS set), so ./test.sh's build must exist. Needs clang; without it, says so and
 # stops without failing. FUZZ_SECONDS sets each target's time (default 20), FUZZ_JOBS how
-# many run at once (default 6).
+# many run at once (default: one per core).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/tools/setup.sh"
 seconds="${FUZZ_SECONDS:-20}"
-jobs="${FUZZ_JOBS:-6}"
+jobs="${FUZZ_JOBS:-$(nproc)}"
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "fuzz: clang with libFuzzer is not installed; no fuzz pass"
   exit 0
@@ -35,7 +36,7 @@ run_one() {
   if (cd "$work/out/$reader" && "$build/fuzz/fuzz_$reader" "$corpus" -max_total_time="$seconds" \
       -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=0 \
       >"$work/out/$reader.log" 2>&1); then
-    echo "fuzz $reader: no report ($(grep -o 'corp: [0-9]*' "$work/out/$reader.log" | tail -1), $(grep -o '#[0-9]*' "$work/out/$reader.log" | tail -1) runs)"
+    echo "fuzz $reader: no report ($(grep -o 'Done [0-9]* runs' "$work/out/$reader.log" | tail -1))"
   else
     echo "fuzz $reader: REPORT"; tail -40 "$work/out/$reader.log"
     mkdir -p "$here/build-fuzz/failed/$reader"
