@@ -1,6 +1,7 @@
 // The dated list of the address and misc forms.
 #include "forms/datedchain.h"
 
+#include "base/state.h"
 #include "store/attachedchains.h"
 
 #include <algorithm>
@@ -23,6 +24,63 @@ int DatedChain::entry(int i) const {
 
 void DatedChain::setIndex(int i) {
     n_ = count() == 0 ? 0 : std::clamp(i, 1, count());
+}
+
+bool runDatedCommand(const std::string& caption, const DatedChain& chain, const DatedCommands& c) {
+    if (caption == "Update") {
+        c.setup(2);
+    } else if (caption == "Return") {
+        c.close();
+    } else if (caption == "Change") {
+        c.setup(3);
+    } else if (caption == "Add") {
+        c.blank();
+        c.setup(3);
+    } else if (caption == "Delete") {
+        c.remove();
+        if (chain.count() > 0) {
+            c.show();
+        } else {
+            c.blank();
+            c.setup(3);
+        }
+    } else if (caption == "Cancel") {
+        if (chain.index() == 0)
+            c.close();
+        else
+            c.show();
+    } else if (caption == "Save") {
+        c.save();
+        if (RetCode == -1) c.show(); // else nothing was stored and the entry stays open
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DatedChain::go(int button) {
+    switch (button) {
+    case 0:
+        setIndex(count());
+        break;
+    case 1:
+        if (n_ < count()) setIndex(n_ + 1);
+        break;
+    case 2:
+        if (n_ > 1) setIndex(n_ - 1);
+        break;
+    default:
+        setIndex(1);
+        break;
+    }
+}
+
+std::string DatedChain::shownNumber() const {
+    return count() == 0 ? "" : std::to_string(count() - n_ + 1);
+}
+
+std::string DatedChain::countText() const {
+    return count() == 0 ? "" : std::to_string(count());
 }
 
 void DatedChain::clear() {

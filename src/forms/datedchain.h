@@ -15,6 +15,21 @@
 
 namespace kv {
 
+// The commands the address and misc forms share, by the caption of the button pressed.
+struct DatedCommands {
+    std::function<void(int mode)> setup; // 1 browse, 2 update, 3 edit
+    std::function<void()> show;          // the current record, in browse mode
+    std::function<void()> blank;         // a blank entry for a new record
+    std::function<void()> save;          // RetCode -1 when the record was stored
+    std::function<void()> remove;        // delete the current record
+    std::function<void()> close;         // unload the form
+};
+
+class DatedChain;
+// Runs "Update", "Change", "Add", "Delete", "Cancel", "Save" or "Return"; false for a
+// caption that is the form's own.
+bool runDatedCommand(const std::string& caption, const DatedChain& chain, const DatedCommands& c);
+
 class DatedChain {
   public:
     struct Access {
@@ -35,6 +50,12 @@ class DatedChain {
     int current() const { return entry(n_); }
     int head() const { return head_; }
     void setIndex(int i);
+    // The navigation buttons: 0 "<<" the oldest, 1 "<-" an older one, 2 "->" a newer one,
+    // 3 ">>" the newest.
+    void go(int button);
+    // N - n + 1 and N as the forms show them; empty while the list is.
+    std::string shownNumber() const;
+    std::string countText() const;
     void clear();
 
     // The chain from its head as linked; false when it had to stop early (reported).

@@ -18,6 +18,7 @@
 #include "base/tables.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWUPDT.h"
+#include "forms/maskedbox.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "store/attachedchains.h"
@@ -140,6 +141,16 @@ frmQRKWAdrs::frmQRKWAdrs() : Form("frmQRKWAdrs"), chain_(addressAccess()) {
         cmdButton[i].setTabIndex(20 + i);
     }
 
+    commands_.setup = [this](int m) { cmdSetup(m); };
+    commands_.show = [this] {
+        ShowADRInfo();
+        cmdSetup(1);
+    };
+    commands_.blank = [this] { ClearSCRN(); };
+    commands_.save = [this] { SaveADRInfo(); };
+    commands_.remove = [this] { DeleteADRRec(); };
+    commands_.close = [] { kv::frmQRKWAdrs.Unload(); };
+
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };
     onResize = [this] { Form_Resize(); };
@@ -239,9 +250,8 @@ void frmQRKWAdrs::BldADRCHN(int X) {
 }
 
 void frmQRKWAdrs::showNumbers() {
-    const int n = chain_.count(), i = chain_.index();
-    ARValue[9].setText(n == 0 ? "" : numText(n - i + 1));
-    ARValue[10].setText(n == 0 ? "" : numText(n));
+    ARValue[9].setText(chain_.shownNumber());
+    ARValue[10].setText(chain_.countText());
 }
 
 bool frmQRKWAdrs::readCurrent() {
@@ -511,63 +521,19 @@ void frmQRKWAdrs::cmdSetup(int cmdOPT) {
 
 void frmQRKWAdrs::cmdButton_Click(int Index) {
     const std::string caption = cmdButton[Index].Caption();
-    if (caption == "Update") {
-        cmdSetup(2);
-    } else if (caption == "Notes") {
+    if (runDatedCommand(caption, chain_, commands_)) return;
+    if (caption == "Notes") {
         if (!readCurrent()) return;
         int head = AddrBuf.FirstComment, kind = 2, id = chain_.current();
         kv::frmQRKWNote->ViewCOMMENTS(head, kind, id);
-    } else if (caption == "Return") {
-        kv::frmQRKWAdrs.Unload();
-    } else if (caption == "Change") {
-        cmdSetup(3);
-    } else if (caption == "Add") {
-        ClearSCRN();
-        cmdSetup(3);
-    } else if (caption == "Delete") {
-        DeleteADRRec();
-        if (chain_.count() > 0) {
-            ShowADRInfo();
-            cmdSetup(1);
-        } else {
-            ClearSCRN();
-            cmdSetup(3);
-        }
-    } else if (caption == "Cancel") {
-        if (chain_.index() == 0) {
-            kv::frmQRKWAdrs.Unload();
-        } else {
-            ShowADRInfo();
-            cmdSetup(1);
-        }
-    } else if (caption == "Save") {
-        SaveADRInfo();
-        if (RetCode != -1) return; // nothing stored: the entry stays open
-        ShowADRInfo();
-        cmdSetup(1);
     } else if (caption == "Restore") {
         restore();
     }
 }
 
 void frmQRKWAdrs::cmdNAV_Click(int Index) {
-    const int n = chain_.index(), count = chain_.count();
-    switch (Index) {
-    case 0:
-        chain_.setIndex(count);
-        break;
-    case 1:
-        if (n < count) chain_.setIndex(n + 1);
-        break;
-    case 2:
-        if (n > 1) chain_.setIndex(n - 1);
-        break;
-    default:
-        chain_.setIndex(1);
-        break;
-    }
-    ShowADRInfo();
-    cmdSetup(1);
+    chain_.go(Index);
+    commands_.show();
 }
 
 void frmQRKWAdrs::restore() {
@@ -597,13 +563,7 @@ void frmQRKWAdrs::ARValue_GotFocus(int Index) {
 
 void frmQRKWAdrs::ARValue_KeyDown(int Index, int& KeyCode, int Shift) {
     if (Index != focusField_ || editKind_ == EditFreeText) return;
-    TextBox& t = ARValue[Index];
-    int caret = t.SelStart(), sel = t.SelLength();
-    std::string text = t.Text();
-    MaskKey(KeyCode, Shift, editKind_, caret, sel, text);
-    t.setText(text);
-    t.setSelStart(caret);
-    t.setSelLength(sel);
+    maskedKeyDown(ARValue[Index], KeyCode, Shift, editKind_);
 }
 
 void frmQRKWAdrs::ARValue_KeyPress(int Index, int& KeyAscii) {

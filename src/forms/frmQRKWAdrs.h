@@ -74,6 +74,7 @@ class frmQRKWAdrs : public Form {
     static std::string fieldText(const std::string& value);
 
     DatedChain chain_;
+    DatedCommands commands_;
     int layout_ = 0, ownerKind_ = 0, ownerId_ = 0, mode_ = 0;
     bool newEntry_ = false;
     int focusField_ = -1, editKind_ = 0;

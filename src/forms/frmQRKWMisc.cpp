@@ -18,6 +18,7 @@
 #include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWUPDT.h"
+#include "forms/maskedbox.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "store/attachedchains.h"
@@ -196,6 +197,16 @@ frmQRKWMisc::frmQRKWMisc() : Form("frmQRKWMisc"), chain_(miscAccess(7)) {
     lblOf.setAlignment(vbCenter);
     lblOf.Move(1275, 75, 270, 255);
 
+    commands_.setup = [this](int m) { MiscSetup(m); };
+    commands_.show = [this] {
+        newEntry_ = false;
+        ShowMiscRec();
+    };
+    commands_.blank = [this] { ClearMiscSCRN(); };
+    commands_.save = [this] { SaveMiscRec(); };
+    commands_.remove = [this] { DeleteMiscRec(); };
+    commands_.close = [] { kv::frmQRKWMisc.Unload(); };
+
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };
     onUnload = [this](int& c) { Form_Unload(c); };
@@ -294,9 +305,8 @@ std::string& frmQRKWMisc::detail() {
 }
 
 void frmQRKWMisc::showNumbers() {
-    const int n = chain_.count(), i = chain_.index();
-    NAValue[0].setText(n == 0 ? "" : numText(n - i + 1));
-    NAValue[1].setText(n == 0 ? "" : numText(n));
+    NAValue[0].setText(chain_.shownNumber());
+    NAValue[1].setText(chain_.countText());
 }
 
 void frmQRKWMisc::ShowMiscRec() {
@@ -525,9 +535,8 @@ void frmQRKWMisc::MiscSetup(int mode) {
 
 void frmQRKWMisc::cmdButton_Click(int Index) {
     const std::string caption = cmdButton[Index].Caption();
-    if (caption == "Update") {
-        MiscSetup(2);
-    } else if (caption == "Address") {
+    if (runDatedCommand(caption, chain_, commands_)) return;
+    if (caption == "Address") {
         if (!readCurrent()) return;
         int head = MiscItemBuf.FirstAddress, kind = 10, id = chain_.current();
         kv::frmQRKWAdrs->ViewADDRESS(head, kind, id);
@@ -535,53 +544,13 @@ void frmQRKWMisc::cmdButton_Click(int Index) {
         if (!readCurrent()) return;
         int head = MiscItemBuf.FirstComment, kind = kind_, id = chain_.current();
         kv::frmQRKWNote->ViewCOMMENTS(head, kind, id);
-    } else if (caption == "Return") {
-        kv::frmQRKWMisc.Unload();
-    } else if (caption == "Change") {
-        MiscSetup(3);
-    } else if (caption == "Add") {
-        ClearMiscSCRN();
-        MiscSetup(3);
-    } else if (caption == "Delete") {
-        DeleteMiscRec();
-        if (chain_.count() > 0) {
-            ShowMiscRec();
-        } else {
-            ClearMiscSCRN();
-            MiscSetup(3);
-        }
-    } else if (caption == "Cancel") {
-        if (chain_.index() > 0) {
-            newEntry_ = false;
-            ShowMiscRec();
-        } else {
-            kv::frmQRKWMisc.Unload();
-        }
-    } else if (caption == "Save") {
-        SaveMiscRec();
-        if (RetCode != -1) return; // nothing stored: the entry stays open
-        ShowMiscRec();
     } else if (caption == "Restore") {
         restore();
     }
 }
 
 void frmQRKWMisc::cmdNAV_Click(int Index) {
-    const int n = chain_.index(), count = chain_.count();
-    switch (Index) {
-    case 0:
-        chain_.setIndex(count);
-        break;
-    case 1:
-        if (n < count) chain_.setIndex(n + 1);
-        break;
-    case 2:
-        if (n > 1) chain_.setIndex(n - 1);
-        break;
-    default:
-        chain_.setIndex(1);
-        break;
-    }
+    chain_.go(Index);
     ShowMiscRec();
 }
 
@@ -610,13 +579,7 @@ void frmQRKWMisc::DTValue_GotFocus(int Index) {
 }
 
 void frmQRKWMisc::DTValue_KeyDown(int Index, int& KeyCode, int Shift) {
-    TextBox& t = DTValue[Index];
-    int caret = t.SelStart(), sel = t.SelLength();
-    std::string text = t.Text();
-    MaskKey(KeyCode, Shift, EditDate, caret, sel, text);
-    t.setText(text);
-    t.setSelStart(caret);
-    t.setSelLength(sel);
+    maskedKeyDown(DTValue[Index], KeyCode, Shift, EditDate);
 }
 
 void frmQRKWMisc::DTValue_KeyPress(int Index, int& KeyAscii) {

@@ -76,6 +76,7 @@ class frmQRKWMisc : public Form {
     TextBox& focusBox();
 
     DatedChain chain_;
+    DatedCommands commands_;
     int kind_ = 0, person_ = 0, mode_ = 0;
     bool newEntry_ = false;
     int focusField_ = 1; // above 0 a detail field, 0 or below the negated date index

@@ -23,6 +23,7 @@
 #include "forms/frmQRKWChld.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWUPDT.h"
+#include "forms/maskedbox.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "store/attachedchains.h"
@@ -891,13 +892,7 @@ void frmQRKWSpse::FRValue_GotFocus(int Index) {
 
 void frmQRKWSpse::FRValue_KeyDown(int Index, int& KeyCode, int Shift) {
     if (Index != focusField_ || editKind_ == EditFreeText) return;
-    TextBox& t = FRValue[Index];
-    int caret = t.SelStart(), sel = t.SelLength();
-    std::string text = t.Text();
-    MaskKey(KeyCode, Shift, editKind_, caret, sel, text);
-    t.setText(text);
-    t.setSelStart(caret);
-    t.setSelLength(sel);
+    maskedKeyDown(FRValue[Index], KeyCode, Shift, editKind_);
 }
 
 void frmQRKWSpse::FRValue_KeyPress(int Index, int& KeyAscii) {

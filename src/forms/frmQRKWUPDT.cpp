@@ -8,6 +8,8 @@
 // one-character box through the masked editor replaces what the box held.
 #include "forms/frmQRKWUPDT.h"
 
+#include "forms/maskedbox.h"
+
 #include "base/dates.h"
 #include "base/formbits.h"
 #include "base/mainstate.h"
@@ -598,18 +600,8 @@ void frmQRKWUPDT::NRValue_GotFocus(int Index) {
 
 void frmQRKWUPDT::NRValue_KeyDown(int Index, int& KeyCode, int Shift) {
     if (editKind_ < EditNumber || editKind_ > EditCapitals) return;
-    TextBox& t = NRValue[Index];
-    int caret = t.SelStart(), sel = t.SelLength();
-    std::string text = t.Text();
-    MaskKey(KeyCode, Shift, editKind_, caret, sel, text);
     // A one-character mark box keeps one character: what is typed replaces the mark.
-    if (t.MaxLength() > 0 && static_cast<int>(text.size()) > t.MaxLength()) {
-        text.resize(static_cast<size_t>(t.MaxLength()));
-        caret = std::min(caret, t.MaxLength());
-    }
-    t.setText(text);
-    t.setSelStart(caret);
-    t.setSelLength(sel);
+    maskedKeyDown(NRValue[Index], KeyCode, Shift, editKind_);
 }
 
 void frmQRKWUPDT::NRValue_KeyPress(int Index, int& KeyAscii) {
