@@ -5,12 +5,15 @@
 #include "rawfix.h"
 
 #include "base/state.h"
+#include "forms/frmQRKWSpse.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/familyfile.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kvtest;
 
@@ -224,4 +227,94 @@ TEST(MiscForm, DeletingARecordFreesItsAddressesAndCommentsOrKeepsWhatIsLeft) {
     hl::click(f.cmdButton[1]); // Cancel closes
     EXPECT_FALSE(frmQRKWMisc.Loaded());
     EXPECT_TRUE(form().Enabled());
+}
+
+TEST(CompanionForms, EveryChainTheyWalkStopsAtALoopAndSaysSo) {
+    struct Case {
+        const char* name;
+        // Makes a chain of two records of the person that leads back to its first one.
+        std::function<void(int person)> make;
+        std::function<void(int person)> open;
+        int listed; // records the form lists (-1: the form stays closed)
+    };
+    auto loopOf = [](int kind, int ownerKind, int person) {
+        int r[2];
+        for (int& x : r) {
+            MiscRecId.Kind = chr(kind);
+            MiscRecId.Id = 0;
+            GetMiscRec(0);
+            x = MiscRecId.Id;
+        }
+        for (int i = 0; i < 2; ++i) {
+            GetMiscRec(r[i]);
+            if (kind == KindComment) {
+                CommentBuf.OwnerKind = chr(ownerKind);
+                CommentBuf.Owner = person;
+                CommentBuf.Next = r[1 - i];
+                CommentBuf.Text = padTo("loop", 38);
+            } else {
+                MiscItemBuf.OwnerKind = chr(ownerKind);
+                MiscItemBuf.Owner = person;
+                MiscItemBuf.Next = r[1 - i];
+                MiscItemBuf.FromYear = 1900 - i;
+            }
+            PutMiscRec();
+        }
+        return r[0];
+    };
+    const std::vector<Case> cases = {
+        {"comments",
+         [&](int p) {
+             const int head = loopOf(KindComment, 1, p);
+             GetNameRec(p);
+             PersonBuf.FirstComment = head;
+             PutNameRec();
+         },
+         [](int p) {
+             showId(std::to_string(p));
+             hl::click(button(5));
+             hl::click(button(2));
+         },
+         -1},
+        {"education",
+         [&](int p) {
+             const int head = loopOf(KindEducation, 1, p);
+             GetNameRec(p);
+             PersonBuf.FirstEducation = head;
+             PutNameRec();
+         },
+         [](int p) { openMisc(p, 7); }, 2},
+        {"families",
+         [](int p) {
+             const int later = addFamily(p, Mary, 1900, 101), earlier = addFamily(p, Ed, 1890, 101);
+             GetMiscRec(RecNoFromLong(earlier));
+             FamilyBuf.Partner1Next = RecNoFromLong(later);
+             PutMiscRec();
+         },
+         [](int p) {
+             showId(std::to_string(p));
+             hl::click(button(4));
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateSession s;
+        OpenFamilyFile("WRITE");
+        c.make(John);
+        CloseFamilyFile();
+        s.open();
+        s.reply("\r");
+        c.open(John);
+        EXPECT_EQ(s.takeShown(), std::vector<std::string>{"XXXXM095"});
+        if (c.listed < 0) {
+            EXPECT_FALSE(frmQRKWNote.Loaded()) << "nothing half read is shown";
+            EXPECT_TRUE(form().Enabled());
+        } else if (frmQRKWMisc.Loaded()) {
+            EXPECT_EQ(misc().list().count(), c.listed);
+        } else {
+            ASSERT_TRUE(frmQRKWSpse.Loaded());
+            EXPECT_EQ(frmQRKWSpse->familyCount(), c.listed);
+        }
+    }
 }
