@@ -13,6 +13,7 @@
 #include "output/outstate.h"
 #include "output/rptoptions.h"
 #include "relations/workbuild.h"
+#include "reports/filetable.h"
 #include "reports/listprog.h"
 #include "reports/relr.h"
 #include "store/familyfile.h"
@@ -29,6 +30,9 @@ void registerPrograms() {
     });
     registerProgramEntry("LIST", [](const std::string& request, const std::string&) {
         RunListProgram(request);
+    });
+    registerProgramEntry("FILE", [](const std::string& request, const std::string& text) {
+        RunFileTable(request, text);
     });
     registerProgramEntry(
         "GDCM", [](const std::string& request, const std::string&) { RunGedcomProgram(request); });

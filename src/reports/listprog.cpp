@@ -8,6 +8,7 @@
 #include "output/optvalues.h"
 #include "output/reportout.h"
 #include "platform/text.h"
+#include "reports/famsummary.h"
 #include "reports/reportblocks.h"
 #include "store/indexfile.h"
 #include "store/selectfile.h"
@@ -47,6 +48,10 @@ void RunListProgram(const std::string& request) {
         }
         frmQRKWRPgm->RPSetup_Click();
         frmQRKWRPgm.Show();
+        return;
+    }
+    if (code == "FSUM") {
+        PrintFamilySummary();
         return;
     }
     if (code == "INDX") {

@@ -1,0 +1,79 @@
+// The family file summary and the file table report of the fixture family, printed to a
+// text file and compared with expected pages; the summary's counts with free records in
+// ADDRESS and MISCINFO.
+#include "relrfix.h"
+
+#include "base/state.h"
+#include "output/outstate.h"
+#include "platform/text.h"
+#include "reports/famsummary.h"
+#include "reports/filetable.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/famrecords.h"
+#include "store/recaccess.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kvtest {
+namespace {
+
+using namespace kv;
+
+void expectFile(const std::string& actual, const std::string& name) {
+    const std::string expected = fixtureText(name);
+    if (expected.empty()) {
+        std::ofstream("/tmp/kv-reports-" + name, std::ios::binary) << actual;
+        ADD_FAILURE() << "no expected file " << name;
+        return;
+    }
+    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
+}
+
+// Two addresses and two comments of Gus, of which one each is freed again.
+void addFreeRecords() {
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+    GetNameRec(Gus);
+    int kept = 0;
+    for (int i = 0; i < 2; ++i) {
+        GetAddressRec(0);
+        AddrBuf.OwnerKind = std::string(1, '\1');
+        AddrBuf.Owner = Gus;
+        AddrBuf.FromYear = 1960 + i;
+        PutAddressRec();
+        if (i == 0) kept = AddrBuf.Id;
+        if (i == 1) FreeAddressRec(AddrBuf.Id);
+    }
+    for (int i = 0; i < 2; ++i) {
+        MiscRecId.Kind = std::string(1, static_cast<char>(KindComment));
+        GetMiscRec(0);
+        CommentBuf.OwnerKind = std::string(1, '\2');
+        CommentBuf.Owner = kept;
+        PutMiscRec();
+        if (i == 1) FreeMiscRec(MiscRecId.Id);
+    }
+    GetNameRec(Gus);
+    PersonBuf.FirstAddress = kept;
+    PutNameRec();
+    CloseFamilyFile();
+}
+
+TEST(FamilySummary, CountsEveryRecordAndTheFreeChains) {
+    ReportSession s;
+    addFreeRecords();
+    ReportCode = "FSUM";
+    PrintFamilySummary();
+    expectFile(s.out(), "fsum.txt");
+}
+
+TEST(FileTable, PrintsTheDefinitionFileSharedSlotsAndEverySetup) {
+    ReportSession s;
+    PrintFileTable();
+    expectFile(s.out(), "filetable.txt");
+}
+
+} // namespace
+} // namespace kvtest
