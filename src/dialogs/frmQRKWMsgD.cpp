@@ -157,10 +157,10 @@ frmQRKWMsgD::frmQRKWMsgD() : Form("frmQRKWMsgD") {
     const int gcFirst[] = {0, 1, 3, 4, 5, 6};
     for (int i = 0; i < 6; ++i) {
         GCHLbl[i].setCaption(gcLabels[i]);
-        place(GCHLbl[i], GEDCOMHeader, 120, 270 + 315 * gcFirst[i], 1050, 255);
+        place(GCHLbl[i], GEDCOMHeader, 120, 270 + 315 * gcFirst[i], 1250, 255);
     }
     for (int i = 0; i < GCFields; ++i) {
-        place(GCHText[i], GEDCOMHeader, 1200, 240 + 315 * i, 4650, 285);
+        place(GCHText[i], GEDCOMHeader, 1400, 240 + 315 * i, 4450, 285);
         GCHText[i].setFontName("MS LineDraw");
     }
     cmdOK[0].setCaption("OK");

@@ -351,15 +351,18 @@ void ExportGedcom() {
         LoadRptDef("GDEX");
         if (RetCode == 0) throw 0;
         GedcomOptions = ReadGedcomOptions();
-        if (SelCount == 0) {
+        const int highest = NameHeader.Highest;
+        // The full file is every person, also those entered since the set was made.
+        const bool fullFile = SelKind == 0 && highest > 0;
+        if (SelCount == 0 && !fullFile) {
             ShowMsg("No records have been selected...");
             throw 0;
         }
-        const int highest = NameHeader.Highest;
         Numbers.assign(static_cast<size_t>(std::max(highest, 0)) + 1, 0);
         int highestSelected = 0;
-        for (int id = 1; id <= highest && id < static_cast<int>(SelFlags.size()); ++id)
-            if (SelFlags[static_cast<size_t>(id)] != 0) {
+        for (int id = 1; id <= highest; ++id)
+            if (fullFile || (id < static_cast<int>(SelFlags.size()) &&
+                             SelFlags[static_cast<size_t>(id)] != 0)) {
                 Numbers[static_cast<size_t>(id)] = -1;
                 highestSelected = id;
             }

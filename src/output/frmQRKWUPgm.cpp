@@ -110,19 +110,20 @@ const char* const CompareLabels[] = {"",
 const char* const GroupLabels[] = {
     "Group #1:", "Group #2:", "Minimum Matched Group Size:", "Matches:", "Groups:"};
 
-constexpr int RowH = 285, RowStep = 300, BoxW = 650;
+constexpr int RowH = 285, BoxW = 650, FrameWidth = 5580;
 
 // A counter: its label and its right-aligned box in a frame, at a row of a column.
-void placeCounter(Label& label, Label& box, Frame& frame, const char* text, int x, int y,
+void placeCounter(Label& label, TextBox& box, Frame& frame, const char* text, int x, int y,
                   int labelW, int labelH = 255) {
     label.setContainer(&frame);
     label.setCaption(text);
     label.setWordWrap(true);
     label.Move(x, y + 30, labelW, labelH);
     box.setContainer(&frame);
-    box.setBorderStyle(1);
+    box.setLocked(true);
+    box.setTabStop(false);
     box.setAlignment(vbRightJustify);
-    box.Move(x + labelW + 60, y, BoxW, RowH);
+    box.Move(x + labelW + 45, y, BoxW, RowH);
 }
 
 } // namespace
@@ -159,7 +160,7 @@ frmQRKWUPgm::frmQRKWUPgm() : Form("frmQRKWUPgm") {
     cmdRFBrowse.setEnabled(false);
     cmdRFView.setCaption("View");
     cmdRFView.Move(4980, 1150, 840, 360);
-    grdOPTIONS.Move(StatsLeft, StatsTop, 5580, 2430);
+    grdOPTIONS.Move(StatsLeft, StatsTop, FrameWidth, 2430);
     grdOPTIONS.setFontName("MS LineDraw");
     grdOPTIONS.setCols(3);
     grdOPTIONS.setEnabled(false);
@@ -218,53 +219,56 @@ frmQRKWUPgm::frmQRKWUPgm() : Form("frmQRKWUPgm") {
 }
 
 void frmQRKWUPgm::layoutCounters() {
-    const int frameW = 5580, frameH = 2700;
+    // The mail-merge frame fits the form's own height; the others have the taller form.
     for (Frame* f : {&GCStats, &MMStats, &PVStats, &DVStats, &DDStats}) {
         f->setCaption("Counters");
-        f->Move(StatsLeft, StatsTop, frameW, frameH);
+        f->Move(StatsLeft, StatsTop, FrameWidth, f == &MMStats ? 2700 : 2900);
         f->setVisible(false);
     }
     DDStats.setCaption("Duplicate Data Summary");
 
     // Two columns: counters 1 to 7 on the left (the places label on two lines), 8 to 13 on
     // the right.
+    constexpr int Step = 330, Left = 90, Right = 2900;
     for (int i = 1; i <= 13; ++i) {
-        const bool leftCol = i <= 7;
-        const int row = leftCol ? (i <= 2 ? i - 1 : i) : i - 8;
-        const int y = 270 + row * RowStep;
-        if (leftCol)
-            placeCounter(GCLbl[i], GCValue[i], GCStats, GedcomLabels[i], 120, y, 1400,
-                         i == 2 ? 540 : 255);
-        else
-            placeCounter(GCLbl[i], GCValue[i], GCStats, GedcomLabels[i], 2280, y, 1350);
+        if (i <= 7) {
+            const int y = 300 + (i - 1) * Step + (i > 2 ? 150 : 0);
+            placeCounter(GCLbl[i], GCValue[i], GCStats, GedcomLabels[i], Left, y, 2000,
+                         i == 2 ? 420 : 240);
+        } else {
+            placeCounter(GCLbl[i], GCValue[i], GCStats, GedcomLabels[i], Right,
+                         300 + (i - 8) * Step, 1900);
+        }
     }
     for (int i = 0; i <= 6; ++i)
-        placeCounter(MMLbl[i], MMValue[i], MMStats, MailLabels[i], 120, 270 + i * RowStep, 3300);
+        placeCounter(MMLbl[i], MMValue[i], MMStats, MailLabels[i], Left, 300 + i * Step, 3900);
+    // Two columns of six; the long validation labels take two lines.
     for (int i = 1; i <= 12; ++i) {
         const bool leftCol = i <= 6;
-        const int y = 270 + (leftCol ? i - 1 : i - 7) * RowStep;
-        placeCounter(PVLbl[i], PVValue[i], PVStats, PointerLabels[i], leftCol ? 120 : 2880, y,
-                     1950, 255);
-        placeCounter(DVLbl[i], DVValue[i], DVStats, DataLabels[i], leftCol ? 120 : 2880, y,
-                     1950, 255);
+        const int y = 300 + (leftCol ? i - 1 : i - 7) * 430;
+        const int x = leftCol ? Left : Right, w = leftCol ? 2000 : 1900;
+        placeCounter(PVLbl[i], PVValue[i], PVStats, PointerLabels[i], x, y, w, 420);
+        placeCounter(DVLbl[i], DVValue[i], DVStats, DataLabels[i], x, y, w, 420);
     }
     lblCompare.setContainer(&DDStats);
     lblCompare.setCaption("Compare Fields");
-    lblCompare.Move(120, 240, 2000, 255);
+    lblCompare.Move(Left, 270, 3000, 255);
     for (int i = 1; i <= 8; ++i) {
         DDCheck[i].setContainer(&DDStats);
         DDCheck[i].setCaption(CompareLabels[i]);
-        DDCheck[i].Move(120 + (i - 1) / 4 * 1400, 510 + (i - 1) % 4 * RowStep, 1400, 255);
+        DDCheck[i].Move(Left + (i - 1) / 4 * 1760, 540 + (i - 1) % 4 * 300, 1700, 255);
         DDCheck[i].setEnabled(false);
     }
     lblGroupSize.setContainer(&DDStats);
     lblGroupSize.setCaption("Comparison Group Size");
-    lblGroupSize.Move(3000, 240, 2000, 255);
+    lblGroupSize.Move(3700, 270, 1850, 255);
     for (int i = 10; i <= 14; ++i) {
-        const int y = i <= 11 ? 510 + (i - 10) * RowStep : 1710 + (i - 12) * RowStep;
-        const int x = i <= 11 ? 3000 : 120;
-        placeCounter(DDLbl[i], DDValue[i], DDStats, GroupLabels[i - 10], x, y,
-                     i <= 11 ? 1300 : 2400);
+        if (i <= 11)
+            placeCounter(DDLbl[i], DDValue[i], DDStats, GroupLabels[i - 10], 3700,
+                         540 + (i - 10) * Step, 900);
+        else
+            placeCounter(DDLbl[i], DDValue[i], DDStats, GroupLabels[i - 10], Left,
+                         1860 + (i - 12) * Step, 2700);
     }
 }
 
@@ -486,7 +490,7 @@ void frmQRKWUPgm::hideCounters() {
     available_ = -1;
 }
 
-Label* frmQRKWUPgm::counterBox(const std::string& group, int X) {
+TextBox* frmQRKWUPgm::counterBox(const std::string& group, int X) {
     if (group == "GEDCOM" && GCValue.has(X)) return &GCValue[X];
     if (group == "MAILMERG" && MMValue.has(X)) return &MMValue[X];
     if (group == "PTRVLDT" && PVValue.has(X)) return &PVValue[X];
@@ -496,8 +500,8 @@ Label* frmQRKWUPgm::counterBox(const std::string& group, int X) {
 }
 
 void frmQRKWUPgm::clearGroup(const std::string& group) {
-    auto clear = [](ControlArray<Label>& boxes) {
-        boxes.forEach([](Label& l) { l.setCaption(""); });
+    auto clear = [](ControlArray<TextBox>& boxes) {
+        boxes.forEach([](TextBox& t) { t.setText(""); });
     };
     if (group == "GEDCOM") clear(GCValue);
     if (group == "MAILMERG") clear(MMValue);
@@ -534,8 +538,8 @@ void frmQRKWUPgm::ShowStats(const std::string& sTYPE, int X, const std::string& 
         DDCheck[X].setValue(vbChecked);
         return;
     }
-    if (Label* box = counterBox(sTYPE, X)) {
-        box->setCaption(Y);
+    if (TextBox* box = counterBox(sTYPE, X)) {
+        box->setText(Y);
         box->Refresh();
     }
 }

@@ -48,25 +48,25 @@ class frmQRKWUPgm : public Form {
     ControlArray<CommandButton> CMDButton{*this, "CMDButton", 6};
     CommandButton cmdCANCEL{*this, "cmdCANCEL"};
 
-    // The counter frames and their boxes (labels drawn with a border, text right-aligned).
+    // The counter frames and their boxes (locked text boxes, text right-aligned).
     Frame GCStats{*this, "GCStats"};
     ControlArray<Label> GCLbl{*this, "GCLbl", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
-    ControlArray<Label> GCValue{*this, "GCValue", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
+    ControlArray<TextBox> GCValue{*this, "GCValue", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
     Frame MMStats{*this, "MMStats"};
     ControlArray<Label> MMLbl{*this, "MMLbl", 7};
-    ControlArray<Label> MMValue{*this, "MMValue", 7};
+    ControlArray<TextBox> MMValue{*this, "MMValue", 7};
     Frame PVStats{*this, "PVStats"};
     ControlArray<Label> PVLbl{*this, "PVLbl", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
-    ControlArray<Label> PVValue{*this, "PVValue", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    ControlArray<TextBox> PVValue{*this, "PVValue", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
     Frame DVStats{*this, "DVStats"};
     ControlArray<Label> DVLbl{*this, "DVLbl", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
-    ControlArray<Label> DVValue{*this, "DVValue", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    ControlArray<TextBox> DVValue{*this, "DVValue", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
     Frame DDStats{*this, "DDStats"};
     Label lblCompare{*this, "lblCompare"};
     ControlArray<CheckBox> DDCheck{*this, "DDCheck", {1, 2, 3, 4, 5, 6, 7, 8}};
     Label lblGroupSize{*this, "lblGroupSize"};
     ControlArray<Label> DDLbl{*this, "DDLbl", {10, 11, 12, 13, 14}};
-    ControlArray<Label> DDValue{*this, "DDValue", {10, 11, 12, 13, 14}};
+    ControlArray<TextBox> DDValue{*this, "DDValue", {10, 11, 12, 13, 14}};
 
     bool editing() const { return options_.editing(); }
     // While a counter frame is on view.
@@ -87,7 +87,7 @@ class frmQRKWUPgm : public Form {
     void hideCounters();
     void clearGroup(const std::string& group);
     // The counter box of a group's number, or nullptr.
-    Label* counterBox(const std::string& group, int X);
+    TextBox* counterBox(const std::string& group, int X);
     void saveFlagged();
     void endEditing() { options_.end(); }
     void closeForm();

@@ -57,23 +57,6 @@ int addPerson(const NewPerson& p) {
     return PersonBuf.Id;
 }
 
-int addFamily(int partner1, int partner2, int year, int md) {
-    MiscRecId.Kind = chr(KindFamily);
-    GetMiscRec(0);
-    EXPECT_EQ(RetCode, -1);
-    FamilyBuf.OwnerKind = chr(1);
-    FamilyBuf.Partner1 = partner1;
-    FamilyBuf.Partner2 = partner2;
-    FamilyBuf.MarrYear = year;
-    FamilyBuf.MarrMD = md;
-    PutMiscRec();
-    EXPECT_EQ(RetCode, -1);
-    int f = MiscRecId.Id;
-    if (partner1 > 0) ChainMarriage("ADD", partner1, f);
-    if (partner2 > 0) ChainMarriage("ADD", partner2, f);
-    return RecNoToLong(f);
-}
-
 std::vector<int> childChain(int parent) {
     std::vector<int> out;
     GetNameRec(parent);

@@ -3,6 +3,7 @@
 // made through INIT and filled through the store's own Put procedures and record chains.
 #pragma once
 
+#include "support/familyfix.h"
 #include "support/shipped.h"
 
 #include <string>
@@ -28,8 +29,6 @@ class EntrySession : public Session {
 
 // Appends a person, writes it and links it into its parents' child chains; returns its id.
 int addPerson(const NewPerson& p);
-// Allocates a family of two partners married on the date and links it into both chains.
-int addFamily(int partner1, int partner2, int year, int md);
 
 // Chains read through the record access, in link order.
 std::vector<int> childChain(int parent);

@@ -17,9 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 using namespace kv;
 using kvtest::ExportSession;
@@ -64,29 +61,17 @@ TEST(GedcomExport, TheLdsv55FileOfTheFamilyIsTheExpectedOne) {
     forms::frmQRKWUPgm& f = *frmQRKWUPgm.get();
     EXPECT_FALSE(f.GCStats.Visible());
     EXPECT_TRUE(f.CMDButton[3].Enabled());
-    EXPECT_EQ(f.GCValue[1].Caption(), " 7");
-    EXPECT_EQ(f.GCValue[3].Caption(), " 2");
-    EXPECT_EQ(f.GCValue[13].Caption(), " 116"); // the lines of the file
+    EXPECT_EQ(f.GCValue[1].Text(), " 7");
+    EXPECT_EQ(f.GCValue[3].Text(), " 2");
+    EXPECT_EQ(f.GCValue[13].Text(), " 116"); // the lines of the file
 }
 
 TEST(GedcomExport, AnIndependentReaderReadsTheLdsv55File) {
-    if (std::system("perl -MGedcom -e 1 >/dev/null 2>&1") != 0)
+    if (!kvtest::peerInstalled())
         GTEST_SKIP() << "the Perl module Gedcom (Debian libgedcom-perl) is not installed";
     ExportSession s;
     s.exportAs(1);
-    const std::string cmd = "perl '" + kvtest::sourceDir() +
-                            "/tests/exchange/fixtures/gedcom-peer.pl' '" + s.start() +
-                            "/FAMILY.GED' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    std::vector<std::string> read;
-    char buf[512];
-    while (fgets(buf, sizeof buf, pipe.get())) {
-        std::string l = buf;
-        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
-            l.pop_back();
-        read.push_back(l);
-    }
+    const std::vector<std::string> read = kvtest::peerRead(s.start() + "/FAMILY.GED");
     // The grammar check has nothing to say (no WARN line): user tags (with "_") are all it
     // lets through. The reader puts a blank before the surname.
     const std::vector<std::string> expected = {
@@ -152,6 +137,31 @@ TEST(GedcomExport, EachDialectWritesItsOwnForms) {
     }
 }
 
+TEST(GedcomExport, AddressesShortAndLong) {
+    const struct {
+        bool longAddresses;
+        int column;
+        std::vector<std::string> lines; // the address, from its first line on
+    } cases[] = {
+        {false,
+         4,
+         {"1AD ", "2FR 19800101", "2A1 12 Elm Street", "2CY Salem", "2PR MA", "2PC 01970",
+          "2PH 978-555-1234"}},
+        {true,
+         1,
+         {"1 _ADR ", "2 DATE from 1 JAN 1980", "2 ADR1 12 Elm Street", "2 CITY Salem",
+          "2 STAE Ontario", "2 POST 01970", "2 CTRY USA", "2 PHON +1 978 5551234"}},
+    };
+    for (const auto& c : cases) {
+        ExportSession s(c.longAddresses);
+        s.exportAs(c.column);
+        const std::vector<std::string> lines = s.lines("FAMILY.GED");
+        std::vector<std::string> got = after(lines, c.lines.front(), c.lines.size() - 1);
+        got.insert(got.begin(), c.lines.front());
+        EXPECT_EQ(got, c.lines) << "column " << c.column;
+    }
+}
+
 TEST(GedcomExport, MixedCaseTurnsTextsInCapitals) {
     ExportSession s;
     s.exportAs(1, "1", true);
@@ -182,6 +192,55 @@ TEST(GedcomExport, AFailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(s.readFile("FAMILY.GED"), "earlier");
     EXPECT_TRUE(s.wasShown("GDCMM055"));
     EXPECT_FALSE(s.wasShown("GDCMM011"));
+}
+
+TEST(GedcomExport, TheLinkPassesNumberEachFamilyOnceAndSkipPersonsNotExported) {
+    // Mary marries Gus too: that family is met first through Mary, the wife, and later
+    // through Gus.
+    ExportSession s;
+    kvtest::addMarriage(kvtest::Gus, kvtest::Mary, 2000);
+    s.exportAs(1);
+    std::vector<std::string> lines = s.lines("FAMILY.GED");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("0 @F", 0) == 0; }),
+              3);
+    EXPECT_EQ(
+        after(lines, "1 RIN 2", 7),
+        (std::vector<std::string>{"1 NAME Mary/M\xFCller/", "1 SEX F", "1 BIRT ", "2 DATE 1952",
+                                  "2 PLAC Bremen", "1 FAMS @F1@", "1 FAMS @F2@"}));
+    EXPECT_EQ(after(lines, "0 @F2@ FAM ", 2),
+              (std::vector<std::string>{"1 HUSB @I7@", "1 WIFE @I2@"}));
+    EXPECT_EQ(after(lines, "2 DATE 1945", 2),
+              (std::vector<std::string>{"1 FAMC @F3@", "1 FAMS @F2@"}));
+    EXPECT_EQ(after(lines, "0 @F3@ FAM ", 1), std::vector<std::string>{"1 _NMR "});
+    if (kvtest::peerInstalled()) {
+        const std::vector<std::string> read = kvtest::peerRead(s.start() + "/FAMILY.GED");
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.front(), "COUNT 7 3") << "no complaint of the grammar check comes first";
+    }
+
+    // Without Ann the first child of John and Mary is Bob, now @I3@; Bob's next sibling,
+    // Eve, is not exported, so he has none.
+    ExportSession t;
+    SelFlags[kvtest::Ann] = 0;
+    --SelCount;
+    t.exportAs(5);
+    lines = t.lines("FAMILY.GED");
+    EXPECT_TRUE(hasLine(lines, "1 FCHI @I3@"));
+    EXPECT_EQ(after(lines, "1 NAME Bob/Smith/", 5),
+              (std::vector<std::string>{"1 SEX M", "1 BIRT ", "2 DATE 1977", "1 FATH @I1@",
+                                        "1 MOTH @I2@"}));
+    EXPECT_FALSE(hasLine(lines, "1 NAME Ann/Smith/"));
+}
+
+TEST(GedcomExport, TheFullFileIsEveryPersonAlsoThoseEnteredSinceItWasChosen) {
+    ExportSession s;
+    SelFlags.assign(1, 0); // the full file, chosen while the family file was empty
+    SelCount = 0;
+    SelKind = 0;
+    s.exportAs(1);
+    EXPECT_TRUE(hasLine(s.lines("FAMILY.GED"), "1 _IND 8"));
+    EXPECT_EQ(SelCount, 0);
 }
 
 TEST(GedcomExport, NoSelectionWritesNothing) {

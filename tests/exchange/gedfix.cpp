@@ -20,11 +20,15 @@
 #include "store/recaccess.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
+#include "support/familyfix.h"
 #include "support/shipped.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace kvtest {
@@ -107,8 +111,8 @@ void putPlaces(int& chain, int kind, int owner, const std::string& first,
     EXPECT_EQ(RetCode, -1);
 }
 
-void makeFamily(Session& s) {
-    makeFamilyFile(s);
+void makeFamily(Session& s, bool longAddresses) {
+    makeFamilyFile(s, false, longAddresses);
     OpenFamilyFile("WRITE");
     ASSERT_EQ(RetCode, -1);
     addPerson("John Henry", "Smith", "M", {1950, 305, 930}, 0, 0, 0x10);
@@ -138,13 +142,22 @@ void makeFamily(Session& s) {
     AddrBuf.Owner = John;
     AddrBuf.FromYear = 1980;
     AddrBuf.FromMD = 101;
-    AddrShortBuf.Line1 = padTo("12 Elm Street", 30);
-    AddrShortBuf.City = padTo("Salem", 15);
-    AddrShortBuf.State = padTo("MA", 4);
-    AddrShortBuf.Zip = "01970";
-    AddrShortBuf.AreaCode = 978;
-    AddrShortBuf.Exchange = 555;
-    AddrShortBuf.Number = 1234;
+    if (longAddresses) {
+        AddrLongBuf.Line1 = padTo("12 Elm Street", 30);
+        AddrLongBuf.City = padTo("Salem", 20);
+        AddrLongBuf.State = padTo("Ontario", 12);
+        AddrLongBuf.Postal = padTo("01970", 12);
+        AddrLongBuf.Country = padTo("USA", 16);
+        AddrLongBuf.Phone = padTo("+1 978 5551234", 14);
+    } else {
+        AddrShortBuf.Line1 = padTo("12 Elm Street", 30);
+        AddrShortBuf.City = padTo("Salem", 15);
+        AddrShortBuf.State = padTo("MA", 4);
+        AddrShortBuf.Zip = "01970";
+        AddrShortBuf.AreaCode = 978;
+        AddrShortBuf.Exchange = 555;
+        AddrShortBuf.Number = 1234;
+    }
     PutAddressRec();
     john.FirstAddress = AddrBuf.Id;
 
@@ -203,7 +216,7 @@ void makeFamily(Session& s) {
 
 } // namespace
 
-ExportSession::ExportSession() : Session(true) {
+ExportSession::ExportSession(bool longAddresses) : Session(true) {
     loadShippedDefinitions();
     setReportCodes(readCodeSection("REPORTS"));
     LoadRptDef("INITIAL");
@@ -214,7 +227,7 @@ ExportSession::ExportSession() : Session(true) {
     OwnerLines[1] = "Ann Owner";
     OwnerLines[2] = "1 Main St";
     OwnerLines[3] = "Salem";
-    makeFamily(*this);
+    makeFamily(*this, longAddresses);
     selectAllButEve();
     msgs().log.clear();
 }
@@ -269,6 +282,33 @@ std::vector<std::string> ExportSession::lines(const std::string& name) const {
         pos = end + 2;
     }
     return out;
+}
+
+void addMarriage(int partner1, int partner2, int year) {
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+    addFamily(partner1, partner2, year);
+    CloseFamilyFile();
+}
+
+bool peerInstalled() {
+    return std::system("perl -MGedcom -e 1 >/dev/null 2>&1") == 0;
+}
+
+std::vector<std::string> peerRead(const std::string& nativePath) {
+    std::vector<std::string> read;
+    const std::string cmd = "perl '" + sourceDir() + "/tests/exchange/fixtures/gedcom-peer.pl' '" +
+                            nativePath + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    if (!pipe) return read;
+    char buf[512];
+    while (fgets(buf, sizeof buf, pipe.get())) {
+        std::string l = buf;
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+            l.pop_back();
+        read.push_back(l);
+    }
+    return read;
 }
 
 std::string exchangeFixture(const std::string& name) {

@@ -25,7 +25,8 @@ enum GedPerson : int {
 
 class ExportSession : public Session {
   public:
-    ExportSession();
+    // longAddresses: the family file holds long address records (with country).
+    explicit ExportSession(bool longAddresses = false);
     ~ExportSession();
     // Selects every person but Eve.
     void selectAllButEve();
@@ -39,6 +40,15 @@ class ExportSession : public Session {
     // Lines of a GEDCOM file without their CR LF.
     std::vector<std::string> lines(const std::string& name) const;
 };
+
+// Adds a family record of two partners married 1 June of the year into their chains (the
+// family file opened and closed here).
+void addMarriage(int partner1, int partner2, int year);
+
+// What the independent GEDCOM reader (tests/exchange/fixtures/gedcom-peer.pl) read from a
+// file; empty when the reader is not installed.
+std::vector<std::string> peerRead(const std::string& nativePath);
+bool peerInstalled();
 
 // The text of an expected file under tests/exchange/fixtures.
 std::string exchangeFixture(const std::string& name);

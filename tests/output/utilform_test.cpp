@@ -112,14 +112,14 @@ TEST_F(UtilForm, ShowStatsPutsEachCounterInItsBox) {
     struct Case {
         const char* group;
         int x;
-        Label* box;
+        TextBox* box;
     } cases[] = {{"MAILMERG", 2, &f().MMValue[2]},  {"MAILMERG", 0, &f().MMValue[0]},
                  {"GEDCOM", 2, &f().GCValue[2]},    {"GEDCOM", 13, &f().GCValue[13]},
                  {"PTRVLDT", 12, &f().PVValue[12]}, {"DATVLDT", 1, &f().DVValue[1]},
                  {"DUPVLDT", 14, &f().DDValue[14]}};
     for (const Case& c : cases) {
         f().ShowStats(c.group, c.x, " 42");
-        EXPECT_EQ(c.box->Caption(), " 42") << c.group << " " << c.x;
+        EXPECT_EQ(c.box->Text(), " 42") << c.group << " " << c.x;
     }
     EXPECT_EQ(rtrim(f().GCLbl[2].Caption()), "Places  (Birth, Marriage, Death)");
     f().ShowStats("DUPVLDT", 3, "");
@@ -128,7 +128,7 @@ TEST_F(UtilForm, ShowStatsPutsEachCounterInItsBox) {
     // A validation's counters stay on view with Save after a run that found errors.
     ReportCode = "PVLD";
     f().ShowStats("PTRVLDT", -1, "");
-    EXPECT_EQ(f().PVValue[12].Caption(), "");
+    EXPECT_EQ(f().PVValue[12].Text(), "");
     EXPECT_TRUE(f().PVStats.Visible());
     EXPECT_FALSE(f().grdOPTIONS.Visible());
     EXPECT_TRUE(f().CMDButton[5].Visible());
@@ -160,7 +160,7 @@ TEST_F(UtilForm, ProcessAndPrintCallTheEntryAndTheCountersComeBack) {
 
     headless::click(f().CMDButton[3]); // Counters
     EXPECT_TRUE(f().MMStats.Visible());
-    EXPECT_EQ(f().MMValue[2].Caption(), " 17");
+    EXPECT_EQ(f().MMValue[2].Text(), " 17");
     EXPECT_EQ(f().Height(), 4500) << "the mail-merge counters fit the form";
     headless::pressKey(vbKeyEscape); // Cancel hides the counters first
     EXPECT_FALSE(f().MMStats.Visible());

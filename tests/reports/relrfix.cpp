@@ -61,23 +61,6 @@ int addPerson(const std::string& given, const std::string& sex, int born, int di
 
 } // namespace
 
-int addFamily(int partner1, int partner2, int year) {
-    MiscRecId.Kind = chr(KindFamily);
-    GetMiscRec(0);
-    EXPECT_EQ(RetCode, -1);
-    FamilyBuf.OwnerKind = chr(1);
-    FamilyBuf.Partner1 = partner1;
-    FamilyBuf.Partner2 = partner2;
-    FamilyBuf.MarrYear = year;
-    FamilyBuf.MarrMD = 601;
-    PutMiscRec();
-    EXPECT_EQ(RetCode, -1);
-    const int f = MiscRecId.Id;
-    if (partner1 > 0) ChainMarriage("ADD", partner1, f);
-    if (partner2 > 0) ChainMarriage("ADD", partner2, f);
-    return f;
-}
-
 void makeFixtureFamily(Session& s) {
     s.reply("N"); // no long place names
     s.reply("1"); // short addresses

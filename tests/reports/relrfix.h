@@ -4,6 +4,7 @@
 // through the store's own record and chain procedures.
 #pragma once
 
+#include "support/familyfix.h"
 #include "support/reportfix.h"
 #include "support/session.h"
 #include "support/shipped.h"
@@ -24,10 +25,6 @@ enum Fixture : int {
     Fern,   // F 1912-1990, of Hank and Cleo
     Gus     // M 1940, of Ed and Fern: the base
 };
-
-// Adds a family (married 1 June of the year) into the partners' chains; the family open for
-// writing. Returns the stored record number.
-int addFamily(int partner1, int partner2, int year);
 
 // Makes the family file of the current setup and fills it with the fixture family.
 void makeFixtureFamily(Session& s);

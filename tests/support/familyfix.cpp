@@ -1,0 +1,33 @@
+// Family records for the fixture families of the tests.
+#include "support/familyfix.h"
+
+#include "base/state.h"
+#include "platform/text.h"
+#include "store/chains.h"
+#include "store/fambuffers.h"
+#include "store/recaccess.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+using namespace kv;
+
+int addFamily(int partner1, int partner2, int year, int md) {
+    MiscRecId.Kind = chr(KindFamily);
+    GetMiscRec(0);
+    EXPECT_EQ(RetCode, -1);
+    FamilyBuf.OwnerKind = chr(1);
+    FamilyBuf.Partner1 = partner1;
+    FamilyBuf.Partner2 = partner2;
+    FamilyBuf.MarrYear = year;
+    FamilyBuf.MarrMD = md;
+    PutMiscRec();
+    EXPECT_EQ(RetCode, -1);
+    const int f = MiscRecId.Id;
+    if (partner1 > 0) ChainMarriage("ADD", partner1, f);
+    if (partner2 > 0) ChainMarriage("ADD", partner2, f);
+    return f;
+}
+
+} // namespace kvtest
