@@ -15,6 +15,7 @@
 #include "relations/workbuild.h"
 #include "reports/filetable.h"
 #include "reports/listprog.h"
+#include "reports/regr.h"
 #include "reports/relr.h"
 #include "store/familyfile.h"
 #include "store/locatefile.h"
@@ -33,6 +34,9 @@ void registerPrograms() {
     });
     registerProgramEntry("FILE", [](const std::string& request, const std::string& text) {
         RunFileTable(request, text);
+    });
+    registerProgramEntry("REGR", [](const std::string& request, const std::string& text) {
+        RunRegisterReport(request, text);
     });
     registerProgramEntry(
         "GDCM", [](const std::string& request, const std::string&) { RunGedcomProgram(request); });

@@ -257,6 +257,13 @@ void mnuQRKWMain::wireCommands() {
             RelKind = i / 10;
             callProgramEntry("RELR", "INIT");
         });
+    for (int i : {10, 20, 30})
+        command(mnuQRKWMainR25[i], [i] { // Register > Ancestor, Descendant, Relative
+            ProgramCode = "REGR";
+            ReportCode = "REGR";
+            RelKind = i / 10;
+            callProgramEntry("REGR", "INIT");
+        });
     for (int i : {10, 40})
         command(mnuQRKWMainR40[i], nullptr);
     command(mnuQRKWMainR40[20], [] { // Summary > Relationships

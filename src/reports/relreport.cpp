@@ -69,13 +69,6 @@ struct LineValues {
     bool endEmpty = true;
 };
 
-std::string namedText(const std::string& key) {
-    int index = 0;
-    FindRptText(key, index);
-    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
-    return rtrim(NamedTexts[static_cast<size_t>(index)]);
-}
-
 int colStart(int i) {
     return ReportColumnStarts[static_cast<size_t>(i)];
 }

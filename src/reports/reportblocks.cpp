@@ -6,12 +6,15 @@
 #include "output/labels.h"
 #include "output/pageengine.h"
 #include "output/reportout.h"
+#include "output/rptdefs.h"
 #include "output/rptoptions.h"
 #include "platform/text.h"
 #include "reports/linetext.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 #include "store/texthelp.h"
+
+#include <cstdio>
 
 namespace kv {
 
@@ -279,26 +282,46 @@ void layEventLine(const BlockState& s, const EventLayout& L, const EventTexts& t
 
 } // namespace
 
-std::string marriagePlace() {
-    std::string place;
+void familyPlaces(std::string& marriage, std::string& end) {
+    marriage.clear();
+    end.clear();
     int chain = FamilyBuf.PlaceChain, guard = 0;
     const FamilyREC saved = FamilyBuf;
     while (chain > 0 && guard++ < 20) {
         GetMiscRec(chain);
         if (RetCode != -1) break;
         if (asc(MiscRecId.Kind) == KindLongPlace) {
-            if (asc(LongPlaceBuf.Sort) == 3) {
-                place = rtrim(LongPlaceBuf.Place);
-                break;
-            }
+            const int sort = asc(LongPlaceBuf.Sort);
+            if (sort == 3 && marriage.empty()) marriage = rtrim(LongPlaceBuf.Place);
+            if (sort == 4 && end.empty()) end = rtrim(LongPlaceBuf.Place);
             chain = LongPlaceBuf.Next;
         } else {
-            place = rtrim(PlacePairBuf.Place1);
+            marriage = rtrim(PlacePairBuf.Place1);
+            end = rtrim(PlacePairBuf.Place2);
             break;
         }
     }
     FamilyBuf = saved;
-    return place;
+}
+
+std::string marriagePlace() {
+    std::string marriage, end;
+    familyPlaces(marriage, end);
+    return marriage;
+}
+
+std::string namedText(const std::string& key) {
+    int index = 0;
+    FindRptText(key, index);
+    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
+    return rtrim(NamedTexts[static_cast<size_t>(index)]);
+}
+
+std::string ahnentafelText(double n) {
+    if (n < 9.0e18) return numText(static_cast<long long>(n));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", n);
+    return buf;
 }
 
 void PrintEventSection(BlockState& s, const std::string& request) {

@@ -50,6 +50,14 @@ void PrintCommentLines(BlockState& s);
 // The marriage place of the family in FamilyBuf (which it keeps), trailing blanks removed;
 // empty when it has none.
 std::string marriagePlace();
+// The marriage and end places of the family in FamilyBuf (which it keeps): the two places of
+// a short place record, or the long place records marked as marriage and end place.
+void familyPlaces(std::string& marriage, std::string& end);
+// A named text of the current report (or the global one), trailing blanks removed; empty
+// when missing.
+std::string namedText(const std::string& key);
+// An ahnentafel number written without a leading blank.
+std::string ahnentafelText(double n);
 // "HDR" the section heading; "DATA" the event EventCursor with its comments.
 void PrintEventSection(BlockState& s, const std::string& request);
 

@@ -61,5 +61,37 @@ TEST(ReportRoad, AncestorReportFromTheMenuShowsInTheViewer) {
     EXPECT_NE(page.find("(see page 1 line 16)"), std::string::npos) << page;
 }
 
+TEST(ReportRoad, RegisterOfDescendantsFromTheMenuShowsInTheViewer) {
+    for (const char* v : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"})
+        unsetenv(v);
+    Session s(true);
+    s.reply("N");
+    Main();
+    ASSERT_TRUE(mnuQRKWMain.Loaded());
+    makeFixtureFamily(s);
+    WorkHeader.MaxGL = 0;
+    WorkHeader.MaxLevel = 20;
+    WorkHeader.Options = 1;
+    RWRKBuild(2, Al, 0, 0);
+    ASSERT_EQ(RetCode, -1);
+    mnuQRKWMain->BuildFAMSetup();
+    scriptedMessages().log.clear();
+
+    auto& m = *mnuQRKWMain;
+    ASSERT_TRUE(m.mnuQRKWMainR25[20].Enabled());
+    headless::chooseMenu(m.mnuQRKWMainR25[20]);
+    ASSERT_TRUE(frmQRKWRPgm.Loaded());
+    auto& r = *frmQRKWRPgm;
+    EXPECT_EQ(r.Caption(), "QRKWRPT - Register Report Program");
+    ASSERT_EQ(r.RPSetup.ListCount(), 1);
+    EXPECT_EQ(r.RPSetup.Text(), "REGR");
+    headless::pick(r.PRTDest, "Screen");
+    headless::click(r.cmdPrint);
+    ASSERT_TRUE(frmQRKWView.Loaded());
+    const std::string page = frmQRKWView->boxTEXT.Text();
+    EXPECT_NE(page.find("Register of Al Lind"), std::string::npos) << page;
+    EXPECT_NE(page.find("1. Al Lind, born 12 May 1850"), std::string::npos) << page;
+}
+
 } // namespace
 } // namespace kvtest

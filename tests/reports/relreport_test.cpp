@@ -29,16 +29,6 @@ std::string printReport(ReportSession& s, const std::string& code,
     return s.out();
 }
 
-void expectFile(const std::string& actual, const std::string& name) {
-    const std::string expected = fixtureText(name);
-    if (expected.empty()) {
-        std::ofstream("/tmp/kv-reports-" + name, std::ios::binary) << actual;
-        ADD_FAILURE() << "no expected file " << name;
-        return;
-    }
-    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
-}
-
 struct FormCase {
     const char* name;
     int type, base;
@@ -74,16 +64,6 @@ TEST(RelationshipReport, EachFormReadsAsExpected) {
     }
 }
 
-// Sets an option of a setup as the run form's option grid leaves it.
-void setOption(const std::string& code, const std::string& option, int value) {
-    LoadRptDef(code);
-    for (int i = 1; i <= ReportCount; ++i) {
-        if (ReportDir[static_cast<size_t>(i)].Code != code) continue;
-        for (int slot : chainSlots(ReportDir[static_cast<size_t>(i)].OptionHead, OptionLinks))
-            if (left(OptionStore[static_cast<size_t>(slot)], 4) == option)
-                OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(value));
-    }
-}
 void firstPage(const std::string& code, int page) {
     setOption(code, "BGNP", page);
 }

@@ -11,6 +11,7 @@
 #include "dialogs/frmQRKWMsgD.h"
 #include "output/outstate.h"
 #include "output/printerstore.h"
+#include "output/rptoptions.h"
 #include "output/prtsetup.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
@@ -35,14 +36,12 @@ namespace kvtest {
 
 using namespace kv;
 
-namespace {
-
 int addPerson(const std::string& given, const std::string& sex, int born, int died, int father,
-              int mother) {
+              int mother, const std::string& surname) {
     AppendNameRec();
     EXPECT_EQ(RetCode, -1);
     PersonBuf.Given = padTo(given, 30);
-    PersonBuf.Surname = padTo("Lind", 20);
+    PersonBuf.Surname = padTo(surname, 20);
     PersonBuf.Sex = padTo(sex, 1);
     PersonBuf.BirthYear = born;
     PersonBuf.BirthMD = born ? 512 : 0;
@@ -58,8 +57,6 @@ int addPerson(const std::string& given, const std::string& sex, int born, int di
     EXPECT_EQ(RetCode, -1);
     return PersonBuf.Id;
 }
-
-} // namespace
 
 void makeFixtureFamily(Session& s) {
     s.reply("N"); // no long place names
@@ -85,7 +82,7 @@ void makeFixtureFamily(Session& s) {
     CloseFamilyFile();
 }
 
-ReportSession::ReportSession() : Session(true) {
+ReportSession::ReportSession(void (*family)(Session&)) : Session(true) {
     loadShippedDefinitions();
     setReportCodes(readCodeSection("REPORTS"));
     LoadRptDef("INITIAL");
@@ -93,7 +90,7 @@ ReportSession::ReportSession() : Session(true) {
     closeAll();
     substSources().timeOfDay = [] { return std::string("12:30:00"); };
     useDefaultSetup();
-    makeFixtureFamily(*this);
+    family(*this);
     ReportPath = WorkPath = startDir();
     usePaper(80, 60);
     toTextFile();
@@ -116,9 +113,9 @@ void ReportSession::toPrinter() {
     kvtest::toPrinter();
 }
 
-void ReportSession::buildWork(int type, int base, int order) {
+void ReportSession::buildWork(int type, int base, int order, int deepest) {
     WorkHeader.MaxGL = type == 2 ? 0 : 20;
-    WorkHeader.MaxLevel = type == 1 ? 0 : 20;
+    WorkHeader.MaxLevel = type == 1 ? 0 : deepest;
     WorkHeader.Options = order;
     RWRKBuild(type, base, 0, 0);
     ASSERT_EQ(RetCode, -1) << "the work file was not built";
@@ -132,6 +129,26 @@ void ReportSession::timeLine(int first, int last) {
         d.txtYEAR2.setText(numText(last));
         headless::click(d.Label[1]);
     });
+}
+
+void expectFile(const std::string& actual, const std::string& name) {
+    const std::string expected = fixtureText(name);
+    if (expected.empty()) {
+        std::ofstream("/tmp/kv-reports-" + name, std::ios::binary) << actual;
+        ADD_FAILURE() << "no expected file " << name;
+        return;
+    }
+    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
+}
+
+void setOption(const std::string& code, const std::string& option, int value) {
+    LoadRptDef(code);
+    for (int i = 1; i <= ReportCount; ++i) {
+        if (ReportDir[static_cast<size_t>(i)].Code != code) continue;
+        for (int slot : chainSlots(ReportDir[static_cast<size_t>(i)].OptionHead, OptionLinks))
+            if (left(OptionStore[static_cast<size_t>(slot)], 4) == padTo(option, 4))
+                OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(value));
+    }
 }
 
 std::string fixtureText(const std::string& name) {

@@ -26,26 +26,39 @@ enum Fixture : int {
     Gus     // M 1940, of Ed and Fern: the base
 };
 
+// Adds a person (born 12 May and dead 3 November of the years given, 0 none) into the
+// parents' child chains; the family open for writing. Returns the person id.
+int addPerson(const std::string& given, const std::string& sex, int born, int died, int father,
+              int mother, const std::string& surname = "Lind");
+
 // Makes the family file of the current setup and fills it with the fixture family.
 void makeFixtureFamily(Session& s);
 
 class ReportSession : public Session {
   public:
-    ReportSession();
+    // The family file made by family (the fixture family unless told otherwise).
+    explicit ReportSession(void (*family)(Session&) = makeFixtureFamily);
     ~ReportSession();
     // Paper of chars by lines; a printer or the text file OUT.TXT as destination.
     void usePaper(int chars, int lines);
     void toTextFile();
     void toPrinter();
     // Builds the work file of the type (1 ancestors, 2 descendants, 3 relatives) of a base, in
-    // generation (1) or family (2) order.
-    void buildWork(int type, int base, int order = 1);
+    // generation (1) or family (2) order (64 added: adopted links are followed), down to the
+    // deepest level.
+    void buildWork(int type, int base, int order = 1, int deepest = 20);
     // Answers the time-line dialog with the years.
     void timeLine(int first, int last);
     std::string out() const { return readFile("OUT.TXT"); }
 };
 
+// Sets an option of a setup as the run form's option grid leaves it.
+void setOption(const std::string& code, const std::string& option, int value);
+
 // The text of an expected file under tests/reports/fixtures.
 std::string fixtureText(const std::string& name);
+// Compares a report with its expected file line by line; a missing expected file fails and
+// leaves the report in /tmp/kv-reports-NAME for review.
+void expectFile(const std::string& actual, const std::string& name);
 
 } // namespace kvtest

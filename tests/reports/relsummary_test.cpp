@@ -28,16 +28,6 @@ std::string printReport(ReportSession& s, const std::string& code,
     return s.out();
 }
 
-void expectFile(const std::string& actual, const std::string& name) {
-    const std::string expected = fixtureText(name);
-    if (expected.empty()) {
-        std::ofstream("/tmp/kv-reports-" + name, std::ios::binary) << actual;
-        ADD_FAILURE() << "no expected file " << name;
-        return;
-    }
-    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
-}
-
 struct Case {
     const char* name;
     int type, base, order; // order 1 generations, 2 family

@@ -1,0 +1,125 @@
+// Register report test families.
+#include "regrfix.h"
+
+#include "base/state.h"
+#include "platform/text.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+using namespace kv;
+
+namespace {
+
+void newFamilyFile(Session& s) {
+    s.reply("N"); // no long place names
+    s.reply("1"); // short addresses
+    OpenFamilyFile("INIT");
+    ASSERT_EQ(RetCode, -1) << "the family file was not made";
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+}
+
+// A short address of the person, put in front of its chain.
+void addAddress(int person, int fromYear, const std::string& line1, const std::string& city,
+                const std::string& zip) {
+    GetAddressRec(0);
+    ASSERT_EQ(RetCode, -1);
+    const int id = AddrBuf.Id;
+    GetNameRec(person);
+    AddrBuf.OwnerKind = chr(1);
+    AddrBuf.Owner = person;
+    AddrBuf.Next = PersonBuf.FirstAddress;
+    AddrBuf.FromYear = fromYear;
+    AddrBuf.FromMD = 101;
+    AddrShortBuf = AddrShort{};
+    AddrShortBuf.Line1 = padTo(line1, 30);
+    AddrShortBuf.City = padTo(city, 15);
+    AddrShortBuf.Zip = padTo(zip, 5);
+    PutAddressRec();
+    ASSERT_EQ(RetCode, -1);
+    PersonBuf.FirstAddress = id;
+    PutNameRec();
+}
+
+// A MISCINFO record of the kind with its 30-character detail; returns its number.
+int addMisc(int kind, int owner, const std::string& detailText, int from, int to) {
+    MiscRecId.Kind = chr(kind);
+    GetMiscRec(0);
+    EXPECT_EQ(RetCode, -1);
+    MiscItemBuf = MiscKindREC{};
+    MiscItemBuf.OwnerKind = chr(1);
+    MiscItemBuf.Owner = owner;
+    MiscItemBuf.FromYear = from;
+    MiscItemBuf.ToYear = to;
+    const std::string d = padTo(detailText, 30);
+    if (kind == KindOccupation) OccupationBuf = d;
+    if (kind == KindMilitary) MilitaryBuf = d;
+    PutMiscRec();
+    EXPECT_EQ(RetCode, -1);
+    return MiscRecId.Id;
+}
+
+void addComment(int person, const std::string& text) {
+    MiscRecId.Kind = chr(KindComment);
+    GetMiscRec(0);
+    ASSERT_EQ(RetCode, -1);
+    CommentBuf.OwnerKind = chr(1);
+    CommentBuf.Owner = person;
+    CommentBuf.Text = padTo(text, 38);
+    PutMiscRec();
+    ASSERT_EQ(RetCode, -1);
+    const int id = MiscRecId.Id;
+    GetNameRec(person);
+    PersonBuf.FirstComment = id;
+    PutNameRec();
+}
+
+} // namespace
+
+void makeRegisterFamily(Session& s) {
+    newFamilyFile(s);
+    addPerson("Olaf", "M", 1850, 1920, 0, 0, "Berg");
+    addPerson("Anna", "F", 1852, 1890, 0, 0, "Holm");
+    addPerson("Mary", "F", 1860, 1930, 0, 0, "Lund");
+    addPerson("Erik", "M", 1875, 1950, Olaf, Anna, "Berg");
+    addPerson("Karin", "F", 1878, 1899, Olaf, Anna, "Berg");
+    addPerson("Nils", "M", 1895, 0, Olaf, Mary, "Berg");
+    addPerson("Greta", "F", 1880, 1955, 0, 0, "Dahl");
+    addPerson("Lars", "M", 1905, 0, Erik, Greta, "Berg");
+    addPerson("Sofia", "F", 1907, 0, Erik, Greta, "Berg");
+    addPerson("Per", "M", 1903, 0, 0, 0, "Sand");
+    // Olaf is Nils's adoptive father.
+    GetNameRec(Nils);
+    PersonBuf.Qualifier = chr(1);
+    PutNameRec();
+    addFamily(Olaf, Anna, 1874);
+    addFamily(Olaf, Mary, 1893);
+    addFamily(Erik, Greta, 1904);
+    addFamily(Per, Sofia, 1928);
+    addComment(Olaf, "He came to the valley in 1872.");
+    // Chained oldest first; printed newest first.
+    addAddress(Erik, 1920, "Strandgata 4", "Bergen", "5013");
+    addAddress(Erik, 1900, "Storgata 12", "Oslo", "0155");
+    GetNameRec(Erik);
+    PersonBuf.FirstOccupation = addMisc(KindOccupation, Erik, "Blacksmith", 1895, 1940);
+    PutNameRec();
+    GetNameRec(Nils);
+    PersonBuf.FirstMilitary = addMisc(KindMilitary, Nils, "Navy", 1914, 1918);
+    PutNameRec();
+    CloseFamilyFile();
+}
+
+void makeDeepFamily(Session& s) {
+    newFamilyFile(s);
+    for (int level = 0; level <= DeepLevels; ++level)
+        addPerson("L" + numText(level), "M", 0, 0, level, 0, "Deep");
+    CloseFamilyFile();
+}
+
+} // namespace kvtest
