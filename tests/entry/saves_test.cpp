@@ -1,8 +1,12 @@
-// A person save that re-links children, written whole or not at all: with a write fault at
-// every write it makes, and killed before every change it makes on disk, the family file
-// opened again has sound child chains (each parent's chain holds exactly the children whose
-// parent field names it, once each, and ends) and holds the old or the new save.
+// A person save that re-links children, and a move of a child on the children form, written
+// whole or not at all: with a write fault at every write they make, and killed before every change
+// it makes on disk, the family file opened again has sound child chains (each parent's chain holds
+// exactly the children whose parent field names it, once each, and ends) and holds the old or the
+// new save.
 #include "formfix.h"
+
+#include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWPare.h"
 
 #include "base/msghost.h"
 #include "platform/errors.h"
@@ -13,6 +17,7 @@
 #include "store/recaccess.h"
 #include "support/killtest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -74,35 +79,62 @@ std::vector<std::string> records(Session& s) {
     return out;
 }
 
+// After a save that failed half-way, the forms open the family file again and its warning
+// that the file was not closed properly is right: it is no question of the test.
+void acceptUnclosedWarnings() {
+    auto& m = scriptedMessages();
+    for (const auto& shown : m.log)
+        if (shown.code == "XXXXM073")
+            m.unexpected.erase(std::remove(m.unexpected.begin(), m.unexpected.end(), shown.text),
+                               m.unexpected.end());
+}
+
 struct Edit {
     const char* name;
-    std::function<void()> edit; // on the form, editing
-    std::vector<int> johns;     // John's children after the save
+    std::function<void()> change; // on the open update form
+    std::vector<int> johns;       // John's children after it
 };
 
-// Each save re-links Cy (5) and stores a birth place.
+// Cy (5) edited and saved on the update form.
+std::function<void()> saveCy(std::function<void()> edit) {
+    return [edit] {
+        showId("5");
+        startEditing();
+        edit();
+        hl::click(button(1)); // Save
+    };
+}
+
+// Each save re-links Cy, and the two edits on the update form store a birth place too.
 const Edit Edits[] = {
     {"a birth date that moves the child",
-     [] {
+     saveCy([] {
          hl::focus(box(forms::BoxBirthDate));
          hl::type("04011851");
          retype(box(forms::BoxBirthPlace), "Dublin");
-     },
+     }),
      {Al, Cy, Bo}},
     {"another father",
-     [] {
+     saveCy([] {
          retype(box(forms::BoxFather), "6");
          retype(box(forms::BoxBirthPlace), "Cork");
-     },
+     }),
      {Al, Bo}},
+    {"a move on the children form of both parents",
+     [] {
+         showId("3");
+         hl::click(button(2));                 // Parents
+         hl::click(frmQRKWPare->CMDButton[3]); // their children
+         forms::frmQRKWChld& c = *frmQRKWChld;
+         hl::pick(c.lstBOX, 2);
+         hl::click(c.CMDButton[1]);
+         hl::pressKey(vbKeyUp);
+         hl::pressKey(vbKeyUp);
+         hl::click(c.CMDButton[0]); // Save Move
+         hl::pressKey(vbKeyEscape);
+     },
+     {Cy, Al, Bo}},
 };
-
-void saveCy(const Edit& e) {
-    showId("5");
-    startEditing();
-    e.edit();
-    hl::click(button(1)); // Save
-}
 
 } // namespace
 
@@ -116,10 +148,13 @@ TEST(PersonSave, AWriteFaultAtAnyWriteLeavesSoundChainsAndTheOldOrTheNewPerson) 
             s.open();
             injectWriteFault(n, ErrDiskFull);
             scriptedMessages().replies.push_back(" "); // XXXXM030
-            saveCy(e);
+            e.change();
             injectWriteFault(0, 0);
+            acceptUnclosedWarnings();
             faulted = s.wasShown("XXXXM030");
             if (!faulted) scriptedMessages().replies.clear();
+            if (frmQRKWChld.Loaded()) frmQRKWChld.Unload();
+            if (frmQRKWPare.Loaded()) frmQRKWPare.Unload();
             if (frmQRKWUPDT.Loaded()) hl::click(frmQRKWUPDT->cmdNRMNU[5]);
             OpenFamilyFile("VLDTQ");
             ASSERT_EQ(RetCode, -1) << "at write " << n;
@@ -153,7 +188,9 @@ TEST(PersonSave, KilledAtAnyChangeLeavesSoundChainsAndTheOldOrTheNewPerson) {
         };
         auto save = [&] {
             s.open();
-            saveCy(e);
+            e.change();
+            if (frmQRKWChld.Loaded()) frmQRKWChld.Unload();
+            if (frmQRKWPare.Loaded()) frmQRKWPare.Unload();
             hl::click(frmQRKWUPDT->cmdNRMNU[5]); // closing stamps the file
         };
         kvtest::killAtEveryChange(prepare, save, [&](int n, bool finished) {
