@@ -124,18 +124,8 @@ void freshStart() {
 }
 
 void loadDefinitions() {
-    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
-    Config.DateDigit = "0";
-    Config.FilesName = "QRKFILES";
-    Config.PrintName = "QRKPRINT";
-    SysState.TdfPrefix = "QRK";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    LoadMsgs("ALL");
-    closeAll();
+    int tables = 0, messages = 0;
+    loadStartupDefinitions(tables, messages);
 }
 
 void put(const std::string& name, const std::string& bytes) {
@@ -285,6 +275,23 @@ void readJournal(const std::string& bytes) {
 }
 
 } // namespace
+
+void loadStartupDefinitions(int& tablesLoaded, int& messagesLoaded) {
+    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
+    Config.DateDigit = "0";
+    Config.FilesName = "QRKFILES";
+    Config.PrintName = "QRKPRINT";
+    SysState.TdfPrefix = "QRK";
+    FindInitSection("INIT");
+    FindInitSection("FILES");
+    ReadFileNames();
+    setMsgGroups(readCodeSection("GROUPS"));
+    LoadSysTables();
+    tablesLoaded = RetCode;
+    LoadMsgs("ALL");
+    messagesLoaded = RetCode;
+    closeAll();
+}
 
 const std::vector<std::string>& readerNames() {
     static const std::vector<std::string> names{

@@ -19,6 +19,11 @@ const std::vector<std::string>& readerNames();
 // relative), then the file.
 bool runReader(const std::string& name, const std::string& bytes);
 
+// Start-up's loads of the definition files in the start folder: the init sections, the
+// file names, the message groups, the tables and every message, with the prefixes QRK and
+// the date format 0. Each count is the RetCode of its load (-1 loaded).
+void loadStartupDefinitions(int& tablesLoaded, int& messagesLoaded);
+
 // The familyset input of three datasets.
 std::string packFamilySet(const std::string& nam, const std::string& adr, const std::string& oth);
 

@@ -1,5 +1,6 @@
 // Start-up's loads for tests.
 #include "support/shipped.h"
+#include "fuzz/readers.h"
 
 #include "base/initfile.h"
 #include "base/msgstore.h"
@@ -17,19 +18,10 @@ namespace kvtest {
 using namespace kv;
 
 void loadShippedDefinitions() {
-    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
-    Config.DateDigit = "0";
-    Config.FilesName = "QRKFILES";
-    Config.PrintName = "QRKPRINT";
-    SysState.TdfPrefix = "QRK";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    EXPECT_EQ(RetCode, -1) << "the shipped tables did not load";
-    LoadMsgs("ALL");
-    EXPECT_EQ(RetCode, -1) << "the shipped messages did not load";
+    int tables = 0, messages = 0;
+    kvfuzz::loadStartupDefinitions(tables, messages);
+    EXPECT_EQ(tables, -1) << "the shipped tables did not load";
+    EXPECT_EQ(messages, -1) << "the shipped messages did not load";
     closeAll();
     setStampClock([] { return DayStamp{TodayYear, TodayMD, NowHM}; });
 }
