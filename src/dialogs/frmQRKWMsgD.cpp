@@ -12,6 +12,8 @@
 #include "store/stampclock.h"
 #include "store/texthelp.h"
 
+#include <algorithm>
+
 namespace kv {
 
 FormRef<forms::frmQRKWMsgD> frmQRKWMsgD;
@@ -371,6 +373,8 @@ void frmQRKWMsgD::editHeader(Frame& frame, ControlArray<TextBox>& boxes, int fie
     setHeight(frame.Height() + addHeight);
     setWidth(frame.Width() + addWidth);
     setLeft(DialogCentre - frame.Width() / 2);
+    // A header frame is tall: the dialog goes up as far as it must to stay on the screen.
+    if (Top() + Height() > Screen.Height()) setTop(std::max(0, Screen.Height() - Height()));
     frame.setVisible(true);
     if (rtrim(ucase(OPT)) == "SHOW") {
         Show();

@@ -89,7 +89,7 @@ void linkPerson(int id, int n) {
 
     const bool male = GenderCodes.size() > 1 && person.Sex == left(GenderCodes[1], 1);
     int rec = person.FirstFamily, prev = 0, first = 0;
-    for (int steps = 0; rec != 0 && steps <= MiscHeader.Highest + 1; ++steps) {
+    for (int steps = 0; rec != 0 && steps <= RecNoToLong(MiscHeader.Highest) + 1; ++steps) {
         int& number = familyNumberOf(rec);
         int next = 0;
         GedFamilyLinks fam;
@@ -341,96 +341,108 @@ void runLinkPasses(const std::vector<int>& order) {
 
 using namespace gedexport;
 
+namespace {
+
+// The steps up to the opened files: the options, the persons and their order, the tags and
+// the dialect, the questions and the header. False when the run ends before anything is
+// written (Esc, a refusal, or a failure already shown).
+bool prepareExport(std::vector<int>& order) {
+    LoadRptDef("GDEX");
+    if (RetCode == 0) return false;
+    GedcomOptions = ReadGedcomOptions();
+    const int highest = NameHeader.Highest;
+    // The full file is every person, also those entered since the set was made.
+    const bool fullFile = SelKind == 0 && highest > 0;
+    if (SelCount == 0 && !fullFile) {
+        ShowMsg("No records have been selected...");
+        return false;
+    }
+    Numbers.assign(static_cast<size_t>(std::max(highest, 0)) + 1, 0);
+    int highestSelected = 0;
+    for (int id = 1; id <= highest; ++id)
+        if (fullFile ||
+            (id < static_cast<int>(SelFlags.size()) && SelFlags[static_cast<size_t>(id)] != 0)) {
+            Numbers[static_cast<size_t>(id)] = -1;
+            highestSelected = id;
+        }
+    stats("GEDCOM", -1, "0");
+
+    if (!chooseOrder(order, highestSelected)) return false;
+    GedcomPersonTotal = 0;
+    for (int id : order)
+        if (id >= 1 && id <= highest && Numbers[static_cast<size_t>(id)] == -1)
+            Numbers[static_cast<size_t>(id)] = ++GedcomPersonTotal;
+    for (int& n : Numbers)
+        if (n < 0) n = 0; // selected, but not in the order
+
+    LoadGedcomTags("EXPORT");
+    if (RetCode == 0 || !ChooseGedcomDialect()) return false;
+    useMonths();
+    ShowMsg("GDCMM019");
+    if (ReplyKey == 27) return false;
+    GedcomMixedCase = !LastReply.empty() && LastReply == answerKey(1) ? -1 : 0;
+
+    OpenPtrFiles("OPEN");
+    if (RetCode == 0) return false;
+    GedcomHeaderFields.assign(11, "");
+    for (int i = 1; i <= 3 && i < static_cast<int>(OwnerLines.size()); ++i)
+        GedcomHeaderFields[static_cast<size_t>(i)] = rtrim(OwnerLines[static_cast<size_t>(i)]);
+    GetGCHdrInfo(GedcomHeaderFields, "GET");
+    if (ReplyKey == 27) return false;
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return false;
+    OpenGedcomFile("WRITE");
+    return RetCode == -1;
+}
+
+bool stopped() {
+    return GedcomEnd || LastReply == "\x1B";
+}
+
+// The header, the individual and family records and the trailer; true when all of them
+// were written.
+bool writeExport() {
+    writeHeader();
+    ShowMsg("GDCMM008");
+    for (int i = 1; i <= 13; ++i)
+        GedcomCounts[static_cast<size_t>(i)] = 0;
+    int32_t shownAt = GedcomLineCount;
+    auto refresh = [&shownAt] {
+        if (GedcomLineCount - shownAt > 200) {
+            ShowGedcomTotals();
+            shownAt = GedcomLineCount;
+        }
+    };
+    for (int n = 1; n <= GedcomPersonTotal && !stopped(); ++n) {
+        writePerson(n);
+        refresh();
+    }
+    for (int f = 1; f <= GedcomFamilyTotal && !stopped(); ++f) {
+        writeFamily(f);
+        refresh();
+    }
+    writeTrailer();
+    return !stopped() && ReplyKey != 27;
+}
+
+} // namespace
+
 void ExportGedcom() {
     ensureMonthNames();
     const std::vector<std::string> savedMonths(MonthNames.begin() + 1, MonthNames.begin() + 15);
-    bool wrote = false, finished = false;
     enum Stage { Start, Passes, Records } stage = Start;
-
+    bool finished = false;
     try {
-        LoadRptDef("GDEX");
-        if (RetCode == 0) throw 0;
-        GedcomOptions = ReadGedcomOptions();
-        const int highest = NameHeader.Highest;
-        // The full file is every person, also those entered since the set was made.
-        const bool fullFile = SelKind == 0 && highest > 0;
-        if (SelCount == 0 && !fullFile) {
-            ShowMsg("No records have been selected...");
-            throw 0;
-        }
-        Numbers.assign(static_cast<size_t>(std::max(highest, 0)) + 1, 0);
-        int highestSelected = 0;
-        for (int id = 1; id <= highest; ++id)
-            if (fullFile || (id < static_cast<int>(SelFlags.size()) &&
-                             SelFlags[static_cast<size_t>(id)] != 0)) {
-                Numbers[static_cast<size_t>(id)] = -1;
-                highestSelected = id;
-            }
-        stats("GEDCOM", -1, "0");
-
         std::vector<int> order;
-        if (!chooseOrder(order, highestSelected)) throw 0;
-        GedcomPersonTotal = 0;
-        for (int id : order)
-            if (id >= 1 && id <= highest && Numbers[static_cast<size_t>(id)] == -1)
-                Numbers[static_cast<size_t>(id)] = ++GedcomPersonTotal;
-        for (int& n : Numbers)
-            if (n < 0) n = 0; // selected, but not in the order
-
-        LoadGedcomTags("EXPORT");
-        if (RetCode == 0) throw 0;
-        if (!ChooseGedcomDialect()) throw 0;
-        useMonths();
-        ShowMsg("GDCMM019");
-        if (ReplyKey == 27) throw 0;
-        GedcomMixedCase = !LastReply.empty() && LastReply == answerKey(1) ? -1 : 0;
-
-        OpenPtrFiles("OPEN");
-        if (RetCode == 0) throw 0;
-        GedcomHeaderFields.assign(11, "");
-        for (int i = 1; i <= 3; ++i)
-            GedcomHeaderFields[static_cast<size_t>(i)] =
-                i < static_cast<int>(OwnerLines.size()) ? rtrim(OwnerLines[static_cast<size_t>(i)])
-                                                        : "";
-        GetGCHdrInfo(GedcomHeaderFields, "GET");
-        if (ReplyKey == 27) throw 0;
-        OpenFamilyFile("READ");
-        if (RetCode != -1) throw 0;
-        OpenGedcomFile("WRITE");
-        if (RetCode != -1) throw 0;
-        wrote = true;
-
-        stage = Passes;
-        ShowMsg("GDCMM011");
-        runLinkPasses(order);
-        if (RetCode == 0 || ReplyKey == 27) throw 0;
-
-        stage = Records;
-        writeHeader();
-        ShowMsg("GDCMM008");
-        for (int i = 1; i <= 13; ++i)
-            GedcomCounts[static_cast<size_t>(i)] = 0;
-        int32_t shownAt = GedcomLineCount;
-        auto refresh = [&shownAt] {
-            if (GedcomLineCount - shownAt > 200) {
-                ShowGedcomTotals();
-                shownAt = GedcomLineCount;
+        if (prepareExport(order)) {
+            stage = Passes;
+            ShowMsg("GDCMM011");
+            runLinkPasses(order);
+            if (RetCode == -1 && ReplyKey != 27) {
+                stage = Records;
+                finished = writeExport();
             }
-        };
-        for (int n = 1; n <= GedcomPersonTotal; ++n) {
-            writePerson(n);
-            if (GedcomEnd || LastReply == "\x1B") break;
-            refresh();
         }
-        if (!GedcomEnd && LastReply != "\x1B") {
-            for (int f = 1; f <= GedcomFamilyTotal; ++f) {
-                writeFamily(f);
-                if (GedcomEnd || LastReply == "\x1B") break;
-                refresh();
-            }
-            if (!GedcomEnd && LastReply != "\x1B") writeTrailer();
-        }
-        finished = !GedcomEnd && LastReply != "\x1B" && ReplyKey != 27;
     } catch (const RunError& e) {
         if (stage == Records) ShowGedcomTotals();
         ShowErrMsg(stage == Start    ? "GDCMM016"
@@ -442,11 +454,10 @@ void ExportGedcom() {
                                      : 17);
         LastReply = "\x1B";
         ReplyKey = 27;
-    } catch (int) {
-        // An end before anything was written: Esc, a refusal or a failure already shown.
     }
 
-    if (wrote) {
+    // The file is open from the end of the preparation on.
+    if (stage != Start) {
         ShowGedcomTotals();
         MsgValues.FileName = fixed(GedcomPath, 100);
         MsgValues.Nvar1 = GedcomIndiCount;

@@ -503,7 +503,8 @@ void writePerson(int n) {
             }
         }
         int f = std::abs(p.FamilyHead);
-        for (int steps = 0; f != 0 && steps <= GedcomFamilyTotal; ++steps) {
+        for (int steps = 0; f > 0 && f <= GedcomFamilyTotal && steps <= GedcomFamilyTotal;
+             ++steps) {
             if (GedcomDialect == PAFV20) {
                 line(50);
                 ++GedcomOutLevel;
@@ -544,7 +545,10 @@ void writeFamily(int f) {
     GedcomCountItem = 3;
     CountGedcomItem();
     const GedFamilyLinks fam = getFamilyLinks(f);
-    const int husbandNext = std::abs(fam.HusbandNext), wifeNext = std::abs(fam.WifeNext);
+    // Next words outside this export's families are no links.
+    auto known = [](int f) { return f >= 1 && f <= GedcomFamilyTotal ? f : 0; };
+    const int husbandNext = known(std::abs(fam.HusbandNext)),
+              wifeNext = known(std::abs(fam.WifeNext));
     FamilyREC rec;
     const bool hasRecord = fam.MarriageRec != 0;
     if (hasRecord) {

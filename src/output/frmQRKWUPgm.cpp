@@ -138,7 +138,7 @@ frmQRKWUPgm::frmQRKWUPgm() : Form("frmQRKWUPgm") {
     lblSetup.Move(120, 120, 1250, 255);
     UPSetup.setStyle(vbComboDropDownList);
     UPSetup.Move(1440, 90, 1000, 315);
-    RPDesc.Move(2520, 90, 3300, 315);
+    RPDesc.Move(2520, 90, StatsLeft + FrameWidth - 2520, 315);
     lblPrinter.setCaption("Printer Setup:");
     lblPrinter.Move(120, 480, 1250, 255);
     PRTSetup.setStyle(vbComboDropDownList);
@@ -146,7 +146,7 @@ frmQRKWUPgm::frmQRKWUPgm() : Form("frmQRKWUPgm") {
     PRTSetup.Move(1440, 450, 2000, 315);
     cmdCHANGE.setCaption("Change");
     cmdCHANGE.Move(3540, 430, 1000, 360);
-    PRTDesc.Move(1440, 810, 4380, 315);
+    PRTDesc.Move(StatsLeft, 810, FrameWidth, 315);
     lblDest.setCaption("Destination:");
     lblDest.Move(120, 1200, 1250, 255);
     PRTDest.setStyle(vbComboDropDownList);

@@ -7,6 +7,8 @@
 #include "base/langtables.h"
 #include "base/programentry.h"
 #include "base/state.h"
+#include "dialogs/frmQRKWFile.h"
+#include "dialogs/frmQRKWMsgD.h"
 #include "exchange/gedcom.h"
 #include "output/frmQRKWUPgm.h"
 #include "platform/files.h"
@@ -241,6 +243,48 @@ TEST(GedcomExport, TheFullFileIsEveryPersonAlsoThoseEnteredSinceItWasChosen) {
     s.exportAs(1);
     EXPECT_TRUE(hasLine(s.lines("FAMILY.GED"), "1 _IND 8"));
     EXPECT_EQ(SelCount, 0);
+}
+
+TEST(GedcomExport, EscAtAnyQuestionEndsTheRunWithoutAFile) {
+    // The replies up to the Esc; the order question asks again after a 4.
+    const std::vector<std::vector<std::string>> cases = {
+        {"4", "\x1B"}, {"1", "\x1B"}, {"1", "1", "\x1B"}};
+    for (const auto& replies : cases) {
+        ExportSession s;
+        const std::vector<std::string> months = MonthNames;
+        UtilityCode = "GDCM";
+        ReportCode = "GDEX";
+        callProgramEntry("GDCM", "INIT");
+        for (const std::string& r : replies)
+            s.reply(r);
+        headless::click(frmQRKWUPgm->CMDButton[2]);
+        EXPECT_FALSE(s.exists("FAMILY.GED"));
+        EXPECT_FALSE(s.exists("QK$PTR1"));
+        EXPECT_EQ(MonthNames, months);
+        EXPECT_FALSE(frmQRKWUPgm->CMDButton[3].Enabled()) << "a run ended with Esc";
+    }
+    // Esc in the header dialog and Cancel in the file locator.
+    for (int which = 0; which < 2; ++which) {
+        ExportSession s;
+        UtilityCode = "GDCM";
+        ReportCode = "GDEX";
+        callProgramEntry("GDCM", "INIT");
+        for (const char* r : {"1", "1", "N"})
+            s.reply(r);
+        headless::expectModal("frmQRKWMsgD", [which](Form&) {
+            if (which == 0)
+                headless::pressKey(vbKeyEscape);
+            else
+                headless::click(frmQRKWMsgD->cmdOK[0]);
+        });
+        if (which == 1)
+            headless::expectModal("frmQRKWFile",
+                                  [](Form&) { headless::click(frmQRKWFile->cmdButton[1]); });
+        headless::click(frmQRKWUPgm->CMDButton[2]);
+        EXPECT_FALSE(s.exists("FAMILY.GED"));
+        EXPECT_FALSE(s.exists("FAMILY.GED$"));
+        EXPECT_FALSE(s.exists("QK$PTR2"));
+    }
 }
 
 TEST(GedcomExport, NoSelectionWritesNothing) {
