@@ -36,7 +36,7 @@ extern int GedcomMixedCase, GedcomSentencePos;
 extern int GedcomOutLevel;
 // The line last read: its text, level, own cross-reference number, tag, pointer number,
 // status character after the pointer and value. The tag, status and value are padded with
-// blanks and cut to the widths set before the first read.
+// blanks and cut to the widths set before the first read (a width of 0 keeps the whole text).
 extern std::string GedcomInLine;
 extern int GedcomInLevel, GedcomInXref, GedcomInPointer;
 extern std::string GedcomInTag, GedcomInStatus, GedcomInValue;

@@ -24,6 +24,10 @@ FormRef<forms::frmQRKWUPgm> frmQRKWUPgm;
 std::function<void()> ShowSelectionForm;
 std::vector<int> ErrorFlags;
 
+namespace {
+const bool registered = (registerStateReset([] { ErrorFlags.clear(); }), true);
+} // namespace
+
 namespace forms {
 
 namespace {

@@ -14,7 +14,9 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
+#include "relations/workbuild.h"
 #include "store/selectfile.h"
+#include "store/workfile.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,26 @@ TEST(GedcomExport, TheLinkPassesNumberEachFamilyOnceAndSkipPersonsNotExported) {
               (std::vector<std::string>{"1 SEX M", "1 BIRT ", "2 DATE 1977", "1 FATH @I1@",
                                         "1 MOTH @I2@"}));
     EXPECT_FALSE(hasLine(lines, "1 NAME Ann/Smith/"));
+}
+
+TEST(GedcomExport, TheWorkFileOrderNumbersItsPersonsFirstThenTheOthersById) {
+    ExportSession s;
+    // René's descendants: René and Gus.
+    WorkHeader.MaxGL = 0;
+    WorkHeader.MaxLevel = 20;
+    WorkHeader.Options = 1;
+    RWRKBuild(2, kvtest::Rene, 0, 0);
+    ASSERT_EQ(RetCode, -1) << "the work file was not built";
+    s.msgs().log.clear();
+    s.exportAs(1, "2");
+    const std::vector<std::string> lines = s.lines("FAMILY.GED");
+    const std::pair<const char*, const char*> numbers[] = {{"0 @I1@ INDI ", "1 RIN 6"},
+                                                           {"0 @I2@ INDI ", "1 RIN 8"},
+                                                           {"0 @I3@ INDI ", "1 RIN 1"},
+                                                           {"0 @I7@ INDI ", "1 RIN 7"}};
+    for (const auto& [record, id] : numbers)
+        EXPECT_EQ(after(lines, record, 1), std::vector<std::string>{id}) << record;
+    EXPECT_TRUE(s.wasShown("XXXXM064"));
 }
 
 TEST(GedcomExport, TheFullFileIsEveryPersonAlsoThoseEnteredSinceItWasChosen) {
