@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "reports/linetext.h"
 #include "reports/regr.h"
+#include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
 #include "store/selectfile.h"
@@ -43,11 +44,27 @@ std::vector<int> numbers(const std::vector<int>& ids) {
 }
 
 TEST(RegisterReport, DescendantsOfAManWithTwoWivesAndAnAdoptedSon) {
-    ReportSession s(makeRegisterFamily);
-    s.buildWork(2, Olaf, 1 + 64);
-    expectFile(printRegister(s, 2), "regr_descendants.txt");
-    EXPECT_TRUE(s.wasShown("XXXXM015"));
-    EXPECT_FALSE(s.wasShown("REGRM004")) << "a descendant file has one section";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> options;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"as shipped", {}, "regr_descendants.txt"},
+        {"with ids, relationships and capital numerals",
+         {{"PRID", 1}, {"RELA", 1}, {"URMN", 1}},
+         "regr_descendants_ids.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportSession s(makeRegisterFamily);
+        s.buildWork(2, Olaf, 1 + 64);
+        for (const auto& [option, value] : c.options)
+            setOption("REGR", option, value);
+        expectFile(printRegister(s, 2), c.file);
+        EXPECT_TRUE(s.wasShown("XXXXM015"));
+        EXPECT_FALSE(s.wasShown("REGRM004")) << "a descendant file has one section";
+    }
 }
 
 TEST(RegisterReport, NumbersFollowTheBypassRules) {
@@ -114,6 +131,37 @@ TEST(RegisterReport, AWorkFileThatCannotBeOpenedIsReported) {
     EXPECT_TRUE(s.wasShown("REGRM002"));
     EXPECT_FALSE(s.wasShown("XXXXM015"));
     EXPECT_FALSE(s.exists("OUT.TXT"));
+}
+
+size_t occurrences(const std::string& text, const std::string& word) {
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(RegisterReport, ChainsThatLoopPrintEachRecordOnce) {
+    ReportSession s(makeRegisterFamily);
+    s.buildWork(2, Olaf, 1 + 64);
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+    GetNameRec(Erik);
+    const int first = PersonBuf.FirstAddress, occupation = PersonBuf.FirstOccupation;
+    GetAddressRec(first);
+    const int second = AddrBuf.Next;
+    GetAddressRec(second);
+    AddrBuf.Next = first; // back to the start of the chain
+    PutAddressRec();
+    GetMiscRec(occupation);
+    MiscItemBuf.Next = occupation; // onto itself
+    PutMiscRec();
+    ASSERT_EQ(RetCode, -1);
+    CloseFamilyFile();
+    const std::string out = printRegister(s, 2);
+    EXPECT_EQ(occurrences(out, "Strandgata"), 1u) << out;
+    EXPECT_EQ(occurrences(out, "Storgata"), 1u);
+    EXPECT_EQ(occurrences(out, "Blacksmith"), 1u);
+    EXPECT_NE(out.find("6. Sofia Berg"), std::string::npos) << "the report goes on after them";
 }
 
 TEST(RegisterReport, RomanNumeralsInUpperAndLowerCase) {
