@@ -100,6 +100,13 @@ TEST(RegisterReport, RelativeFilePrintsAncestorsThenTheirTrees) {
     EXPECT_EQ(numbers({Greta, Anna}), (std::vector<int>{0, 0}));
 }
 
+TEST(RegisterReport, AncestorFilePrintsFullEntriesByAhnentafelNumber) {
+    ReportSession s(makeRegisterFamily);
+    s.buildWork(1, Sofia, 1 + 64);
+    expectFile(printRegister(s, 1), "regr_ancestors.txt");
+    EXPECT_FALSE(s.wasShown("REGRM004"));
+}
+
 TEST(RegisterReport, SelectionIsTheSameAfterTheReport) {
     ReportSession s(makeRegisterFamily);
     s.buildWork(2, Olaf, 1 + 64);
