@@ -26,6 +26,8 @@
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
+#include "forms/frmQRKWRCLC.h"
+#include "forms/frmQRKWSlct.h"
 #include "forms/frmQRKWSpse.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -55,7 +57,7 @@ const char* const BoxFont = "MS LineDraw";
 
 // Commands whose forms are not part of the program yet: their buttons stay disabled.
 const std::set<std::string>& unbuiltCommands() {
-    static const std::set<std::string> s{"Search", "RELCalc", "Date Calc"};
+    static const std::set<std::string> s{"Date Calc"};
     return s;
 }
 
@@ -311,6 +313,8 @@ void frmQRKWUPDT::UnloadQRKWForms() {
         RetCode = 0;
         return;
     }
+    if (formBitSet("frmQRKWSlct")) kv::frmQRKWSlct.Unload();
+    if (formBitSet("frmQRKWRCLC")) kv::frmQRKWRCLC.Unload();
     for (const char* name : {"frmQRKWAdrs", "frmQRKWMisc", "frmQRKWSpse"})
         if (Form* f = loadedForm(name)) f->Unload();
     if (formBitSet("frmQRKWPare")) kv::frmQRKWPare.Unload();
@@ -842,6 +846,16 @@ void frmQRKWUPDT::cmdNRMNU_Click(int Index) {
     case 1:
         NewNameRec();
         if (RetCode != -1) cmdSetup(1);
+        NRMNUframe.setEnabled(false);
+        BRIDFrame.setEnabled(false);
+        break;
+    case 2: // not modal: the selection form disables this form while it is open
+    case 3:
+        if (Index == 2)
+            kv::frmQRKWSlct.Show();
+        else
+            RelCALC(curId_);
+        cmdFRAME.setEnabled(false);
         NRMNUframe.setEnabled(false);
         BRIDFrame.setEnabled(false);
         break;

@@ -1,10 +1,19 @@
-// SetSelection. Every set it leaves agrees with its counts: ids outside the family file are
-// never selected, a cancelled or unreadable source leaves an empty set, and the counts of a
-// select file are taken from the codes actually read rather than from its header.
+// SetSelection and the select-file operations. Every set they leave agrees with its
+// counts: ids outside the family file are never selected, a cancelled or unreadable source
+// leaves an empty set (or, for the operations, the set as it was), and the counts of a
+// select file are taken from the codes actually read rather than from its header. A select
+// file is read whole (rules and codes) before anything in memory changes, and only the ids
+// of the family file are read from it.
 #include "forms/selection.h"
 
+#include "base/msg.h"
 #include "base/state.h"
 #include "forms/frmQRKWRelW.h"
+#include "forms/searchrules.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/forms/forms.h"
+#include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/selectfile.h"
@@ -91,22 +100,166 @@ void selectFromFile() {
         return;
     }
     // Only the codes of persons of this family file were read; they are what is counted.
-    const int last = std::min(found, static_cast<int>(SelFlags.size()) - 1);
+    recountSelection(highestPerson());
+    SelFlags[0] = SelLow;
+}
+
+// Steps reported in [NVAR2] with XXXXM030.
+constexpr int StepRead = 1, StepWrite = 2;
+
+std::string codeBytes(int last) {
+    std::string bytes;
+    for (int id = 1; id <= last; ++id)
+        bytes.push_back(static_cast<char>(SelFlags[static_cast<size_t>(id)] & 0xFF));
+    return bytes;
+}
+
+bool saveSelection(const SearchRules& rules) {
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return false;
+    OpenSelectFile("NEW");
+    if (RetCode != -1) {
+        CloseFamilyFile();
+        return false;
+    }
+    Screen.setMousePointer(vbHourglass);
+    SelectHDR h = SelectHeader;
+    h.Program = padTo(mid(SysState.Program, 4, 4), 4);
+    h.RuleCount = std::clamp(rules.InUse, 0, MaxSelectRules);
+    h.SecondFlags = rules.SecondFlags & 0xFF;
+    h.Lowest = NoneSelected;
+    h.Highest = 0;
+    const int last = std::min(SelHigh, static_cast<int>(SelFlags.size()) - 1);
+    const std::string codes = codeBytes(last);
     for (int id = 1; id <= last; ++id) {
-        const int code = SelFlags[static_cast<size_t>(id)];
-        if (code < 1) continue;
-        if (code & 1)
+        const int c = static_cast<unsigned char>(codes[static_cast<size_t>(id - 1)]);
+        if (c < 1) continue;
+        if (c & 1)
+            ++h.Primary;
+        else if ((c & 3) == 2)
+            ++h.Secondary;
+        h.Lowest = std::min(h.Lowest, id);
+        h.Highest = id;
+    }
+    h.Total = h.Primary + h.Secondary;
+    std::string body;
+    for (int slot = 1; slot <= h.RuleCount; ++slot)
+        body += encodeSelectRuleREC(rules.Slots[static_cast<size_t>(slot)]);
+    bool done = false;
+    try {
+        if (!body.empty() || !codes.empty()) putBytes(SelectFileNo, 1 + SelectHdrLen, body + codes);
+        h.State = 2;
+        putBytes(SelectFileNo, 1, encodeSelectHDR(h));
+        SelectHeader = h;
+        done = true;
+    } catch (const RunError& e) {
+        ShowErrMsg("XXXXM030", e.Number, StepWrite);
+    }
+    Screen.setMousePointer(vbDefault);
+    CloseFamilyFile();
+    ClearMsg();
+    if (!done) return false;
+    SelCount = h.Total;
+    SelPrimary = h.Primary;
+    SelSecondary = h.Secondary;
+    return true;
+}
+
+int combined(const std::string& op, int c, int s) {
+    if (op == "LOAD") return c;
+    if (op == "MERG") return ((c | s) & 1) ? 1 : (c | s);
+    if (op == "AND") return c & s;
+    return c != 0 ? 0 : s; // EXCL
+}
+
+bool combineWithFile(const std::string& op, SearchRules& rules) {
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return false;
+    OpenSelectFile("READ");
+    if (RetCode != -1) {
+        CloseFamilyFile();
+        return false;
+    }
+    const SelectHDR h = SelectHeader;
+    const int highest = highestPerson();
+    const int n = std::max(0, std::min(h.Highest, highest));
+    std::string ruleBytes, codes;
+    bool read = false;
+    try {
+        if (h.RuleCount > 0)
+            ruleBytes = getBytesExact(SelectFileNo, 1 + SelectHdrLen,
+                                      static_cast<size_t>(SelectRuleLen) * h.RuleCount);
+        if (n > 0)
+            codes = getBytesExact(SelectFileNo, 1LL + SelectHdrLen + SelectRuleLen * h.RuleCount,
+                                  static_cast<size_t>(n));
+        read = true;
+    } catch (const RunError& e) {
+        ShowErrMsg("XXXXM030", e.Number, StepRead);
+    }
+    CloseFamilyFile();
+    ClearMsg();
+    if (!read) return false;
+
+    rules.SecondFlags = h.SecondFlags;
+    if (h.RuleCount > 0) {
+        for (int slot = 1; slot <= std::max(rules.InUse, h.RuleCount); ++slot) {
+            rules.Slots[static_cast<size_t>(slot)] = SelectRuleREC{};
+            rules.Masks[static_cast<size_t>(slot)] = 0;
+        }
+        for (int slot = 1; slot <= h.RuleCount; ++slot) {
+            SelectRuleREC r = decodeSelectRuleREC(
+                ruleBytes.substr(static_cast<size_t>(SelectRuleLen) * (slot - 1), SelectRuleLen));
+            rules.Slots[static_cast<size_t>(slot)] = r;
+            rules.Masks[static_cast<size_t>(slot)] = SelectRuleMask(r);
+        }
+        rules.InUse = h.RuleCount;
+    }
+
+    const int formerHigh = std::min(SelHigh, highest);
+    if (op == "LOAD")
+        SelFlags.assign(static_cast<size_t>(highest) + 1, 0);
+    else if (static_cast<int>(SelFlags.size()) < highest + 1)
+        SelFlags.resize(static_cast<size_t>(highest) + 1, 0);
+    for (int id = 1; id <= n; ++id) {
+        int& s = SelFlags[static_cast<size_t>(id)];
+        s = combined(op, static_cast<unsigned char>(codes[static_cast<size_t>(id - 1)]), s);
+    }
+    // The file selects nobody above its own range.
+    if (op == "AND")
+        for (int id = n + 1; id <= formerHigh; ++id)
+            SelFlags[static_cast<size_t>(id)] = 0;
+    recountSelection(highest);
+    SelFlags[0] = SelLow;
+    return true;
+}
+
+} // namespace
+
+void recountSelection(int highest) {
+    highest = std::min(highest, static_cast<int>(SelFlags.size()) - 1);
+    SelPrimary = SelSecondary = 0;
+    SelLow = NoneSelected;
+    SelHigh = 0;
+    for (int id = 1; id <= highest; ++id) {
+        int& c = SelFlags[static_cast<size_t>(id)];
+        c = (c & 1) ? 1 : (c & 6) ? 2 : 0;
+        if (c == 0) continue;
+        if (c == 1)
             ++SelPrimary;
-        else if ((code & 3) == 2)
+        else
             ++SelSecondary;
         SelLow = std::min(SelLow, id);
         SelHigh = id;
     }
     SelCount = SelPrimary + SelSecondary;
-    SelFlags[0] = SelLow;
 }
 
-} // namespace
+bool selectFileOperation(const std::string& op, SearchRules& rules) {
+    if (op == "SAVE") return saveSelection(rules);
+    if (op == "LOAD" || op == "MERG" || op == "AND" || op == "EXCL")
+        return combineWithFile(op, rules);
+    return false;
+}
 
 void SetSelection(int kind) {
     SelBase = SelKind = kind;

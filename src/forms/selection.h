@@ -1,10 +1,15 @@
 // The base set of selected persons: the whole family file, the persons of the ancestor,
 // descendant or relative work file, or a saved select file, built into SelFlags with its
 // counts and id range (SelFlags, SelCount, SelLow, SelHigh and SelKind are in
-// store/selectfile.h).
+// store/selectfile.h); and the select-file operations of the selection form, which save
+// the set with its search rules, load a saved one, or merge, intersect or exclude one.
 #pragma once
 
+#include <string>
+
 namespace kv {
+
+struct SearchRules;
 
 // Persons whose code has bit 0 set, and persons whose two low bits are 2.
 extern int SelPrimary;
@@ -17,5 +22,17 @@ extern int SelBase;
 // Kinds 1 to 3 first show the work-file form; when it is cancelled, or the work file cannot
 // be read, the set is empty. Kind 4 lets the user pick the select file.
 void SetSelection(int kind);
+
+// Codes of ids 1 to highest: bit 0 makes a primary (1), else bit 1 or 2 a secondary (2),
+// anything else nothing; SelPrimary, SelSecondary, SelCount, SelLow and SelHigh recounted
+// (32767 and 0 for an empty set). Element 0 is left alone.
+void recountSelection(int highest);
+
+// "SAVE" writes the set with the rules in use and the secondary options into a select
+// file the user picks. "LOAD", "MERG", "AND" and "EXCL" read one the user picks: its rules
+// and options replace those of `rules`, and its codes replace, are merged with, intersect
+// or are taken out of the set. True when the operation was done; a cancelled pick or a
+// file that does not read leaves the set and the rules as they were.
+bool selectFileOperation(const std::string& op, SearchRules& rules);
 
 } // namespace kv

@@ -14,7 +14,9 @@
 #include "dialogs/frmQRKWList.h"
 #include "forms/frmQRKWFFDF.h"
 #include "forms/frmQRKWINDX.h"
+#include "forms/frmQRKWRCLC.h"
 #include "forms/frmQRKWRelW.h"
+#include "forms/frmQRKWSlct.h"
 #include "forms/frmQRKWUPDT.h"
 #include "forms/selection.h"
 #include "main/frmQRKWINFO.h"
@@ -235,7 +237,7 @@ void mnuQRKWMain::wireCommands() {
     command(mnuQRKWMainRel[10], [this] { SelectBase(); });
     for (int i : {10, 20, 30, 40})
         command(mnuQRKWMainRelS[i], [this, i] { setRelStyle(i); });
-    command(mnuQRKWMainRel[30], nullptr); // the relationship calculator
+    command(mnuQRKWMainRel[30], [] { RelCALC(0); });
 
     command(mnuQRKWMAINS[5], [this] { SetSelKind(0); });
     for (int i : {10, 20, 30})
@@ -244,7 +246,7 @@ void mnuQRKWMain::wireCommands() {
             SetSelKind(RelKind);
         });
     command(mnuQRKWMAINS[15], [this] { SetSelKind(4); });
-    command(mnuQRKWMAINS[20], nullptr); // the selection form
+    command(mnuQRKWMAINS[20], [this] { SetSelKind(5); });
 
     // The report and chart programs.
     for (MenuArray* m : {&mnuQRKWMainR10, &mnuQRKWMainR20, &mnuQRKWMainR25, &mnuQRKWMainR41,
@@ -293,6 +295,7 @@ void mnuQRKWMain::wireCommands() {
         ReportCode = "GDEX";
         callProgramEntry("GDCM", "INIT");
     });
+    command(mnuQRKWMainU60[20], [] { RelCALC(0); });
     command(mnuQRKWMainU55[10], nullptr); // to long addresses
     command(mnuQRKWMainU55[20], [this] { LongPlaceNames(); });
     command(mnuQRKWMainU40[20], nullptr); // MailMerge
@@ -417,7 +420,10 @@ void mnuQRKWMain::SetSelKind(int kind) {
     SelKind = kind;
     SelName = selKindName(kind);
     ChangeEnable();
-    if (kind >= 0 && kind <= 4) SetSelection(SelKind);
+    if (kind == 5)
+        kv::frmQRKWSlct.Show(); // modeless; it builds the selection itself
+    else if (kind >= 0 && kind <= 4)
+        SetSelection(SelKind);
     ChangeEnable();
 }
 

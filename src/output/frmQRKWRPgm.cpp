@@ -8,6 +8,7 @@
 #include "base/programentry.h"
 #include "base/state.h"
 #include "forms/frmQRKWRelW.h"
+#include "forms/frmQRKWSlct.h"
 #include "output/optvalues.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
@@ -245,9 +246,12 @@ void frmQRKWRPgm::cmdOptions_Click() {
 
 void frmQRKWRPgm::cmdWorkFile_Click() {
     endEditing();
-    // "Select" opens the selection form and "NodeFile" the node work file form; those forms
-    // come with their programs.
-    if (cmdWorkFile.Caption() == "WorkFile") BUILD(RelKind);
+    // The selection form disables this form while it is open; "NodeFile" opens the node
+    // work file form, which comes with its program.
+    if (cmdWorkFile.Caption() == "WorkFile")
+        BUILD(RelKind);
+    else if (cmdWorkFile.Caption() == "Select")
+        kv::frmQRKWSlct.Show();
 }
 
 void frmQRKWRPgm::cmdPrint_Click() {

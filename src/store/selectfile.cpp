@@ -59,12 +59,12 @@ void createFile(const std::string& path, int& step) {
     openFile(path, OpenMode::Binary, SelectFileNo, Access::ReadWrite);
     SelectHDR h;
     h.StampYear = NameHeader.CreateYear;
-    h.StampDate = NameHeader.CreateMD;
+    h.StampMonthDay = NameHeader.CreateMD;
     h.StampTime = NameHeader.CreateHM;
     DayStamp today = stampNow();
-    h.MadeYear = today.Year;
-    h.MadeDate = today.MonthDay;
-    h.PersonCount = NameHeader.Highest;
+    h.BuiltYear = today.Year;
+    h.BuiltMonthDay = today.MonthDay;
+    h.Persons = NameHeader.Highest;
     putBytes(SelectFileNo, 1, encodeSelectHDR(h));
     SelectHeader = h;
     RetCode = -1;
@@ -80,47 +80,97 @@ void finish() {
 
 SelectHDR decodeSelectHDR(const std::string& b) {
     SelectHDR h;
-    h.Signature = getText(b, 0, 1);   // 0, 1
-    h.FileKind = getU8(b, 1);         // 1, 1
-    h.State = getU8(b, 2);            // 2, 1
-    h.StampYear = getI16(b, 3);       // 3, 2
-    h.StampDate = getI16(b, 5);       // 5, 2
-    h.StampTime = getI16(b, 7);       // 7, 2
-    h.MadeYear = getI16(b, 9);        // 9, 2
-    h.MadeDate = getI16(b, 11);       // 11, 2
-    h.WriterCode = getText(b, 13, 4); // 13, 4
-    h.Reserved = getU8(b, 17);        // 17, 1
-    h.RuleCount = getU8(b, 18);       // 18, 1
-    h.SecondaryFlags = getU8(b, 19);  // 19, 1
-    h.PersonCount = getI16(b, 20);    // 20, 2
-    h.PrimaryCount = getI16(b, 22);   // 22, 2
-    h.SecondaryCount = getI16(b, 24); // 24, 2
-    h.TotalCount = getI16(b, 26);     // 26, 2
-    h.LowestId = getI16(b, 28);       // 28, 2
-    h.HighestId = getI16(b, 30);      // 30, 2
+    h.Magic = getText(b, 0, 1);      // 0, 1
+    h.Kind = getU8(b, 1);            // 1, 1
+    h.State = getU8(b, 2);           // 2, 1
+    h.StampYear = getI16(b, 3);      // 3, 2
+    h.StampMonthDay = getI16(b, 5);  // 5, 2
+    h.StampTime = getI16(b, 7);      // 7, 2
+    h.BuiltYear = getI16(b, 9);      // 9, 2
+    h.BuiltMonthDay = getI16(b, 11); // 11, 2
+    h.Program = getText(b, 13, 4);   // 13, 4
+    h.Reserved = getU8(b, 17);       // 17, 1
+    h.RuleCount = getU8(b, 18);      // 18, 1
+    h.SecondFlags = getU8(b, 19);    // 19, 1
+    h.Persons = getI16(b, 20);       // 20, 2
+    h.Primary = getI16(b, 22);       // 22, 2
+    h.Secondary = getI16(b, 24);     // 24, 2
+    h.Total = getI16(b, 26);         // 26, 2
+    h.Lowest = getI16(b, 28);        // 28, 2
+    h.Highest = getI16(b, 30);       // 30, 2
     return h;
 }
 
 std::string encodeSelectHDR(const SelectHDR& h) {
     std::string b(SelectHdrLen, '\0');
-    putText(b, 0, 1, h.Signature);   // 0, 1
-    putU8(b, 1, h.FileKind);         // 1, 1
-    putU8(b, 2, h.State);            // 2, 1
-    putI16(b, 3, h.StampYear);       // 3, 2
-    putI16(b, 5, h.StampDate);       // 5, 2
-    putI16(b, 7, h.StampTime);       // 7, 2
-    putI16(b, 9, h.MadeYear);        // 9, 2
-    putI16(b, 11, h.MadeDate);       // 11, 2
-    putText(b, 13, 4, h.WriterCode); // 13, 4
-    putU8(b, 17, h.Reserved);        // 17, 1
-    putU8(b, 18, h.RuleCount);       // 18, 1
-    putU8(b, 19, h.SecondaryFlags);  // 19, 1
-    putI16(b, 20, h.PersonCount);    // 20, 2
-    putI16(b, 22, h.PrimaryCount);   // 22, 2
-    putI16(b, 24, h.SecondaryCount); // 24, 2
-    putI16(b, 26, h.TotalCount);     // 26, 2
-    putI16(b, 28, h.LowestId);       // 28, 2
-    putI16(b, 30, h.HighestId);      // 30, 2
+    putText(b, 0, 1, h.Magic);      // 0, 1
+    putU8(b, 1, h.Kind);            // 1, 1
+    putU8(b, 2, h.State);           // 2, 1
+    putI16(b, 3, h.StampYear);      // 3, 2
+    putI16(b, 5, h.StampMonthDay);  // 5, 2
+    putI16(b, 7, h.StampTime);      // 7, 2
+    putI16(b, 9, h.BuiltYear);      // 9, 2
+    putI16(b, 11, h.BuiltMonthDay); // 11, 2
+    putText(b, 13, 4, h.Program);   // 13, 4
+    putU8(b, 17, h.Reserved);       // 17, 1
+    putU8(b, 18, h.RuleCount);      // 18, 1
+    putU8(b, 19, h.SecondFlags);    // 19, 1
+    putI16(b, 20, h.Persons);       // 20, 2
+    putI16(b, 22, h.Primary);       // 22, 2
+    putI16(b, 24, h.Secondary);     // 24, 2
+    putI16(b, 26, h.Total);         // 26, 2
+    putI16(b, 28, h.Lowest);        // 28, 2
+    putI16(b, 30, h.Highest);       // 30, 2
+    return b;
+}
+
+SelectRuleREC decodeSelectRuleREC(const std::string& b) {
+    SelectRuleREC r;
+    r.IdFrom = getI16(b, 0);              // 0, 2
+    r.IdTo = getI16(b, 2);                // 2, 2
+    r.Flags = getI16(b, 4);               // 4, 2
+    r.Surname = getText(b, 6, 20);        // 6, 20
+    r.Given = getText(b, 26, 30);         // 26, 30
+    r.BirthFromMonthDay = getI16(b, 56);  // 56, 2
+    r.BirthFromYear = getI16(b, 58);      // 58, 2
+    r.BirthToMonthDay = getI16(b, 60);    // 60, 2
+    r.BirthToYear = getI16(b, 62);        // 62, 2
+    r.BirthPlace = getText(b, 64, 41);    // 64, 41
+    r.DeathFromMonthDay = getI16(b, 105); // 105, 2
+    r.DeathFromYear = getI16(b, 107);     // 107, 2
+    r.DeathToMonthDay = getI16(b, 109);   // 109, 2
+    r.DeathToYear = getI16(b, 111);       // 111, 2
+    r.DeathPlace = getText(b, 113, 41);   // 113, 41
+    r.Sex = getText(b, 154, 1);           // 154, 1
+    r.FatherMark = getText(b, 155, 1);    // 155, 1
+    r.MotherMark = getText(b, 156, 1);    // 156, 1
+    r.BirthMark = getText(b, 157, 1);     // 157, 1
+    r.DeathMark = getText(b, 158, 1);     // 158, 1
+    return r;
+}
+
+std::string encodeSelectRuleREC(const SelectRuleREC& r) {
+    std::string b(SelectRuleLen, '\0');
+    putI16(b, 0, r.IdFrom);              // 0, 2
+    putI16(b, 2, r.IdTo);                // 2, 2
+    putI16(b, 4, r.Flags);               // 4, 2
+    putText(b, 6, 20, r.Surname);        // 6, 20
+    putText(b, 26, 30, r.Given);         // 26, 30
+    putI16(b, 56, r.BirthFromMonthDay);  // 56, 2
+    putI16(b, 58, r.BirthFromYear);      // 58, 2
+    putI16(b, 60, r.BirthToMonthDay);    // 60, 2
+    putI16(b, 62, r.BirthToYear);        // 62, 2
+    putText(b, 64, 41, r.BirthPlace);    // 64, 41
+    putI16(b, 105, r.DeathFromMonthDay); // 105, 2
+    putI16(b, 107, r.DeathFromYear);     // 107, 2
+    putI16(b, 109, r.DeathToMonthDay);   // 109, 2
+    putI16(b, 111, r.DeathToYear);       // 111, 2
+    putText(b, 113, 41, r.DeathPlace);   // 113, 41
+    putText(b, 154, 1, r.Sex);           // 154, 1
+    putText(b, 155, 1, r.FatherMark);    // 155, 1
+    putText(b, 156, 1, r.MotherMark);    // 156, 1
+    putText(b, 157, 1, r.BirthMark);     // 157, 1
+    putText(b, 158, 1, r.DeathMark);     // 158, 1
     return b;
 }
 
@@ -164,11 +214,12 @@ void OpenSelectFile(const std::string& request) {
         step = StepHeader;
         SelectHeader = decodeSelectHDR(getBytes(SelectFileNo, 1, SelectHdrLen));
         const SelectHDR& h = SelectHeader;
-        if (h.Signature != "W" || h.FileKind != 5 || h.State != 2) {
+        // More rules than the search form has slots is no file it wrote.
+        if (h.Magic != "W" || h.Kind != 5 || h.State != 2 || h.RuleCount > MaxSelectRules) {
             if (!r.quiet) ShowMsg("XXXXM033");
             return;
         }
-        if (!sameFamilyStamp(h.StampYear, h.StampDate, h.StampTime)) {
+        if (!sameFamilyStamp(h.StampYear, h.StampMonthDay, h.StampTime)) {
             if (!r.quiet) ShowMsg("XXXXM034");
             return;
         }
@@ -183,7 +234,7 @@ void ReadSelectFile(std::vector<int>& array, int& count, int mode) {
     OpenSelectFile("READ");
     if (RetCode == -1) {
         try {
-            int n = std::min(SelectHeader.HighestId, NameHeader.Highest);
+            int n = std::min(SelectHeader.Highest, NameHeader.Highest);
             std::string flags =
                 n > 0 ? getBytesExact(SelectFileNo,
                                       1LL + SelectHdrLen + SelectRuleLen * SelectHeader.RuleCount,
@@ -208,7 +259,7 @@ void ReadSelectFile(std::vector<int>& array, int& count, int mode) {
                 }
             }
             count = found;
-            array[0] = SelectHeader.LowestId;
+            array[0] = SelectHeader.Lowest;
         } catch (const RunError& e) {
             RetCode = 0;
             ShowErrMsg("XXXXM030", e.Number, StepFlags);
@@ -223,9 +274,9 @@ void WriteSelectFile(const std::vector<int>& array, int count, int mode) {
         try {
             ShowMsg("XXXXM060");
             SelectHDR h = SelectHeader;
-            h.WriterCode = padTo(mid(SysState.Program, 4, 4), 4);
-            h.LowestId = NoneSelected;
-            h.HighestId = 0;
+            h.Program = padTo(mid(SysState.Program, 4, 4), 4);
+            h.Lowest = NoneSelected;
+            h.Highest = 0;
             count = std::min(count, static_cast<int>(array.size()) - 1);
             std::string bytes;
             int j = 0;
@@ -242,14 +293,14 @@ void WriteSelectFile(const std::vector<int>& array, int count, int mode) {
                 }
                 bytes.push_back(static_cast<char>(value));
                 if (value > 0) {
-                    h.PrimaryCount += value & 1;
-                    if ((value & 3) == 2) h.SecondaryCount += 1;
-                    h.LowestId = std::min(h.LowestId, j);
-                    h.HighestId = j;
+                    h.Primary += value & 1;
+                    if ((value & 3) == 2) h.Secondary += 1;
+                    h.Lowest = std::min(h.Lowest, j);
+                    h.Highest = j;
                 }
             }
             if (!bytes.empty()) putBytes(SelectFileNo, 1 + SelectHdrLen, bytes);
-            h.TotalCount = h.PrimaryCount + h.SecondaryCount;
+            h.Total = h.Primary + h.Secondary;
             h.State = 2;
             putBytes(SelectFileNo, 1, encodeSelectHDR(h));
             SelectHeader = h;

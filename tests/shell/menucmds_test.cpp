@@ -201,10 +201,12 @@ TEST_F(MenuCommands, EachCommandIsReachableOnlyInTheStatesThatAllowIt) {
         EXPECT_EQ(m.mnuQRKWMAINS[15].available(), c.family);
         EXPECT_EQ(m.mnuQRKWMainRelS[20].available(), c.family);
         EXPECT_EQ(m.mnuQRKWMainU55[20].available(), c.utilities);
-        // The about box and Exit whatever the state; the search form is not there yet.
+        EXPECT_EQ(m.mnuQRKWMAINS[20].available(), c.family);
+        EXPECT_EQ(m.mnuQRKWMainRel[30].available(), c.family);
+        EXPECT_EQ(m.mnuQRKWMainU60[20].available(), c.family);
+        // The about box and Exit whatever the state.
         EXPECT_TRUE(m.mnuQRKWMainA[10].available());
         EXPECT_TRUE(m.mnuQRKWMainF[50].available());
-        EXPECT_FALSE(m.mnuQRKWMAINS[20].available());
     }
     // "<" opens the name list to browse.
     FamilyValid = -1;
@@ -251,7 +253,7 @@ TEST_F(MenuCommands, ASelectFileBecomesThePersonSetCountedFromTheCodesOfThisFami
     // Primary 1 and 4, secondary 3, and id 7, which this family file does not have.
     WriteSelectFile({0, 1, 0, 2, 1, 0, 0, 1}, 7, 0);
     ASSERT_EQ(RetCode, -1);
-    ASSERT_EQ(SelectHeader.TotalCount, 4);
+    ASSERT_EQ(SelectHeader.Total, 4);
     takeShown();
 
     auto& m = menu();
