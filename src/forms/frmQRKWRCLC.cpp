@@ -442,7 +442,9 @@ void frmQRKWRCLC::txtRID_Change(int Index) {
     id_[Index] = id;
     Filling f(filling_);
     if (id == 0) {
+        // What was shown for the person before is no result for no person.
         txtValue[Index].setText("");
+        clearResults();
         return;
     }
     if (txtRID[Index].Text() != numText(id)) txtRID[Index].setText(numText(id));

@@ -38,25 +38,6 @@ void EntrySession::reopen() {
     msgs().log.clear();
 }
 
-int addPerson(const NewPerson& p) {
-    AppendNameRec();
-    EXPECT_EQ(RetCode, -1);
-    PersonBuf.Given = padTo(p.given, 30);
-    PersonBuf.Surname = padTo(p.surname, 20);
-    PersonBuf.Sex = padTo(p.sex, 1);
-    PersonBuf.BirthYear = p.birthYear;
-    PersonBuf.BirthMD = p.birthMD;
-    PersonBuf.Father = p.father;
-    PersonBuf.Mother = p.mother;
-    PersonSave = PersonBuf;
-    if (p.father > 0) ChainChild("ADD", p.father);
-    if (p.mother > 0) ChainChild("ADD", p.mother);
-    PersonBuf = PersonSave;
-    PutNameRec();
-    EXPECT_EQ(RetCode, -1);
-    return PersonBuf.Id;
-}
-
 std::vector<int> childChain(int parent) {
     std::vector<int> out;
     GetNameRec(parent);

@@ -11,13 +11,6 @@
 
 namespace kvtest {
 
-struct NewPerson {
-    std::string given, surname;
-    int birthYear = 0, birthMD = 0;
-    int father = 0, mother = 0;
-    std::string sex = " ";
-};
-
 class EntrySession : public Session {
   public:
     // Makes the family file (long place names allowed or not, short or long addresses) and
@@ -26,9 +19,6 @@ class EntrySession : public Session {
     // Closes the family file and opens it again, so that what follows reads from disk.
     void reopen();
 };
-
-// Appends a person, writes it and links it into its parents' child chains; returns its id.
-int addPerson(const NewPerson& p);
 
 // Chains read through the record access, in link order.
 std::vector<int> childChain(int parent);

@@ -1,6 +1,8 @@
 // Work file test helpers.
 #include "workfix.h"
 
+#include "support/familyfix.h"
+
 #include "base/initfile.h"
 #include "base/msghost.h"
 #include "base/msgstore.h"
@@ -56,23 +58,16 @@ WorkSession::WorkSession() : Session(true) {
 
 int addPerson(const std::string& given, const std::string& sex, int birthYear, int father,
               int mother, int qualifier) {
-    AppendNameRec();
-    EXPECT_EQ(RetCode, -1);
-    PersonBuf.Given = padTo(given, 30);
-    PersonBuf.Surname = padTo("Fixture", 20);
-    PersonBuf.Sex = padTo(sex, 1);
-    PersonBuf.BirthYear = birthYear;
-    PersonBuf.BirthMD = birthYear ? 101 : 0;
-    PersonBuf.Father = father;
-    PersonBuf.Mother = mother;
-    PersonBuf.Qualifier = chr(qualifier);
-    PersonSave = PersonBuf;
-    if (father > 0) ChainChild("ADD", father);
-    if (mother > 0) ChainChild("ADD", mother);
-    PersonBuf = PersonSave;
-    PutNameRec();
-    EXPECT_EQ(RetCode, -1);
-    return PersonBuf.Id;
+    NewPerson p;
+    p.given = given;
+    p.surname = "Fixture";
+    p.sex = sex;
+    p.birthYear = birthYear;
+    p.birthMD = birthYear ? 101 : 0;
+    p.father = father;
+    p.mother = mother;
+    p.qualifier = qualifier;
+    return kvtest::addPerson(p);
 }
 
 int workOptions(int order, int ancLine, int desLine, bool adoptions) {

@@ -1,4 +1,4 @@
-// Family records for the fixture families of the tests.
+// Persons and family records for the fixture families of the tests.
 #include "support/familyfix.h"
 
 #include "base/state.h"
@@ -12,6 +12,26 @@
 namespace kvtest {
 
 using namespace kv;
+
+int addPerson(const NewPerson& p) {
+    AppendNameRec();
+    EXPECT_EQ(RetCode, -1);
+    PersonBuf.Given = padTo(p.given, 30);
+    PersonBuf.Surname = padTo(p.surname, 20);
+    PersonBuf.Sex = padTo(p.sex, 1);
+    PersonBuf.BirthYear = p.birthYear;
+    PersonBuf.BirthMD = p.birthMD;
+    PersonBuf.Father = p.father;
+    PersonBuf.Mother = p.mother;
+    PersonBuf.Qualifier = chr(p.qualifier);
+    PersonSave = PersonBuf;
+    if (p.father > 0) ChainChild("ADD", p.father);
+    if (p.mother > 0) ChainChild("ADD", p.mother);
+    PersonBuf = PersonSave;
+    PutNameRec();
+    EXPECT_EQ(RetCode, -1);
+    return PersonBuf.Id;
+}
 
 int addFamily(int partner1, int partner2, int year, int md) {
     MiscRecId.Kind = chr(KindFamily);
