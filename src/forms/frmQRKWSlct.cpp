@@ -584,6 +584,8 @@ void frmQRKWSlct::txtRule_KeyDown(int Index, int& KeyCode, int Shift) {
     TextBox& t = txtRule[Index];
     int caret = t.SelStart(), sel = t.SelLength();
     std::string text = t.Text();
+    // A one-character field holds what was typed last.
+    if (t.MaxLength() == 1) caret = 0, sel = static_cast<int>(text.size());
     MaskKey(KeyCode, Shift, editKind_, caret, sel, text);
     if (t.MaxLength() > 0 && static_cast<int>(text.size()) > t.MaxLength()) {
         text.resize(static_cast<size_t>(t.MaxLength()));
