@@ -1,7 +1,7 @@
 // Program entries by code, and the hooks of the lower layers: the file locator of the store's
 // requests, the end of report output when the family file closes, the current report's
-// surname style, the work file form's counters, the report file name of the locator, and the
-// main window's calls.
+// surname style, the work file form's counters, the report file name of the locator, the
+// selection form of the utility run form, and the main window's calls.
 #include "app/wiring.h"
 
 #include "base/formbits.h"
@@ -9,7 +9,9 @@
 #include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcom.h"
 #include "forms/frmQRKWRelW.h"
+#include "forms/frmQRKWSlct.h"
 #include "main/mnuQRKWMain.h"
+#include "output/frmQRKWUPgm.h"
 #include "output/outstate.h"
 #include "output/rptoptions.h"
 #include "relations/workbuild.h"
@@ -50,6 +52,7 @@ void installHooks() {
     WorkBuildProgress = [] {
         if (forms::frmQRKWRelW* f = kv::frmQRKWRelW.get()) f->ShowStats();
     };
+    ShowSelectionForm = [] { kv::frmQRKWSlct.Show(1); };
     MainWindow.changeEnable = [] {
         if (kv::mnuQRKWMain.Loaded()) kv::mnuQRKWMain->ChangeEnable();
     };

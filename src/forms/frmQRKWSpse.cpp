@@ -22,6 +22,8 @@
 #include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
 #include "forms/frmQRKWNote.h"
+#include "forms/frmQRKWRCLC.h"
+#include "forms/frmQRKWSlct.h"
 #include "forms/frmQRKWUPDT.h"
 #include "forms/maskedbox.h"
 #include "platform/settings.h"
@@ -52,7 +54,7 @@ const char* const NotDeletedMsg = "UPDTM051";
 constexpr int ClosedHeight = 1650, OpenHeight = 5250, FormWidth = 7620;
 
 // Menu commands whose forms are not part of the program yet.
-const std::set<int> UnbuiltMenu{2, 3, 4};
+const std::set<int> UnbuiltMenu{4};
 
 bool yes() {
     return LastReply == answerKey(1);
@@ -277,7 +279,7 @@ void frmQRKWSpse::Form_QueryUnload(int& Cancel, int UnloadMode) {
         Cancel = 1;
         return;
     }
-    for (const char* name : {"frmQRKWAdrs", "frmQRKWChld"})
+    for (const char* name : {"frmQRKWSlct", "frmQRKWRCLC", "frmQRKWAdrs", "frmQRKWChld"})
         if (Form* f = loadedForm(name)) f->Unload();
 }
 
@@ -831,6 +833,15 @@ void frmQRKWSpse::cmdFRMNU_Click(int Index) {
         NewFamilyRec();
         if (RetCode != -1) cmdSetup(1);
         MNUFrame.setEnabled(false);
+        break;
+    case 2: // not modal: each disables this form while it is open
+    case 3:
+        if (Index == 2)
+            kv::frmQRKWSlct.Show();
+        else
+            RelCALC(spouse_);
+        MNUFrame.setEnabled(false);
+        CMDFrame.setEnabled(false);
         break;
     case 5:
         kv::frmQRKWSpse.Unload();

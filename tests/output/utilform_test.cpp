@@ -80,7 +80,7 @@ TEST_F(UtilForm, TheGedcomProgramOpensItWithTheProcessingSetupFirst) {
     EXPECT_EQ(f().UPSetup.Text(), "GDEX");
     EXPECT_EQ(rtrim(f().RPDesc.Text()), "GEDCOM Export");
     EXPECT_EQ(f().CMDButton[2].Caption(), "Process");
-    EXPECT_FALSE(f().CMDButton[1].Enabled()) << "no selection form to show";
+    EXPECT_TRUE(f().CMDButton[1].Enabled()) << "Select shows the selection form";
     EXPECT_FALSE(f().CMDButton[3].Enabled()) << "no counters yet";
     EXPECT_FALSE(f().CMDButton[5].Visible());
     Grid& g = f().grdOPTIONS;

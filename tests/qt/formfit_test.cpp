@@ -16,7 +16,9 @@
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
+#include "forms/frmQRKWRCLC.h"
 #include "forms/frmQRKWRelW.h"
+#include "forms/frmQRKWSlct.h"
 #include "forms/frmQRKWSpse.h"
 #include "forms/frmQRKWUPDT.h"
 #include "main/frmQRKWINFO.h"
@@ -57,6 +59,7 @@ FormRefBase* const EveryForm[] = {
     &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
     &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs,
     &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmQRKWSpse, &frmBYSCMAIN, &frmQRKWINDX,
+    &frmQRKWRCLC, &frmQRKWSlct,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,

@@ -7,12 +7,15 @@
 #include "base/formbits.h"
 #include "base/mainstate.h"
 #include "base/state.h"
+#include "forms/frmQRKWRCLC.h"
 #include "forms/frmQRKWSlct.h"
+#include "forms/frmQRKWSpse.h"
 #include "forms/frmQRKWUPDT.h"
 #include "forms/selection.h"
 #include "main/mnuQRKWMain.h"
 #include "main/startup.h"
 #include "output/frmQRKWRPgm.h"
+#include "output/frmQRKWUPgm.h"
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/settings.h"
@@ -105,7 +108,7 @@ TEST_F(SelectionForm, ANewUserSelectsByDecadeAndSoundSavesAndLoadsItAfterARestar
     headless::click(f.cmdFILE[3]); // Save Results
     const std::string saved = s.selectFile();
     ASSERT_EQ(saved.size(), 32u + 159 + Otto);
-    EXPECT_EQ(saved[18], 1); // one rule
+    EXPECT_EQ(saved[18], 1);      // one rule
     headless::click(f.cmdCancel); // Return
     EXPECT_FALSE(frmQRKWSlct.Loaded());
     EXPECT_EQ(FormBits[1] & 0x10, 0);
@@ -215,6 +218,34 @@ TEST_F(SelectionForm, TheFormsThatOpenItWaitForItAndGetTheirFileBack) {
     // The update form takes the selection form down with it.
     headless::click(u.cmdNRMNU[2]);
     frmQRKWUPDT.Unload();
+    EXPECT_FALSE(frmQRKWSlct.Loaded());
+
+    // From the spouse form: its Search and its calculator, with the spouse as ID #1.
+    frmQRKWUPDT.Load();
+    frmQRKWUPDT->NRDisplay(Karl, 0);
+    frmQRKWUPDT->cmdSetup(1);
+    headless::click(frmQRKWUPDT->cmdBUTTON[4]); // Spouse
+    ASSERT_TRUE(frmQRKWSpse.Loaded());
+    auto& sp = *frmQRKWSpse.get();
+    headless::click(sp.cmdFRMNU[2]);
+    ASSERT_TRUE(frmQRKWSlct.Loaded());
+    EXPECT_FALSE(sp.Enabled());
+    headless::click(frmQRKWSlct->cmdCancel);
+    EXPECT_TRUE(sp.Enabled());
+    EXPECT_TRUE(SysState.FamilyOpen);
+    headless::click(sp.cmdFRMNU[3]);
+    ASSERT_TRUE(frmQRKWRCLC.Loaded());
+    EXPECT_EQ(frmQRKWRCLC->txtRID[0].Text(), "4"); // Lena
+    EXPECT_FALSE(sp.Enabled());
+    headless::click(frmQRKWRCLC->cmdRETURN);
+    EXPECT_TRUE(sp.Enabled());
+    frmQRKWUPDT.Unload();
+    EXPECT_FALSE(frmQRKWSpse.Loaded());
+
+    // The utility run form shows it modally.
+    headless::expectModal("frmQRKWSlct", [](Form&) { headless::click(frmQRKWSlct->cmdCancel); });
+    ShowSelectionForm();
+    EXPECT_EQ(headless::pendingModals(), 0);
     EXPECT_FALSE(frmQRKWSlct.Loaded());
 
     ProgramCode = "LIST";
