@@ -79,6 +79,7 @@ class frmWide : public Form {
     frmWide() : Form("frmWide") {
         setCaption("QRKWWIDE - Maximized");
         setClientSize(4000, 2000);
+        Move(3000, 3000);
         onLoad = [this] { setWindowState(vbMaximized); };
         onResize = [this] { ++resizes; };
     }
@@ -269,6 +270,8 @@ TEST_F(QtWindowInput, AWindowAskedToOpenMaximizedTakesTheScreen) {
     ASSERT_TRUE(waitFor([&] { return win->width() >= area.width() - 16; }))
         << "the window stayed at " << win->width() << " px";
     EXPECT_GE(win->height(), area.height() - 48);
+    EXPECT_LE((win->frameGeometry().topLeft() - area.topLeft()).manhattanLength(), 32)
+        << "the window stayed where it was placed";
     // The model knows the new size, so the form lays its controls out for it.
     EXPECT_TRUE(waitFor([&] {
         return frmWide->ScaleWidth() == qt->clientOf(*frmWide)->width() * QtTwipsPerPixel;

@@ -39,11 +39,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOption>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -145,6 +148,39 @@ bool nativeMouse(const Control& c) {
 }
 
 QtBackend* g_qt = nullptr;
+
+// The classic controls mark the keyboard focus with a dotted rectangle around the caption of
+// a button, check box or option button, which also tells a focused button from the default.
+class ClassicFocusStyle : public QProxyStyle {
+  public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (!(option->state & State_HasFocus) || !widget || !widget->isEnabled()) return;
+        QRect r;
+        if (element == CE_PushButtonLabel)
+            r = option->rect.adjusted(1, 1, -1, -1);
+        else if (element == CE_CheckBoxLabel || element == CE_RadioButtonLabel)
+            r = option->fontMetrics
+                    .boundingRect(option->rect, Qt::AlignLeft | Qt::AlignVCenter,
+                                  static_cast<const QStyleOptionButton*>(option)->text)
+                    .adjusted(-1, 0, 1, 0);
+        else
+            return;
+        painter->save();
+        QPen pen(option->palette.color(QPalette::WindowText));
+        pen.setStyle(Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
+QStyle* classicFocusStyle() {
+    static ClassicFocusStyle* style = new ClassicFocusStyle; // lives as long as the widgets
+    return style;
+}
 
 // Qt makes the first row current when a list with no current row gets the focus; a classic
 // list box changes nothing on the focus, so the row the model holds is put back unseen.
@@ -435,18 +471,21 @@ void QtBackend::createWidget(Control& c, QWidget* client) {
     case ControlKind::CommandButton: {
         auto* b = new QPushButton(client);
         b->setAutoDefault(false);
+        b->setStyle(classicFocusStyle());
         w = b;
         break;
     }
     case ControlKind::CheckBox: {
         auto* b = new QCheckBox(client);
         b->setTristate(true);
+        b->setStyle(classicFocusStyle());
         w = b;
         break;
     }
     case ControlKind::OptionButton: {
         auto* b = new QRadioButton(client);
         b->setAutoExclusive(false);
+        b->setStyle(classicFocusStyle());
         w = b;
         break;
     }
@@ -1013,9 +1052,11 @@ void QtBackend::fillScreenLater(Form& f) {
         if (!screen) return;
         const QRect area = screen->availableGeometry();
         const QRect now = w->frameGeometry();
-        // A window manager's maximized frame leaves no more than a border of the area.
+        // A window manager's maximized frame covers the area but for a border.
         constexpr int Slack = 16;
-        if (now.width() < area.width() - Slack || now.height() < area.height() - Slack) {
+        if (std::abs(now.x() - area.x()) > Slack || std::abs(now.y() - area.y()) > Slack ||
+            std::abs(now.width() - area.width()) > Slack ||
+            std::abs(now.height() - area.height()) > Slack) {
             Sync sync(*this);
             w->setMinimumSize(0, 0);
             w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
