@@ -59,6 +59,9 @@ void installHooks() {
     MainWindow.setupsChanged = [] {
         if (kv::mnuQRKWMain.Loaded()) kv::mnuQRKWMain->BuildFAMSetup();
     };
+    MainWindow.countsChanged = [] {
+        if (kv::mnuQRKWMain.Loaded()) kv::mnuQRKWMain->RefreshCounts();
+    };
 }
 
 } // namespace

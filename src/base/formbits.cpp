@@ -46,5 +46,8 @@ void mainChangeEnable() {
 void mainSetupsChanged() {
     if (MainWindow.setupsChanged) MainWindow.setupsChanged();
 }
+void mainCountsChanged() {
+    if (MainWindow.countsChanged) MainWindow.countsChanged();
+}
 
 } // namespace kv

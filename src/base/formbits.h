@@ -49,11 +49,13 @@ Form* mainWindow();
 struct MainWindowCalls {
     std::function<void()> changeEnable;  // re-enable the menus for the state of the run
     std::function<void()> setupsChanged; // refill the setup box from the loaded setups
+    std::function<void()> countsChanged; // persons were added: show the counts anew
 };
 extern MainWindowCalls MainWindow;
 
 // Calls the installed main window calls, if any.
 void mainChangeEnable();
 void mainSetupsChanged();
+void mainCountsChanged();
 
 } // namespace kv

@@ -117,7 +117,7 @@ void frmQRKWChld::Form_Load() {
         int top = 0, left = 0, width = DesignWidth;
         if (u) {
             top = u->Top() + 2715;
-            if (u->Top() + 3400 > Screen.Height()) top = u->Top() + 450;
+            if (top + DesignHeight > Screen.Height()) top = u->Top() + 450;
             left = static_cast<int>(roundHalfEven(u->Left() - (DesignWidth - u->Width()) / 2.0));
             if (left < 0) {
                 left = u->Left();

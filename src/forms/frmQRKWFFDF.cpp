@@ -437,7 +437,8 @@ void frmQRKWFFDF::ReadSetupForm() {
     if (validSlot(slot)) SetupTexts[slot] = padTo(CurSetup.Name, 8) + rtrim(CurSetup.Description);
 
     for (int k = 0; k < 4; ++k) {
-        const std::string typed = txtPATH[k].Text();
+        // Blanks around a typed folder are no part of it, as the stored folder has none.
+        const std::string typed = trim(txtPATH[k].Text());
         // File names are joined straight to the folder: it must end in its backslash (a
         // bare drive "C:" means that drive's current folder and stays as it is).
         std::string global = typed;

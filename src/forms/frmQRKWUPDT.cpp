@@ -257,6 +257,7 @@ void frmQRKWUPDT::Form_Load() {
         return;
     }
     opened_ = true;
+    highestAtOpen_ = NameHeader.Highest;
     setFormBit("frmQRKWUPDT", true);
     int defTop = 0, defLeft = 0;
     if (GetSettingInt(App, Section, "TOP", 0) == 0) {
@@ -298,11 +299,14 @@ void frmQRKWUPDT::Form_QueryUnload(int& Cancel, int UnloadMode) {
 
 void frmQRKWUPDT::Form_Unload(int& Cancel) {
     if (!opened_) return;
+    const bool added = NameHeader.Highest != highestAtOpen_;
     CloseFamilyFile();
     setFormBit("frmQRKWUPDT", false);
     SaveSetting(App, Section, "Top", numText(Top()));
     SaveSetting(App, Section, "Left", numText(Left()));
     updatingEnded();
+    // Persons added here count on the main window at once, not after a restart.
+    if (added) mainCountsChanged();
 }
 
 void frmQRKWUPDT::UnloadQRKWForms() {

@@ -126,6 +126,7 @@ class frmQRKWUPDT : public Form {
     int curBox_ = 0, editKind_ = 0;
     std::string focusText_; // text of the current box when it got the focus
     int idBeforeAdd_ = 0;   // 0 no Add pending, -1 nobody shown before it
+    int highestAtOpen_ = 0; // the highest person id when the form opened
     double typedFather_ = 0, typedMother_ = 0;
 };
 

@@ -416,6 +416,20 @@ void mnuQRKWMain::OpenSetup() {
     ChangeEnable();
 }
 
+void mnuQRKWMain::RefreshCounts() {
+    if (FamilyValid == 0 || SysState.FamilyOpen) return;
+    OpenFamilyFile("READQ");
+    if (RetCode == -1) {
+        MFCount[0].setText(numText(NameHeader.Highest));
+        // The whole file selected takes in the new persons; a chosen set stays as it is.
+        if (SelKind == 0) {
+            MFCount[1].setText(numText(NameHeader.Highest));
+            SetSelKind(0);
+        }
+    }
+    CloseFamilyFile();
+}
+
 void mnuQRKWMain::SetSelKind(int kind) {
     SelKind = kind;
     SelName = selKindName(kind);

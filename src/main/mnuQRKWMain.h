@@ -28,6 +28,8 @@ class mnuQRKWMain : public Form {
     void UnloadQRKWForms();
     // Refills the setup box from the loaded setups and opens the current setup.
     void BuildFAMSetup();
+    // The counts of the open setup read again after persons were added (the update form).
+    void RefreshCounts();
     // Enables the menus, labels, the setup box and "<" for the state of the run, and
     // refreshes the shown values.
     void ChangeEnable();

@@ -128,6 +128,26 @@ TEST(ChildrenForm, ListsTheCoupleAndLeadsOneGenerationDown) {
     EXPECT_EQ(text(forms::BoxLevel), "1");
 }
 
+TEST(ChildrenForm, OpensBelowTheUpdateFormOrHigherWhenItWouldPassTheScreen) {
+    struct Case {
+        int screenHeight, expectedTop;
+    };
+    // The update form at top 1000: below it at 3715 when 3715 + 3400 fits the screen,
+    // else at 1450.
+    const Case cases[] = {{9000, 3715}, {7115, 3715}, {7114, 1450}, {6000, 1450}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenHeight);
+        UpdateSession s;
+        s.open();
+        hl::setScreenSize(1024 * 15, c.screenHeight);
+        form().setTop(1000);
+        showId("1");
+        hl::click(button(3));
+        ASSERT_TRUE(frmQRKWChld.Loaded());
+        EXPECT_EQ(children().Top(), c.expectedTop);
+    }
+}
+
 TEST(ChildrenForm, ACoupleWithoutCommonChildrenShowsAnEmptyList) {
     UpdateSession s;
     s.open();

@@ -10,6 +10,7 @@
 #include "dialogs/frmQRKWFile.h"
 #include "dialogs/frmQRKWMsgD.h"
 #include "forms/frmQRKWFFDF.h"
+#include "forms/frmQRKWUPDT.h"
 #include "main/mnuQRKWMain.h"
 #include "main/startup.h"
 #include "platform/files.h"
@@ -20,6 +21,7 @@
 #include "store/familyfile.h"
 #include "store/openfdf.h"
 #include "store/recaccess.h"
+#include "store/selectfile.h"
 #include "store/setupstore.h"
 
 #include <gtest/gtest.h>
@@ -648,7 +650,8 @@ TEST(SetupEditorFromTheMenu, ANewSetupAndItsFamilyFileAreValidOnTheMainMenu) {
     expectName("JONES");
     headless::click(f.cmdADD);
     headless::type("The Jones family");
-    retype(f.txtPATH[0], "C:\\start\\JONES");
+    // Typed with a trailing blank: the folder made, stored and used is "JONES".
+    retype(f.txtPATH[0], "C:\\start\\JONES ");
     s.reply("Y");
     s.reply("N");
     s.reply("1");
@@ -667,6 +670,21 @@ TEST(SetupEditorFromTheMenu, ANewSetupAndItsFamilyFileAreValidOnTheMainMenu) {
     EXPECT_TRUE(menu.mnuQRKWMainF[10].Enabled());
     EXPECT_EQ(FamilyPath, "C:\\START\\JONES\\");
     EXPECT_TRUE(fs::exists(fs::path(s.start()) / "JONES/JONES.NAM"));
+
+    // The first persons, added through the update form, count as soon as it closes.
+    headless::chooseMenu(menu.mnuQRKWMainF[10]);
+    ASSERT_TRUE(kv::frmQRKWUPDT.Loaded());
+    for (const char* given : {"Anna", "Per"}) {
+        headless::click(kv::frmQRKWUPDT->cmdNRMNU[1]); // Add Name
+        headless::type(given);
+        headless::click(kv::frmQRKWUPDT->cmdBUTTON[1]); // Save
+    }
+    EXPECT_EQ(menu.MFCount[0].Text(), "0") << "counted when the form closes";
+    headless::click(kv::frmQRKWUPDT->cmdNRMNU[5]);
+    EXPECT_FALSE(kv::frmQRKWUPDT.Loaded());
+    EXPECT_EQ(menu.MFCount[0].Text(), "2");
+    EXPECT_EQ(menu.MFCount[1].Text(), "2");
+    EXPECT_EQ(SelCount, 2);
 
     // Another setup chosen on the main menu while the form is open is the one it shows
     // when it is used again, so that its fields do not go into the wrong setup.
