@@ -41,7 +41,7 @@ struct ResetMsgStore {
 // A directory entry or message that does not fit the file: refused like a wrong signature.
 struct BadMsgFile {};
 
-const DefFileKind MdfKind{"MDF", MsgDirRecLen, "XXXXM033", "XXXXM036"};
+const DefFileKind MdfKind{"MDF", MsgDirRecLen, "XXXXM085", "XXXXM036"};
 
 bool validSlot(int s) {
     return s > 0 && s <= MsgSlots && s < static_cast<int>(MsgLinks.size());
@@ -268,7 +268,7 @@ void LoadMsgs(const std::string& request, int& groupSlot) {
         // The next load reads the directory again rather than trust this one.
         SysState.MdfPrefix = "   ";
         MsgValues.Mvar = fixed("MDF", 50);
-        ShowMsg("XXXXM033");
+        ShowMsg("XXXXM085");
         RetCode = 0;
         int g = findGroup(loading);
         if (g != 0 && LoadAll != -1) freeChain(MsgGroups[g]);

@@ -141,7 +141,7 @@ void openPrt(const std::string& request, bool beside) {
                 h.DirCount >= 1 && h.EntryCount >= 1 && h.EntryCount <= h.DirCount &&
                 DefFileHdrLen + static_cast<long long>(h.DirCount) * MinSetupBytes <= lof(PrtFn);
             if (h.Signature != "PDF" || !sane) {
-                ShowMsg("XXXXM033");
+                ShowMsg("XXXXM085");
                 break;
             }
             if (h.Status != 1) {

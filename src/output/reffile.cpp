@@ -315,7 +315,7 @@ void OpenRefFile(const std::string& request) {
         }
         if (!sound) {
             if (writing) return replaceFile();
-            if (!req.quiet) ShowMsg("XXXXM033");
+            if (!req.quiet) ShowMsg("XXXXM085");
             return fail();
         }
         if (!sameFamilyStamp(h.StampYear, h.StampMonthDay, h.StampTime)) {

@@ -355,7 +355,7 @@ void openRdf(const std::string& request, bool readHeader) {
                               len >= hdrLen + static_cast<long long>(h.Reports) * RptDirEntryLen +
                                          static_cast<long long>(h.Tables) * RptTableHeadLen;
             if (h.Magic != "RDF" || !sane) {
-                ShowMsg("XXXXM033");
+                ShowMsg("XXXXM085");
                 closeAll();
                 return;
             }

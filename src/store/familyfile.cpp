@@ -63,7 +63,7 @@ void checkHeader(Which which, bool write, bool quiet) {
     if (which == NameSet) {
         NameHeader = decodeNameHDR(getBytes(fn, 1, NameHdrLen));
         if (NameHeader.Letter != "N" || NameHeader.Highest < 0) {
-            if (!quiet) ShowMsg("XXXXM033");
+            if (!quiet) ShowMsg("XXXXM085");
             return;
         }
         if (NameHeader.Flags & 0xFE) {

@@ -147,7 +147,7 @@ void readIndex(const std::string& path, const DerivedRequest& r, int& step) {
     IndexHeader = h;
     int keys = h.Options & 31;
     if (h.Magic != "X") {
-        if (!r.quiet) ShowMsg("XXXXM033");
+        if (!r.quiet) ShowMsg("XXXXM085");
         return;
     }
     if (h.Version != 1) {
@@ -159,7 +159,7 @@ void readIndex(const std::string& path, const DerivedRequest& r, int& step) {
         return;
     }
     if (keys > MaxIndexKeys || h.Entries < 0) {
-        if (!r.quiet) ShowMsg("XXXXM033");
+        if (!r.quiet) ShowMsg("XXXXM085");
         return;
     }
     const int highest = highestPerson();

@@ -46,7 +46,7 @@ void loadStore(const FamDefnHDR& hdr, int& step) {
                      blockLen * hdr.SetupCount;
     if (hdr.SetupFileCount < 0 || hdr.SharedFileCount < 0 || hdr.SetupCount < 1 ||
         lof(FdfFileNo) < need) {
-        refuse("XXXXM033");
+        refuse("XXXXM085");
         return;
     }
     step = StepEntries;
@@ -158,9 +158,9 @@ void OpenFdfFile(const std::string& request) {
                 FamDefnHDR hdr = decodeFamDefnHDR(getBytesExact(FdfFileNo, 1, FamDefnHdrLen));
                 MsgValues.Mvar = fixed("FDF", 50);
                 if (hdr.Signature != "FDF") {
-                    refuse("XXXXM033");
+                    refuse("XXXXM085");
                 } else if (hdr.Version >= 2) {
-                    refuse("XXXXM036");
+                    refuse("XXXXM086");
                 } else if (w == "INIT") {
                     loadStore(hdr, step);
                 } else {

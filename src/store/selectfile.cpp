@@ -216,7 +216,7 @@ void OpenSelectFile(const std::string& request) {
         const SelectHDR& h = SelectHeader;
         // More rules than the search form has slots is no file it wrote.
         if (h.Magic != "W" || h.Kind != 5 || h.State != 2 || h.RuleCount > MaxSelectRules) {
-            if (!r.quiet) ShowMsg("XXXXM033");
+            if (!r.quiet) ShowMsg("XXXXM085");
             return;
         }
         if (!sameFamilyStamp(h.StampYear, h.StampMonthDay, h.StampTime)) {

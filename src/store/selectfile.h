@@ -82,7 +82,7 @@ extern int SelKind;
 // "READ", "WRITE" or "NEW", optional trailing "Q". Without "Q" the user chooses the file
 // first. RetCode -1 when the file is open as file 6 with SelectHeader read and good (or,
 // for "NEW", a fresh header written). A header that claims more than MaxSelectRules rules is
-// refused as damaged (XXXXM033), like one of another kind.
+// refused as damaged (XXXXM085), like one of another kind.
 void OpenSelectFile(const std::string& request);
 // Mode 0: array(k) := the flag of id k, count := the highest id with a flag; mode 1: the
 // selected ids in rising order from array(1), count := how many. array(0) := the lowest id.

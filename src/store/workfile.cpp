@@ -352,7 +352,7 @@ void OpenWorkFile(const std::string& request, int kind) {
         // A complete file holds at least the header, the base entry and generation 0.
         bool whole = lof(WorkFileNo) >= FirstGenRecPos + GenLevelRecLen;
         if (h.Magic != "W" || h.Kind != 3 || h.State != 3 || !whole) {
-            if (!r.quiet) ShowMsg("XXXXM033");
+            if (!r.quiet) ShowMsg("XXXXM085");
             return;
         }
         if (!sameFamilyStamp(h.StampYear, h.StampMonthDay, h.StampTime)) {

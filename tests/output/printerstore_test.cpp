@@ -67,11 +67,11 @@ TEST(PrinterSetups, BadFilesAreRefusedAndTheStoreKept) {
     cut.resize(cut.size() - 3);
     std::string noDefault = fx::pdf(Three, 4);
     const std::vector<Case> cases = {
-        {"wrong signature", fx::pdf(Three, 1, 1, "PDX"), {"XXXXM033"}},
+        {"wrong signature", fx::pdf(Three, 1, 1, "PDX"), {"XXXXM085"}},
         {"status 0", fx::pdf(Three, 1, 0), {}},
         {"status 255", fx::pdf(Three, 1, 255), {}},
-        {"default beyond the count", noDefault, {"XXXXM033"}},
-        {"more setups than the file holds", fx::pdf({fx::setup("A")}).substr(0, 100), {"XXXXM033"}},
+        {"default beyond the count", noDefault, {"XXXXM085"}},
+        {"more setups than the file holds", fx::pdf({fx::setup("A")}).substr(0, 100), {"XXXXM085"}},
         {"cut short in the last name", cut, {"XXXXM030"}},
     };
     for (const Case& c : cases) {

@@ -273,9 +273,9 @@ TEST(ReportDefinitions, RefusedFilesLeaveAnEmptyStoreWithBuiltInRecordsAndMonthN
     putI16(tooMany, 4, 500);  // directory entries the file cannot hold
     newer[3] = 2;
     const std::vector<Case> cases = {
-        {"wrong magic", badMagic, {" "}, {"XXXXM033"}},
-        {"negative total", negative, {" "}, {"XXXXM033"}},
-        {"directory past the end", tooMany, {" "}, {"XXXXM033"}},
+        {"wrong magic", badMagic, {" "}, {"XXXXM085"}},
+        {"negative total", negative, {" "}, {"XXXXM085"}},
+        {"directory past the end", tooMany, {" "}, {"XXXXM085"}},
         {"newer version refused", newer, {"N"}, {"XXXXM037"}},
         {"missing file, Esc", "", {"\x1b"}, {"XXXXM030"}},
     };

@@ -403,7 +403,7 @@ TEST_P(WorkBuildFault, StopsTheBuildAndLeavesAFileNoReaderAccepts) {
     s.reply("N");
     OpenWorkFile("READ", RelativeFile);
     EXPECT_EQ(RetCode, 0);
-    EXPECT_EQ(s.takeShown(), (Walk{"XXXXM033"}));
+    EXPECT_EQ(s.takeShown(), (Walk{"XXXXM085"}));
     CloseFamilyFile();
 }
 

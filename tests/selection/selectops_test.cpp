@@ -156,8 +156,8 @@ TEST_F(SelectOps, AFileThatCannotBeTheFormsIsRefusedAndNothingChanges) {
         std::string bytes;
         const char* message;
     } cases[] = {
-        {"10 rules", tooMany, "XXXXM033"},
-        {"255 rules", claims255, "XXXXM033"},
+        {"10 rules", tooMany, "XXXXM085"},
+        {"255 rules", claims255, "XXXXM085"},
         {"codes cut short", cut, "XXXXM030"},
     };
     for (const auto& c : cases) {
@@ -181,7 +181,7 @@ TEST_F(SelectOps, AFileThatCannotBeTheFormsIsRefusedAndNothingChanges) {
     writeSelect(tooMany);
     s.reply("N");
     SetSelection(4);
-    EXPECT_TRUE(s.wasShown("XXXXM033"));
+    EXPECT_TRUE(s.wasShown("XXXXM085"));
     EXPECT_EQ(SelCount, 0);
 }
 

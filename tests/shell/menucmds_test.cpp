@@ -345,7 +345,7 @@ TEST_F(MenuCommands, TheLongPlaceNameCommandStopsWhenTheFamilyFileDoesNotOpenOrC
     takeShown();
     s.reply("N"); // no repair of the header
     headless::chooseMenu(menu().mnuQRKWMainU55[20]);
-    EXPECT_EQ(takeShown(), std::vector<std::string>{"XXXXM033"});
+    EXPECT_EQ(takeShown(), std::vector<std::string>{"XXXXM085"});
     EXPECT_EQ(s.readFile("KINVAULT.NAM"), bad);
     EXPECT_EQ(openCount(), 0);
 

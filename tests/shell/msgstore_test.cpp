@@ -90,7 +90,7 @@ TEST(LoadMsgs, HeaderChecks) {
         const char* shown;
         int retCode;
     } cases[] = {
-        {"wrong signature", "TDF", 0, "", "XXXXM033", 0},
+        {"wrong signature", "TDF", 0, "", "XXXXM085", 0},
         {"marked, yes goes on", "MDF", 1, "y", "XXXXM036", -1},
         {"marked, no stops", "MDF", 1, "n", "XXXXM036", 0},
     };
@@ -101,7 +101,7 @@ TEST(LoadMsgs, HeaderChecks) {
         if (*c.reply)
             s.reply(c.reply);
         else
-            s.reply("\r"); // the not-found text of an unloaded XXXXM033 waits for a key
+            s.reply("\r"); // the not-found text of an unloaded XXXXM085 waits for a key
         LoadMsgs("ALL");
         EXPECT_TRUE(s.wasShown(c.shown)) << c.name;
         EXPECT_EQ(RetCode, c.retCode) << c.name;
@@ -153,9 +153,9 @@ TEST(LoadMsgs, DamagedFilesAreRefused) {
         int value;
         const char* shown;
     } cases[] = {
-        {"data position past the end", 10 + 10 + 8, 30000, "XXXXM033"},
-        {"negative count", 10 + 10 + 6, -3, "XXXXM033"},
-        {"directory longer than the file", 4, 5000, "XXXXM033"},
+        {"data position past the end", 10 + 10 + 8, 30000, "XXXXM085"},
+        {"negative count", 10 + 10 + 6, -3, "XXXXM085"},
+        {"directory longer than the file", 4, 5000, "XXXXM085"},
         {"count beyond the messages", 10 + 10 + 6, 3, "XXXXM078"},
     };
     for (auto& c : cases) {
@@ -172,7 +172,7 @@ TEST(LoadMsgs, DamagedFilesAreRefused) {
         s.writeFile("QRKMSGS.MDF", f);
         // A refused directory is refused at both loads; a cut group fails only at its own.
         s.reply("\r");
-        if (std::string(c.shown) == "XXXXM033") s.reply("\r");
+        if (std::string(c.shown) == "XXXXM085") s.reply("\r");
         LoadMsgs("INITIAL");
         LoadMsgs("RELR");
         EXPECT_TRUE(s.wasShown(c.shown)) << c.name;

@@ -171,9 +171,9 @@ TEST(FamilyOpen, HeaderChecksAndRepairs) {
     };
     const std::string wrongStamp = rawLE16(kvtest::NowHM + 7);
     const Case cases[] = {
-        {"NAME letter wrong", Nam, 0, "X", "READ", {"Y"}, 0, {"XXXXM033"}, nullptr},
+        {"NAME letter wrong", Nam, 0, "X", "READ", {"Y"}, 0, {"XXXXM085"}, nullptr},
         {"NAME letter wrong, quiet", Nam, 0, "X", "READQ", {}, 0, {}, nullptr},
-        {"NAME highest negative", Nam, 3, rawLE16(-3), "READ", {"Y"}, 0, {"XXXXM033"}, nullptr},
+        {"NAME highest negative", Nam, 3, rawLE16(-3), "READ", {"Y"}, 0, {"XXXXM085"}, nullptr},
         {"NAME flag bits repaired, also when quiet",
          Nam,
          1,

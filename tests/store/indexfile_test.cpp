@@ -106,9 +106,9 @@ TEST(IndexFile, RefusedIndexes) {
         const char* message;
     };
     const Case cases[] = {
-        {"letter", 0, "Y", "XXXXM033"},          {"version", 1, "\x02", "XXXXM037"},
-        {"stamp", 4, rawLE16(1999), "XXXXM034"}, {"13 keys", 2, rawLE16(13), "XXXXM033"},
-        {"31 keys", 2, rawLE16(31), "XXXXM033"}, {"negative entries", 14, rawLE16(-3), "XXXXM033"},
+        {"letter", 0, "Y", "XXXXM085"},          {"version", 1, "\x02", "XXXXM037"},
+        {"stamp", 4, rawLE16(1999), "XXXXM034"}, {"13 keys", 2, rawLE16(13), "XXXXM085"},
+        {"31 keys", 2, rawLE16(31), "XXXXM085"}, {"negative entries", 14, rawLE16(-3), "XXXXM085"},
     };
     for (const auto& c : cases) {
         for (const char* request : {"READ", "CHECK", "READQ", "CHECKQ"}) {

@@ -173,9 +173,9 @@ TEST(SelectFile, RefusedFiles) {
         const char* message;
     };
     const Case cases[] = {
-        {"unfinished", 2, "\xFF", "XXXXM033"},
-        {"work file", 1, "\x03", "XXXXM033"},
-        {"letter", 0, "X", "XXXXM033"},
+        {"unfinished", 2, "\xFF", "XXXXM085"},
+        {"work file", 1, "\x03", "XXXXM085"},
+        {"letter", 0, "X", "XXXXM085"},
         {"another family file", 7, rawLE16(1), "XXXXM034"},
     };
     for (const auto& c : cases) {
@@ -212,7 +212,7 @@ TEST(SelectFile, RefusedFiles) {
     EXPECT_EQ(count, 42);
     EXPECT_EQ(flags, std::vector<int>(4, 7));
     EXPECT_EQ(openCount(), 0);
-    EXPECT_EQ(s.takeShown(), Shown{"XXXXM033"});
+    EXPECT_EQ(s.takeShown(), Shown{"XXXXM085"});
 }
 
 TEST(SelectFile, MissingCancelledAndCutShort) {
@@ -303,5 +303,5 @@ TEST(SelectFile, FailedWriteLeavesAnUnfinishedFile) {
     s.reply("N");
     OpenSelectFile("READ");
     EXPECT_EQ(RetCode, 0);
-    EXPECT_EQ(s.takeShown(), Shown{"XXXXM033"});
+    EXPECT_EQ(s.takeShown(), Shown{"XXXXM085"});
 }

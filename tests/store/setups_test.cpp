@@ -241,11 +241,11 @@ TEST(FamilyDefinition, BadFilesAreRefusedAndTheStoreIsKept) {
     std::string cut = fdfBytes(1, Entries, twoSetups(), 1);
     cut.resize(cut.size() - 1);
     const Case cases[] = {
-        {"wrong signature", wrongSig, "XXXXM033"},
-        {"version 2", version2, "XXXXM036"},
-        {"no setup", fdfBytes(1, Entries, {}, 1, 0), "XXXXM033"},
-        {"more setups than the file holds", fdfBytes(1, Entries, twoSetups(), 1, 3), "XXXXM033"},
-        {"file cut short", cut, "XXXXM033"},
+        {"wrong signature", wrongSig, "XXXXM085"},
+        {"version 2", version2, "XXXXM086"},
+        {"no setup", fdfBytes(1, Entries, {}, 1, 0), "XXXXM085"},
+        {"more setups than the file holds", fdfBytes(1, Entries, twoSetups(), 1, 3), "XXXXM085"},
+        {"file cut short", cut, "XXXXM085"},
         {"header cut short", std::string("FDF\x01\x04", 5), "XXXXM030"},
     };
     for (const auto& c : cases) {
@@ -399,7 +399,7 @@ TEST(LoadFileSetups, FileOfAnotherVersionOrUnreadableGivesTheBuiltInSetup) {
     };
     const Case cases[] = {
         {"version 2: no other name is tried", version2, 1, {}},
-        {"setups that cannot be read", fdfBytes(1, Entries, twoSetups(), 1, 5), 2, {"XXXXM033"}},
+        {"setups that cannot be read", fdfBytes(1, Entries, twoSetups(), 1, 5), 2, {"XXXXM085"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -489,9 +489,9 @@ TEST(WorkFileOpen, ChecksAndKinds) {
         const char* message;
     };
     const Case cases[] = {
-        {"not finished", 2, "\xFF", "XXXXM033"},
-        {"another kind", 1, "\x05", "XXXXM033"},
-        {"no letter", 0, "w", "XXXXM033"},
+        {"not finished", 2, "\xFF", "XXXXM085"},
+        {"another kind", 1, "\x05", "XXXXM085"},
+        {"no letter", 0, "w", "XXXXM085"},
         {"another family file", 4, std::string("\xCF\x07", 2), "XXXXM034"},
     };
     for (const auto& c : cases) {
@@ -519,7 +519,7 @@ TEST(WorkFileOpen, ChecksAndKinds) {
     s.reply("N");
     OpenWorkFile("READ", 3);
     EXPECT_EQ(RetCode, 0);
-    EXPECT_EQ(s.takeShown(), Shown{"XXXXM033"}) << "a file cut short";
+    EXPECT_EQ(s.takeShown(), Shown{"XXXXM085"}) << "a file cut short";
 
     s.writeFile(RelFile, file);
     OpenWorkFile("READ", 3);
@@ -593,5 +593,5 @@ TEST(WorkFileOpen, NewFileKeepsTheRulesAndAsksBeforeReplacing) {
     s.reply("N");
     OpenWorkFile("READ", 2);
     EXPECT_EQ(RetCode, 0);
-    EXPECT_EQ(s.takeShown(), (Shown{"XXXXM002", "XXXXM033"}));
+    EXPECT_EQ(s.takeShown(), (Shown{"XXXXM002", "XXXXM085"}));
 }
