@@ -100,6 +100,14 @@ TEST(RegisterReport, RelativeFilePrintsAncestorsThenTheirTrees) {
     EXPECT_EQ(numbers({Greta, Anna}), (std::vector<int>{0, 0}));
 }
 
+TEST(RegisterReport, EscOnTheSectionQuestionPrintsNothing) {
+    ReportSession s(makeRegisterFamily);
+    s.buildWork(3, Lars, 1 + 64);
+    EXPECT_EQ(printRegister(s, 3, {"\x1b"}), "");
+    EXPECT_TRUE(s.wasShown("REGRM004"));
+    EXPECT_FALSE(s.wasShown("XXXXM015"));
+}
+
 TEST(RegisterReport, AncestorFilePrintsFullEntriesByAhnentafelNumber) {
     ReportSession s(makeRegisterFamily);
     s.buildWork(1, Sofia, 1 + 64);
