@@ -15,22 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace kvtest {
 namespace {
 
 using namespace kv;
-
-void expectFile(const std::string& actual, const std::string& name) {
-    const std::string expected = fixtureText(name);
-    if (expected.empty()) {
-        std::ofstream("/tmp/kv-reports-" + name, std::ios::binary) << actual;
-        ADD_FAILURE() << "no expected file " << name;
-        return;
-    }
-    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
-}
 
 // Two addresses and two comments of Gus, of which one each is freed again.
 void addFreeRecords() {

@@ -16,22 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace kvtest {
 namespace {
 
 using namespace kv;
-
-void expectFile(const std::string& actual, const std::string& name) {
-    const std::string expected = fixtureText(name);
-    if (expected.empty()) {
-        std::ofstream("/tmp/kv-reports-" + name, std::ios::binary) << actual;
-        ADD_FAILURE() << "no expected file " << name;
-        return;
-    }
-    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
-}
 
 // An index on the fields (field, position) with the id last, in the date form.
 void buildIndex(ReportSession& s, std::vector<std::pair<int, int>> fields, int options) {

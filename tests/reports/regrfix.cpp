@@ -15,16 +15,6 @@ using namespace kv;
 
 namespace {
 
-void newFamilyFile(Session& s) {
-    s.reply("N"); // no long place names
-    s.reply("1"); // short addresses
-    OpenFamilyFile("INIT");
-    ASSERT_EQ(RetCode, -1) << "the family file was not made";
-    CloseFamilyFile();
-    OpenFamilyFile("WRITE");
-    ASSERT_EQ(RetCode, -1);
-}
-
 // A short address of the person, put in front of its chain.
 void addAddress(int person, int fromYear, const std::string& line1, const std::string& city,
                 const std::string& zip) {

@@ -58,7 +58,7 @@ int addPerson(const std::string& given, const std::string& sex, int born, int di
     return PersonBuf.Id;
 }
 
-void makeFixtureFamily(Session& s) {
+void newFamilyFile(Session& s) {
     s.reply("N"); // no long place names
     s.reply("1"); // short addresses
     OpenFamilyFile("INIT");
@@ -66,6 +66,10 @@ void makeFixtureFamily(Session& s) {
     CloseFamilyFile();
     OpenFamilyFile("WRITE");
     EXPECT_EQ(RetCode, -1);
+}
+
+void makeFixtureFamily(Session& s) {
+    newFamilyFile(s);
     addPerson("Al", "M", 1850, 1920, 0, 0);
     addPerson("Bea", "F", 1855, 1930, 0, 0);
     addPerson("Carl", "M", 1880, 1950, Al, Bea);
