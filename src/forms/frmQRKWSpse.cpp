@@ -12,6 +12,8 @@
 // edit in progress keeps its mode.
 #include "forms/frmQRKWSpse.h"
 
+#include "dialogs/frmQRKWDCLC.h"
+
 #include "base/dates.h"
 #include "base/formbits.h"
 #include "base/maskkey.h"
@@ -52,9 +54,6 @@ const char* const Section = "frmSPSE";
 const char* const BoxFont = "MS LineDraw";
 const char* const NotDeletedMsg = "UPDTM051";
 constexpr int ClosedHeight = 1650, OpenHeight = 5250, FormWidth = 7620;
-
-// Menu commands whose forms are not part of the program yet.
-const std::set<int> UnbuiltMenu{4};
 
 bool yes() {
     return LastReply == answerKey(1);
@@ -777,8 +776,6 @@ void frmQRKWSpse::cmdSetup(int cmdOPT) {
     default:
         break;
     }
-    for (int i : UnbuiltMenu)
-        cmdFRMNU[i].setEnabled(false);
 }
 
 // ---- buttons ----
@@ -842,6 +839,9 @@ void frmQRKWSpse::cmdFRMNU_Click(int Index) {
             RelCALC(spouse_);
         MNUFrame.setEnabled(false);
         CMDFrame.setEnabled(false);
+        break;
+    case 4:
+        kv::frmQRKWDCLC.Show();
         break;
     case 5:
         kv::frmQRKWSpse.Unload();

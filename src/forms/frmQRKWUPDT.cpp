@@ -8,6 +8,8 @@
 // one-character box through the masked editor replaces what the box held.
 #include "forms/frmQRKWUPDT.h"
 
+#include "dialogs/frmQRKWDCLC.h"
+
 #include "forms/maskedbox.h"
 
 #include "base/dates.h"
@@ -54,16 +56,6 @@ const char* const Section = "frmUPDT";
 constexpr int ClosedHeight = 1650, OpenHeight = 5250;
 constexpr int FormWidth = 7620;
 const char* const BoxFont = "MS LineDraw";
-
-// Commands whose forms are not part of the program yet: their buttons stay disabled.
-const std::set<std::string>& unbuiltCommands() {
-    static const std::set<std::string> s{"Date Calc"};
-    return s;
-}
-
-bool unbuilt(const CommandButton& b) {
-    return unbuiltCommands().count(b.Caption()) != 0;
-}
 
 int byteOf(const std::string& s) {
     return s.empty() ? 0 : static_cast<unsigned char>(s[0]);
@@ -495,9 +487,7 @@ void frmQRKWUPDT::cmdSetup(int cmdOPT) {
         return;
     }
     for (int i = 1; i <= 5; ++i)
-        if (unbuilt(cmdBUTTON[i])) cmdBUTTON[i].setEnabled(false);
-    for (int i = 1; i <= 5; ++i)
-        cmdNRMNU[i].setEnabled(!unbuilt(cmdNRMNU[i]));
+        cmdNRMNU[i].setEnabled(true);
     if (m == 1 || m == 6) focusButton5();
 }
 
@@ -862,6 +852,9 @@ void frmQRKWUPDT::cmdNRMNU_Click(int Index) {
         cmdFRAME.setEnabled(false);
         NRMNUframe.setEnabled(false);
         BRIDFrame.setEnabled(false);
+        break;
+    case 4:
+        kv::frmQRKWDCLC.Show();
         break;
     case 5:
         kv::frmQRKWUPDT.Unload();

@@ -11,7 +11,11 @@
 #include "base/program.h"
 #include "base/programentry.h"
 #include "base/state.h"
+#include "dialogs/frmQRKWCUST.h"
+#include "dialogs/frmQRKWDCLC.h"
 #include "dialogs/frmQRKWList.h"
+#include "dialogs/frmQRKWMSGS.h"
+#include "dialogs/frmQRKWTABL.h"
 #include "forms/frmQRKWFFDF.h"
 #include "forms/frmQRKWINDX.h"
 #include "forms/frmQRKWRCLC.h"
@@ -290,7 +294,15 @@ void mnuQRKWMain::wireCommands() {
     // the index file form and Tiny Tafel. Customization > "Reports" is never enabled.
     for (MenuArray* m : {&mnuQRKWMainU10, &mnuQRKWMainU42, &mnuQRKWMainU50, &mnuQRKWMainU60})
         m->forEach([this](Menu& item) { command(item, nullptr); });
-    command(mnuQRKWMainU42[20], [] { // GEDCOM > Export
+    const std::pair<const char*, FormRefBase*> customize[] = {
+        {"PARMS", &kv::frmQRKWCUST}, {"TABLS", &kv::frmQRKWTABL}, {"MSGS", &kv::frmQRKWMSGS}};
+    for (int i : {10, 20, 30})
+        command(mnuQRKWMainU10[i], [c = customize[i / 10 - 1]] { // Customization
+            CustomizeKind = c.first;
+            c.second->Show();
+        });
+    command(mnuQRKWMainU60[10], [] { kv::frmQRKWDCLC.Show(); }); // Calculator > Date
+    command(mnuQRKWMainU42[20], [] {                             // GEDCOM > Export
         UtilityCode = "GDCM";
         ReportCode = "GDEX";
         callProgramEntry("GDCM", "INIT");
@@ -298,7 +310,7 @@ void mnuQRKWMain::wireCommands() {
     command(mnuQRKWMainU60[20], [] { RelCALC(0); });
     command(mnuQRKWMainU55[10], nullptr); // to long addresses
     command(mnuQRKWMainU55[20], [this] { LongPlaceNames(); });
-    command(mnuQRKWMainU40[20], nullptr); // MailMerge
+    command(mnuQRKWMainU40[20], nullptr);                      // MailMerge
     command(mnuQRKWMainU[70], [] { kv::frmQRKWINDX.Show(); }); // Utilities > Index File
     command(mnuQRKWMainU[80], nullptr);
 

@@ -4,6 +4,10 @@
 // test fails for a form handle of the program that the list leaves out.
 #include "base/helppages.h"
 #include "bytscop/frmBYSCMAIN.h"
+#include "dialogs/frmQRKWCUST.h"
+#include "dialogs/frmQRKWDCLC.h"
+#include "dialogs/frmQRKWMSGS.h"
+#include "dialogs/frmQRKWTABL.h"
 #include "dialogs/frmQRKWFile.h"
 #include "dialogs/frmQRKWList.h"
 #include "dialogs/frmQRKWMsg.h"
@@ -59,7 +63,7 @@ FormRefBase* const EveryForm[] = {
     &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
     &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs,
     &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmQRKWSpse, &frmBYSCMAIN, &frmQRKWINDX,
-    &frmQRKWRCLC, &frmQRKWSlct,
+    &frmQRKWRCLC, &frmQRKWSlct, &frmQRKWDCLC, &frmQRKWTABL, &frmQRKWMSGS, &frmQRKWCUST,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,
