@@ -55,6 +55,25 @@ int addMisc(int kind, int owner, const std::string& detailText, int from, int to
     return MiscRecId.Id;
 }
 
+void addEvent(int person, const std::string& code, int year, const std::string& place) {
+    MiscRecId.Kind = chr(KindEvent);
+    GetMiscRec(0);
+    ASSERT_EQ(RetCode, -1);
+    EventBuf.OwnerKind = chr(1);
+    EventBuf.Owner = person;
+    EventBuf.Code = padTo(code, 8);
+    EventBuf.Year = year;
+    EventBuf.MD = 610;
+    EventBuf.Place = padTo(place, 22);
+    EventBuf.Importance = chr(2);
+    PutMiscRec();
+    ASSERT_EQ(RetCode, -1);
+    const int id = MiscRecId.Id;
+    GetNameRec(person);
+    PersonBuf.FirstEvent = id;
+    PutNameRec();
+}
+
 void addComment(int person, const std::string& text) {
     MiscRecId.Kind = chr(KindComment);
     GetMiscRec(0);
@@ -93,6 +112,7 @@ void makeRegisterFamily(Session& s) {
     addFamily(Erik, Greta, 1904);
     addFamily(Per, Sofia, 1928);
     addComment(Olaf, "He came to the valley in 1872.");
+    addEvent(Olaf, "BAPTISM", 1850, "Mora");
     // Chained oldest first; printed newest first.
     addAddress(Erik, 1920, "Strandgata 4", "Bergen", "5013");
     addAddress(Erik, 1900, "Storgata 12", "Oslo", "0155");

@@ -8,7 +8,7 @@
 namespace kvtest {
 
 enum RegisterFixture : int {
-    Olaf = 1, // M 1850-1920, married Anna 1874 and Mary 1893; a comment
+    Olaf = 1, // M 1850-1920, married Anna 1874 and Mary 1893; a comment, a baptism
     Anna,     // F 1852-1890
     Mary,     // F 1860-1930
     Erik,     // M 1875-1950, of Olaf and Anna; two addresses, an occupation
