@@ -16,6 +16,7 @@
 #include "output/rptoptions.h"
 #include "relations/workbuild.h"
 #include "reports/filetable.h"
+#include "reports/grpr.h"
 #include "reports/listprog.h"
 #include "reports/regr.h"
 #include "reports/relr.h"
@@ -36,6 +37,9 @@ void registerPrograms() {
     });
     registerProgramEntry("FILE", [](const std::string& request, const std::string& text) {
         RunFileTable(request, text);
+    });
+    registerProgramEntry("GRPR", [](const std::string& request, const std::string& text) {
+        RunGroupReport(request, text);
     });
     registerProgramEntry("REGR", [](const std::string& request, const std::string& text) {
         RunRegisterReport(request, text);

@@ -264,6 +264,12 @@ void mnuQRKWMain::wireCommands() {
             callProgramEntry("RELR", "INIT");
         });
     for (int i : {10, 20, 30})
+        command(mnuQRKWMainR20[i], [i] { // Family Group > Blank Forms, Fixed, Free Format
+            ProgramCode = "GRPR";
+            ReportCode = i == 10 ? "BLGR" : i == 20 ? "FXGR" : "FFGR";
+            callProgramEntry("GRPR", "INIT");
+        });
+    for (int i : {10, 20, 30})
         command(mnuQRKWMainR25[i], [i] { // Register > Ancestor, Descendant, Relative
             ProgramCode = "REGR";
             ReportCode = "REGR";

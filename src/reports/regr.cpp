@@ -36,7 +36,6 @@
 
 namespace kv {
 
-std::string SectionFlags(12, ' ');
 std::vector<int> RegOrderList(2, 0);
 int RegOrderCount = 0;
 std::vector<RegisterRelation> RegRelCode(2);
@@ -422,12 +421,6 @@ bool prepare() {
 }
 
 } // namespace
-
-char sectionFlag(int i) {
-    return i >= 1 && i <= static_cast<int>(SectionFlags.size())
-               ? SectionFlags[static_cast<size_t>(i - 1)]
-               : ' ';
-}
 
 int registerNumber(int person) {
     if (person <= 0 || person >= static_cast<int>(RegNumbers.size())) return 0;

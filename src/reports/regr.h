@@ -24,8 +24,6 @@ struct RegisterRelation {
     bool Mark = false;
 };
 
-// The twelve section settings PRSP ... CHCM, one character each ("1", "2", "4" or blank).
-extern std::string SectionFlags;
 // Person ids of the work file in the order of their first occurrence (1..RegOrderCount).
 extern std::vector<int> RegOrderList;
 extern int RegOrderCount;
@@ -74,8 +72,6 @@ void addEntryAddresses(int chain);
 void PrintEntryAddresses();
 void PrintEntryRecords(const int chains[4]);
 
-// Character i (1..12) of SectionFlags.
-char sectionFlag(int i);
 // The register number shown for a person (its absolute value), 0 when none.
 int registerNumber(int person);
 

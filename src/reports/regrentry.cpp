@@ -26,34 +26,6 @@ namespace kv {
 
 namespace {
 
-constexpr int RegisterSlots = 67;
-
-// The option of each section setting, in the order of SectionFlags.
-const char* const sectionOptions[12] = {"PRSP", "PRCH", "PRAD", "PRCM", "PRME", "PRED",
-                                        "PRWK", "PRML", "PRXA", "PRXC", "PREV", "CHCM"};
-
-// The coded field of each slot 1..65 (slot 19 is filled beside slot 18).
-const char* const slotFields[66] = {
-    "",      "06010", "01010", "01013", "02010", "01020", "01023", "01024", "01030", "01032",
-    "01040", "01042", "01016", "02011", "02020", "02021", "02030", "02031", "02015", "",
-    "01015", "01026", "01034", "01027", "01044", "01028", "01030", "01032", "01040", "01042",
-    "02020", "03001", "03010", "03020", "03030", "03031", "03032", "03033", "03034", "03035",
-    "03037", "03036", "04001", "04014", "04011", "04012", "04013", "05010", "05011", "05030",
-    "05031", "05032", "05033", "05034", "05040", "05041", "05042", "05043", "05044", "05050",
-    "05051", "05052", "05060", "05061", "07004", "07010"};
-
-char slotPart(int slot) {
-    if (slot < 20) return 'L';
-    if (slot <= 25) return 'H';
-    if (slot <= 30) return 'A';
-    return slot == 42 ? 'H' : 'L';
-}
-
-void setSlot(int slot, const std::string& text, bool withWidth = true) {
-    LabelTexts[static_cast<size_t>(slot)] = text;
-    LabelWidths[static_cast<size_t>(slot)] = withWidth ? static_cast<int>(text.size()) : 0;
-}
-
 // The texts of a person, spouse or child: name and vital data, trimmed.
 struct PersonBlock {
     int id = 0;
@@ -390,25 +362,8 @@ void childrenList(const NameREC& me) {
 } // namespace
 
 void LoadRegisterSettings() {
-    CurPage.LabelCount = RegisterSlots;
-    LabelTexts.assign(RegisterSlots + 1, "");
-    LabelWidths.assign(RegisterSlots + 1, 0);
-    SectionFlags = std::string(12, ' ');
-    for (int i = 0; i < 12; ++i) {
-        int value = 0;
-        GetRptOption(sectionOptions[i], value);
-        if (Found == -1) SectionFlags[static_cast<size_t>(i)] = numText(value)[0];
-    }
-    for (int slot = 1; slot <= 65; ++slot) {
-        if (slot == 19) continue;
-        int index = 0;
-        FindRptField(slotFields[slot], index);
-        if (Found != -1) continue;
-        setSlot(slot, fieldPart(index, slotPart(slot)));
-        if (slot == 18) setSlot(19, fieldPart(index, 'H'), false);
-        if (slot == 23) setSlot(67, fieldPart(index, 'L'));
-        if (slot == 50) setSlot(66, fieldPart(index, 'H'));
-    }
+    LoadSectionFlags();
+    LoadFamilyLabels();
     RetCode = -1;
     if (CurPage.TextWidth == 0)
         CurPage.TextWidth = OutDest.PageChars - CurPage.InsideChars - CurPage.OutsideChars;

@@ -4,6 +4,7 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "output/labels.h"
+#include "output/optvalues.h"
 #include "output/pageengine.h"
 #include "output/reportout.h"
 #include "output/rptdefs.h"
@@ -24,12 +25,16 @@ int WrapOverride = 0;
 int EventCursor = 0;
 int EventNo = 0;
 int EntryIndent = 0;
+std::string SectionFlags(12, ' ');
+const char* const SectionOptions[12] = {"PRSP", "PRCH", "PRAD", "PRCM", "PRME", "PRED",
+                                        "PRWK", "PRML", "PRXA", "PRXC", "PREV", "CHCM"};
 
 namespace {
 
 const bool registered = (registerStateReset([] {
                              CommentHead = SpouseCommentHead = WrapOverride = 0;
                              EventCursor = EventNo = EntryIndent = 0;
+                             SectionFlags = std::string(12, ' ');
                          }),
                          true);
 
@@ -94,7 +99,62 @@ std::string eventDescription(const std::string& code) {
     return code;
 }
 
+constexpr int FamilySlots = 67;
+
+// The coded field of each slot 1..65 (slot 19 is filled beside slot 18).
+const char* const slotFields[66] = {
+    "",      "06010", "01010", "01013", "02010", "01020", "01023", "01024", "01030", "01032",
+    "01040", "01042", "01016", "02011", "02020", "02021", "02030", "02031", "02015", "",
+    "01015", "01026", "01034", "01027", "01044", "01028", "01030", "01032", "01040", "01042",
+    "02020", "03001", "03010", "03020", "03030", "03031", "03032", "03033", "03034", "03035",
+    "03037", "03036", "04001", "04014", "04011", "04012", "04013", "05010", "05011", "05030",
+    "05031", "05032", "05033", "05034", "05040", "05041", "05042", "05043", "05044", "05050",
+    "05051", "05052", "05060", "05061", "07004", "07010"};
+
+char slotPart(int slot) {
+    if (slot < 20) return 'L';
+    if (slot <= 25) return 'H';
+    if (slot <= 30) return 'A';
+    return slot == 42 ? 'H' : 'L';
+}
+
+void setSlot(int slot, const std::string& text, bool withWidth = true) {
+    LabelTexts[static_cast<size_t>(slot)] = text;
+    LabelWidths[static_cast<size_t>(slot)] = withWidth ? static_cast<int>(text.size()) : 0;
+}
+
 } // namespace
+
+char sectionFlag(int i) {
+    return i >= 1 && i <= static_cast<int>(SectionFlags.size())
+               ? SectionFlags[static_cast<size_t>(i - 1)]
+               : ' ';
+}
+
+void LoadSectionFlags() {
+    SectionFlags = std::string(12, ' ');
+    for (int i = 0; i < 12; ++i) {
+        int value = 0;
+        GetRptOption(SectionOptions[i], value);
+        if (Found == -1) SectionFlags[static_cast<size_t>(i)] = numText(value)[0];
+    }
+}
+
+void LoadFamilyLabels() {
+    CurPage.LabelCount = FamilySlots;
+    LabelTexts.assign(FamilySlots + 1, "");
+    LabelWidths.assign(FamilySlots + 1, 0);
+    for (int slot = 1; slot <= 65; ++slot) {
+        if (slot == 19) continue;
+        int index = 0;
+        FindRptField(slotFields[slot], index);
+        if (Found != -1) continue;
+        setSlot(slot, fieldPart(index, slotPart(slot)));
+        if (slot == 18) setSlot(19, fieldPart(index, 'H'), false);
+        if (slot == 23) setSlot(67, fieldPart(index, 'L'));
+        if (slot == 50) setSlot(66, fieldPart(index, 'H'));
+    }
+}
 
 void resetFamilyStack(BlockState& s) {
     s.StackCapacity = 10;

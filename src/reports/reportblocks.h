@@ -30,6 +30,17 @@ struct BlockState {
 // Comment chains to print next, 0 none.
 extern int CommentHead;
 extern int SpouseCommentHead;
+// The twelve section settings PRSP ... CHCM of the family programs, one character each
+// ("1", "2", "4" or blank when the option is missing).
+extern std::string SectionFlags;
+// The print option of each section setting, in the order of SectionFlags.
+extern const char* const SectionOptions[12];
+// Character i (1..12) of SectionFlags.
+char sectionFlag(int i);
+// Reads the twelve print options into SectionFlags.
+void LoadSectionFlags();
+// Slots 1 to 67 of LabelTexts and LabelWidths from the family programs' coded fields.
+void LoadFamilyLabels();
 // One-shot wrap width of the next comment block (0: text width less the comment indent).
 extern int WrapOverride;
 // Event record the next "DATA" call prints, and the running number of the section's events.
