@@ -686,6 +686,8 @@ void frmQRKWDCLC::DrawCalendar() {
     gridCalendar.setRows(rows);
     gridCalendar.setFixedRows(1);
     gridCalendar.setFixedCols(0);
+    gridCalendar.setLeftCol(0);
+    gridCalendar.setTopRow(1);
     for (int col = 0; col < 7; ++col) {
         gridCalendar.setColWidth(col, 440);
         gridCalendar.setColAlignment(col, vbCenter);
