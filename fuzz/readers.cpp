@@ -12,6 +12,8 @@
 #include "base/msgstore.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "exchange/gedcom.h"
+#include "exchange/gedcomfile.h"
 #include "output/printerstore.h"
 #include "output/reffile.h"
 #include "output/rptdefs.h"
@@ -262,6 +264,25 @@ void readRefFile(const std::string& bytes) {
     closeAll();
 }
 
+// A GEDCOM file read line by line as the import and the listing read it, with the tag
+// widths of the four-character and the two-character columns.
+void readGedcom(const std::string& bytes) {
+    useDefaultSetupQuiet();
+    put("FAMILY.GED", bytes);
+    for (int width : {4, 2}) {
+        GedcomTagTable.assign(GedcomSlots + 1, "");
+        GedcomTagTable[0] = std::string(static_cast<size_t>(width), '.');
+        GedcomTagTable[30] = width == 4 ? "INDI" : "IN";
+        GedcomInTagWidth = width;
+        GedcomPath = TransferPath + "FAMILY.GED";
+        GedcomVolume = 0;
+        OpenGedcomFile("READQ");
+        for (int lines = 0; lines < 200000 && RetCode == -1 && !GedcomEnd; ++lines)
+            ReadGedcomLine();
+        closeAll();
+    }
+}
+
 void readJournal(const std::string& bytes) {
     const std::vector<std::string> files{"A.DAT", "B.DAT", "C.DAT", "A.DAT$", "B.DAT$", "C.DAT$"};
     for (const auto& f : files)
@@ -296,7 +317,7 @@ void loadStartupDefinitions(int& tablesLoaded, int& messagesLoaded) {
 const std::vector<std::string>& readerNames() {
     static const std::vector<std::string> names{
         "init",      "config", "messages", "tables",     "reports", "printers", "families",
-        "familyset", "index",  "workfile", "selectfile", "reffile", "journal"};
+        "familyset", "index",  "workfile", "selectfile", "reffile", "journal",  "gedcom"};
     return names;
 }
 
@@ -330,6 +351,9 @@ bool runReader(const std::string& name, const std::string& bytes) {
         readRefFile(bytes);
     } else if (name == "journal") {
         readJournal(bytes);
+    } else if (name == "gedcom") {
+        loadDefinitions();
+        readGedcom(bytes);
     } else {
         return false;
     }

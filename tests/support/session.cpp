@@ -80,9 +80,9 @@ std::string readerOf(const fs::path& p) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (name == "QRKWINIT.DAT") return "init";
     static const std::map<std::string, std::string> byExt{
-        {".CFG", "config"},     {".MDF", "messages"}, {".TDF", "tables"}, {".RDF", "reports"},
-        {".PDF", "printers"},   {".FDF", "families"}, {".NDX", "index"},  {".WRK", "workfile"},
-        {".SEL", "selectfile"}, {".REF", "reffile"},  {".JNL", "journal"}};
+        {".CFG", "config"},     {".MDF", "messages"}, {".TDF", "tables"},  {".RDF", "reports"},
+        {".PDF", "printers"},   {".FDF", "families"}, {".NDX", "index"},   {".WRK", "workfile"},
+        {".SEL", "selectfile"}, {".REF", "reffile"},  {".JNL", "journal"}, {".GED", "gedcom"}};
     auto it = byExt.find(ext);
     return it == byExt.end() ? "" : it->second;
 }
