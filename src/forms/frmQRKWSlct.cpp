@@ -12,6 +12,7 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "dialogs/frmQRKWList.h"
+#include "forms/maskedbox.h"
 #include "forms/selection.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -580,20 +581,8 @@ void frmQRKWSlct::txtRule_GotFocus(int Index) {
 }
 
 void frmQRKWSlct::txtRule_KeyDown(int Index, int& KeyCode, int Shift) {
-    if (editKind_ < EditNumber || editKind_ > EditCapitals) return;
-    TextBox& t = txtRule[Index];
-    int caret = t.SelStart(), sel = t.SelLength();
-    std::string text = t.Text();
-    // A one-character field holds what was typed last.
-    if (t.MaxLength() == 1) caret = 0, sel = static_cast<int>(text.size());
-    MaskKey(KeyCode, Shift, editKind_, caret, sel, text);
-    if (t.MaxLength() > 0 && static_cast<int>(text.size()) > t.MaxLength()) {
-        text.resize(static_cast<size_t>(t.MaxLength()));
-        caret = std::min(caret, t.MaxLength());
-    }
-    t.setText(text);
-    t.setSelStart(caret);
-    t.setSelLength(sel);
+    if (editKind_ >= EditNumber && editKind_ <= EditCapitals)
+        maskedKeyDown(txtRule[Index], KeyCode, Shift, editKind_);
 }
 
 void frmQRKWSlct::txtRule_KeyPress(int Index, int& KeyAscii) {
