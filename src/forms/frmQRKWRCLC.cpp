@@ -109,7 +109,7 @@ frmQRKWRCLC::frmQRKWRCLC() : Form(FormName) {
 }
 
 void frmQRKWRCLC::layOut() {
-    setClientSize(7440, 4080);
+    setClientSize(7440, 4260);
     const int labelLeft = 120, labelW = 1620, field = 1800, rowH = 315, step = 420;
     auto label = [&](int i, const char* caption, int left, int top, int width) {
         lblRCLC[i].setCaption(caption);

@@ -145,16 +145,16 @@ void frmQRKWSlct::layOut() {
     const int fileLeft[] = {120, 1500, 2880, 3840}, fileW[] = {1320, 1320, 900, 1500};
     for (int i = 0; i < 4; ++i) {
         cmdFILE[i].setCaption(files[i]);
-        cmdFILE[i].Move(fileLeft[i], 480, fileW[i], 360);
+        cmdFILE[i].Move(fileLeft[i], 450, fileW[i], 345);
     }
     const char* const actions[] = {"Search", "2nd Select", "List"};
     const int actionLeft[] = {120, 1860, 3240}, actionW[] = {1680, 1320, 900};
     for (int i = 0; i < 3; ++i) {
         cmdRule[i].setCaption(actions[i]);
-        cmdRule[i].Move(actionLeft[i], 900, actionW[i], 360);
+        cmdRule[i].Move(actionLeft[i], 825, actionW[i], 345);
     }
     cmdCancel.setCaption("Return");
-    cmdCancel.Move(6840, 900, 1200, 360);
+    cmdCancel.Move(6840, 825, 1200, 345);
     cmdCancel.setCancel(true);
 
     // The rule frame: the person's fields on the left, the yes/no fields on the right,
