@@ -14,6 +14,8 @@
 #include "base/tables.h"
 #include "exchange/gedcom.h"
 #include "exchange/gedcomfile.h"
+#include "forms/searchrules.h"
+#include "forms/selection.h"
 #include "output/printerstore.h"
 #include "output/reffile.h"
 #include "output/rptdefs.h"
@@ -238,6 +240,18 @@ void readSelectFile(const std::string& bytes) {
         OpenSelectFile("READQ");
         if (RetCode == -1) ReadSelectFile(array, count, mode);
     }
+    // The selection form's load and combinations, on a set of a family file of 50 persons.
+    NameHeader.Highest = 50;
+    for (const char* op : {"LOAD", "MERG", "AND", "EXCL"}) {
+        SelFlags.assign(51, 1);
+        SelHigh = 50;
+        SearchRules rules;
+        std::string ruleBytes, codes;
+        OpenSelectFile("READQ");
+        if (RetCode == -1 && readSelectFileBody(ruleBytes, codes))
+            applySelectFile(op, SelectHeader, ruleBytes, codes, rules);
+    }
+    NameHeader.Highest = 0;
     closeAll();
 }
 

@@ -176,46 +176,62 @@ bool combineWithFile(const std::string& op, SearchRules& rules) {
     OpenFamilyFile("READ");
     if (RetCode != -1) return false;
     OpenSelectFile("READ");
-    if (RetCode != -1) {
-        CloseFamilyFile();
-        return false;
-    }
-    const SelectHDR h = SelectHeader;
-    const int highest = highestPerson();
-    const int n = std::max(0, std::min(h.Highest, highest));
     std::string ruleBytes, codes;
-    bool read = false;
-    try {
-        if (h.RuleCount > 0)
-            ruleBytes = getBytesExact(SelectFileNo, 1 + SelectHdrLen,
-                                      static_cast<size_t>(SelectRuleLen) * h.RuleCount);
-        if (n > 0)
-            codes = getBytesExact(SelectFileNo, 1LL + SelectHdrLen + SelectRuleLen * h.RuleCount,
-                                  static_cast<size_t>(n));
-        read = true;
-    } catch (const RunError& e) {
-        ShowErrMsg("XXXXM030", e.Number, StepRead);
-    }
+    const bool read = RetCode == -1 && readSelectFileBody(ruleBytes, codes);
+    const SelectHDR h = SelectHeader;
     CloseFamilyFile();
     ClearMsg();
     if (!read) return false;
+    applySelectFile(op, h, ruleBytes, codes, rules);
+    return true;
+}
 
+} // namespace
+
+bool readSelectFileBody(std::string& ruleBytes, std::string& codes) {
+    const SelectHDR& h = SelectHeader;
+    const int rules = std::clamp(h.RuleCount, 0, MaxSelectRules);
+    const int n = std::max(0, std::min(h.Highest, highestPerson()));
+    ruleBytes.clear();
+    codes.clear();
+    try {
+        if (rules > 0)
+            ruleBytes = getBytesExact(SelectFileNo, 1 + SelectHdrLen,
+                                      static_cast<size_t>(SelectRuleLen) * rules);
+        if (n > 0)
+            codes = getBytesExact(SelectFileNo, 1LL + SelectHdrLen + SelectRuleLen * rules,
+                                  static_cast<size_t>(n));
+    } catch (const RunError& e) {
+        ShowErrMsg("XXXXM030", e.Number, StepRead);
+        return false;
+    }
+    return true;
+}
+
+void applySelectFile(const std::string& op, const SelectHDR& h, const std::string& ruleBytes,
+                     const std::string& codes, SearchRules& rules) {
+    const int highest = highestPerson();
+    const int ruleCount =
+        std::min(std::clamp(h.RuleCount, 0, MaxSelectRules),
+                 static_cast<int>(ruleBytes.size() / static_cast<size_t>(SelectRuleLen)));
     rules.SecondFlags = h.SecondFlags;
-    if (h.RuleCount > 0) {
-        for (int slot = 1; slot <= std::max(rules.InUse, h.RuleCount); ++slot) {
+    if (ruleCount > 0) {
+        for (int slot = 1; slot <= std::clamp(rules.InUse, ruleCount, MaxSelectRules); ++slot) {
             rules.Slots[static_cast<size_t>(slot)] = SelectRuleREC{};
             rules.Masks[static_cast<size_t>(slot)] = 0;
         }
-        for (int slot = 1; slot <= h.RuleCount; ++slot) {
+        for (int slot = 1; slot <= ruleCount; ++slot) {
             SelectRuleREC r = decodeSelectRuleREC(
                 ruleBytes.substr(static_cast<size_t>(SelectRuleLen) * (slot - 1), SelectRuleLen));
             rules.Slots[static_cast<size_t>(slot)] = r;
             rules.Masks[static_cast<size_t>(slot)] = SelectRuleMask(r);
         }
-        rules.InUse = h.RuleCount;
+        rules.InUse = ruleCount;
     }
 
-    const int formerHigh = std::min(SelHigh, highest);
+    // Only the codes of ids of this family file count, however many the file holds.
+    const int n = std::min(static_cast<int>(codes.size()), highest);
+    const int formerHigh = std::clamp(SelHigh, 0, highest);
     if (op == "LOAD")
         SelFlags.assign(static_cast<size_t>(highest) + 1, 0);
     else if (static_cast<int>(SelFlags.size()) < highest + 1)
@@ -230,10 +246,7 @@ bool combineWithFile(const std::string& op, SearchRules& rules) {
             SelFlags[static_cast<size_t>(id)] = 0;
     recountSelection(highest);
     SelFlags[0] = SelLow;
-    return true;
 }
-
-} // namespace
 
 void recountSelection(int highest) {
     highest = std::min(highest, static_cast<int>(SelFlags.size()) - 1);

@@ -5,6 +5,8 @@
 // the set with its search rules, load a saved one, or merge, intersect or exclude one.
 #pragma once
 
+#include "store/selectfile.h"
+
 #include <string>
 
 namespace kv {
@@ -34,5 +36,15 @@ void recountSelection(int highest);
 // or are taken out of the set. True when the operation was done; a cancelled pick or a
 // file that does not read leaves the set and the rules as they were.
 bool selectFileOperation(const std::string& op, SearchRules& rules);
+
+// The rule records and the codes of ids 1 to the smaller of its highest id and the family
+// file's highest person, of the select file open as file 6 with SelectHeader read. False,
+// after XXXXM030, when the file is shorter than its header says.
+bool readSelectFileBody(std::string& ruleBytes, std::string& codes);
+// The file's rules and options into `rules`, and its codes loaded into SelFlags or merged
+// with, intersected with or excluded from it ("LOAD", "MERG", "AND", "EXCL"); the set
+// recounted.
+void applySelectFile(const std::string& op, const SelectHDR& h, const std::string& ruleBytes,
+                     const std::string& codes, SearchRules& rules);
 
 } // namespace kv
