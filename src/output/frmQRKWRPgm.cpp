@@ -206,27 +206,9 @@ void frmQRKWRPgm::closeForm() {
 
 void frmQRKWRPgm::RPSetup_Click() {
     endEditing();
-    if (RPSetup.ListIndex() < 0) {
-        const int at = RPSetup.findExact(ReportCode);
-        if (at >= 0 && RPSetup.List(at) == ReportCode) {
-            quiet_ = true;
-            RPSetup.setListIndex(at);
-            quiet_ = false;
-        }
-    }
-    ReportCode = RPSetup.ListIndex() >= 0 ? RPSetup.List(RPSetup.ListIndex()) : "";
+    pickReportCode(RPSetup, quiet_);
     showProgram();
-    if (rtrim(ReportCode).empty()) {
-        RPDesc.setText("");
-        return;
-    }
-    LoadRptDef(ReportCode);
-    if (RetCode == 0) {
-        RPDesc.setText("");
-        return;
-    }
-    RPDesc.setText(left(CurReport.Title, 40));
-    options_.fill();
+    options_.showSetup(RPDesc);
 }
 
 void frmQRKWRPgm::RptOptUPDATE() {

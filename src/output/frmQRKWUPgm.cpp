@@ -331,17 +331,8 @@ void frmQRKWUPgm::closeForm() {
 void frmQRKWUPgm::UPSetup_Click() {
     endEditing();
     if (shown_) hideCounters();
-    if (UPSetup.ListIndex() < 0) {
-        const int at = UPSetup.findExact(ReportCode);
-        if (at >= 0 && UPSetup.List(at) == ReportCode) {
-            quiet_ = true;
-            UPSetup.setListIndex(at);
-            quiet_ = false;
-        }
-    }
-    const int index = UPSetup.ListIndex();
-    ReportCode = index >= 0 ? UPSetup.List(index) : "";
-    if (index <= 0) {
+    pickReportCode(UPSetup, quiet_);
+    if (UPSetup.ListIndex() <= 0) {
         CMDButton[1].setEnabled(static_cast<bool>(ShowSelectionForm));
         CMDButton[2].setCaption("Process");
         CMDButton[3].setEnabled(available_ != 0);
@@ -350,17 +341,7 @@ void frmQRKWUPgm::UPSetup_Click() {
         CMDButton[2].setCaption("Print");
         CMDButton[3].setEnabled(false);
     }
-    if (rtrim(ReportCode).empty()) {
-        RPDesc.setText("");
-        return;
-    }
-    LoadRptDef(ReportCode);
-    if (RetCode == 0) {
-        RPDesc.setText("");
-        return;
-    }
-    RPDesc.setText(left(CurReport.Title, 40));
-    options_.fill();
+    options_.showSetup(RPDesc);
 }
 
 void frmQRKWUPgm::RptOptUPDATE() {

@@ -56,6 +56,18 @@ int indexOfName(const ComboBox& list, const std::string& name) {
 
 } // namespace
 
+void pickReportCode(ComboBox& setups, bool& quiet) {
+    if (setups.ListIndex() < 0) {
+        const int at = setups.findExact(ReportCode);
+        if (at >= 0 && setups.List(at) == ReportCode) {
+            quiet = true;
+            setups.setListIndex(at);
+            quiet = false;
+        }
+    }
+    ReportCode = setups.ListIndex() >= 0 ? setups.List(setups.ListIndex()) : "";
+}
+
 // ---- the option grid ----
 
 RunFormOptions::RunFormOptions(Grid& grid, CommandButton& optionsButton,
@@ -102,6 +114,20 @@ void RunFormOptions::fill() {
         g.setTextMatrix(k, 2, entry.substr(ShownAt, ShownLen));
     }
     BuildRptOptions();
+}
+
+void RunFormOptions::showSetup(TextBox& desc) {
+    if (rtrim(ReportCode).empty()) {
+        desc.setText("");
+        return;
+    }
+    LoadRptDef(ReportCode);
+    if (RetCode == 0) {
+        desc.setText("");
+        return;
+    }
+    desc.setText(left(CurReport.Title, 40));
+    fill();
 }
 
 void RunFormOptions::start() {

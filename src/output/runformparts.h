@@ -12,6 +12,11 @@
 
 namespace kv {
 
+// A setup list with nothing selected selects the entry of ReportCode (quiet is set while
+// it does, so that the list's own click does nothing); ReportCode then becomes the entry
+// selected ("" when none).
+void pickReportCode(ComboBox& setups, bool& quiet);
+
 // The option grid of the current report: filling it from the report's option chain, and
 // editing values in it (the grid's enabled state is the editing mode).
 class RunFormOptions {
@@ -30,6 +35,9 @@ class RunFormOptions {
     bool editing() const { return editing_; }
     bool hasTyped() const { return !typed_.empty(); }
     void fill();
+    // The setup of ReportCode loaded, its title in desc and its options in the grid; desc
+    // blank (and the grid as it was) when it does not load.
+    void showSetup(TextBox& desc);
     // Starts editing (XXXXM125 for a setup without options).
     void start();
     void end();

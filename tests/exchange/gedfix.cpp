@@ -27,9 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace kvtest {
 
@@ -312,11 +310,7 @@ std::vector<std::string> peerRead(const std::string& nativePath) {
 }
 
 std::string exchangeFixture(const std::string& name) {
-    std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/exchange/fixtures/" + name,
-                     std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return sourceFile("tests/exchange/fixtures/" + name);
 }
 
 } // namespace kvtest

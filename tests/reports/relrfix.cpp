@@ -11,9 +11,9 @@
 #include "dialogs/frmQRKWMsgD.h"
 #include "output/outstate.h"
 #include "output/printerstore.h"
-#include "output/rptoptions.h"
 #include "output/prtsetup.h"
 #include "output/rptdefs.h"
+#include "output/rptoptions.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
@@ -156,11 +156,7 @@ void setOption(const std::string& code, const std::string& option, int value) {
 }
 
 std::string fixtureText(const std::string& name) {
-    std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/reports/fixtures/" + name,
-                     std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return sourceFile("tests/reports/fixtures/" + name);
 }
 
 } // namespace kvtest

@@ -29,6 +29,12 @@ std::string runDir() {
 std::string sourceDir() {
     return KV_SOURCE_DIR;
 }
+std::string sourceFile(const std::string& relative) {
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 Session::Session(bool copyShipped) {
     kv::closeAll();

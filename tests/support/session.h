@@ -42,5 +42,7 @@ class Session {
 // Folder of the compiled shipped files.
 std::string runDir();
 std::string sourceDir();
+// The bytes of a file of the source tree (a path relative to its root).
+std::string sourceFile(const std::string& relative);
 
 } // namespace kvtest
