@@ -277,7 +277,11 @@ void mnuQRKWMain::wireCommands() {
             callProgramEntry("REGR", "INIT");
         });
     for (int i : {10, 40})
-        command(mnuQRKWMainR40[i], nullptr);
+        command(mnuQRKWMainR40[i], [i] { // Summary > Family File Summary, Indexed
+            ProgramCode = "LIST";
+            ReportCode = i == 10 ? "FSUM" : "ISUM";
+            callProgramEntry("LIST", "INIT");
+        });
     command(mnuQRKWMainR40[20], [] { // Summary > Relationships
         ProgramCode = "RELR";
         ReportCode = "RELS";
@@ -291,6 +295,12 @@ void mnuQRKWMain::wireCommands() {
             RelKind = i / 10;
             callProgramEntry("RELR", "INIT");
         });
+    command(mnuQRKWMainR41[40], [] { // Summary > Generations > Decades: a work file of any kind
+        ProgramCode = "LIST";
+        ReportCode = "YSUM";
+        RelKind = 4;
+        callProgramEntry("LIST", "INIT");
+    });
     for (int i : {30, 40})
         command(mnuQRKWMainR50[i], nullptr);
     command(mnuQRKWMainR[30], nullptr); // Lists

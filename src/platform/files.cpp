@@ -194,6 +194,7 @@ int g_writeFaultIn = 0;
 int g_writeFaultErr = 0;
 std::function<void(const std::string&, OpenMode)> g_openHook;
 std::function<void()> g_changeHook;
+std::function<void(const std::string&, long long)> g_readHook;
 
 void noteChange() {
     if (g_changeHook) g_changeHook();
@@ -250,6 +251,7 @@ long long sizeOf(const OpenFile& f) {
 }
 
 std::string readAt(OpenFile& f, long long pos, size_t n) {
+    if (g_readHook) g_readHook(f.native, pos);
     std::string buf(n, '\0');
     size_t got = 0;
     while (got < n) {
@@ -755,6 +757,10 @@ void injectWriteFault(int nthWrite, int errNumber) {
 
 void setOpenHook(std::function<void(const std::string&, OpenMode)> hook) {
     g_openHook = std::move(hook);
+}
+
+void setReadHook(std::function<void(const std::string&, long long)> hook) {
+    g_readHook = std::move(hook);
 }
 
 void setChangeHook(std::function<void()> hook) {

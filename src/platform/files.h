@@ -128,5 +128,7 @@ void injectWriteFault(int nthWrite, int errNumber);
 void setChangeHook(std::function<void()> hook);
 // Runs before every open; a test may throw RunError from it.
 void setOpenHook(std::function<void(const std::string& native, OpenMode)> hook);
+// Runs before every read at a byte position (from 0); a test may throw RunError from it.
+void setReadHook(std::function<void(const std::string& native, long long pos)> hook);
 
 } // namespace kv

@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "reports/columnfit.h"
 #include "reports/linetext.h"
 #include "reports/listprog.h"
 #include "store/fambuffers.h"
@@ -63,13 +64,6 @@ int gapOr(const char* code, int fallback) {
     int v = 0;
     GetRptOption(code, v);
     return Found == -1 && v != 0 ? v : fallback;
-}
-
-std::string namedText(const std::string& key) {
-    int index = 0;
-    FindRptText(key, index);
-    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
-    return rtrim(NamedTexts[static_cast<size_t>(index)]);
 }
 
 std::string soundexOf(const std::string& text) {
@@ -246,17 +240,7 @@ void LayoutIndexListColumns() {
 }
 
 void BuildIndexTitleLine() {
-    std::string line = space(static_cast<size_t>(std::max(CurPage.TextWidth, 1)));
-    for (int i = 1; i <= CurPage.LabelCount; ++i) {
-        const int slot = ListColumns[static_cast<size_t>(i)];
-        const int start = ListColumnStarts[static_cast<size_t>(i)];
-        const std::string& head = LabelTexts[static_cast<size_t>(slot)];
-        const int w = LabelWidths[static_cast<size_t>(slot)], h = static_cast<int>(head.size());
-        const int at = start + (w + 1) / 2 - (h + 1) / 2;
-        if (h > 0 && at > 0) setMid(line, at, head);
-    }
-    if (!trim(line).empty()) addTitleLine("T00" + rtrim(line));
-    RetCode = -1;
+    buildColumnTitleLine(ListColumns, ListColumnStarts, 0, 0);
 }
 
 void PrintIndexReport() {

@@ -30,9 +30,9 @@ const bool registered = (registerStateReset([] {
                          }),
                          true);
 
-BlockState ListBlocks{BlockProgram::List};
-
 } // namespace
+
+BlockState ListBlocks{BlockProgram::List};
 
 void RunListProgram(const std::string& request) {
     const std::string code = padTo(ReportCode, 4);
@@ -54,24 +54,24 @@ void RunListProgram(const std::string& request) {
         PrintFamilySummary();
         return;
     }
-    if (code == "INDX") {
-        if (SelCount == 0) {
-            ShowMsg("LISTM005");
-            return;
-        }
-        SysState.SortStats = rptOption("STAT") == 1 ? -1 : 0;
-        LineBuf = space(512);
-        ListColumns.assign(1, 0);
-        ListColumnStarts.assign(1, 0);
-        OrderList.assign(1, 0);
-        ListBlocks = BlockState{BlockProgram::List};
-        resetFamilyStack(ListBlocks);
-        ListSelMask = 3;
-        PrintIndexReport();
+    if (SelCount == 0) {
+        ShowMsg("LISTM005");
         return;
     }
-    // The person list and the summaries are printed by their own programs.
-    ShowMsg("LISTM020");
+    if (code == "INDX" || code == "ISUM") SysState.SortStats = rptOption("STAT") == 1 ? -1 : 0;
+    LineBuf = space(512);
+    ListColumns.assign(1, 0);
+    ListColumnStarts.assign(1, 0);
+    OrderList.assign(1, 0);
+    ListBlocks = BlockState{BlockProgram::List};
+    resetFamilyStack(ListBlocks);
+    ListSelMask = 3;
+    if (code == "LIST")
+        PrintListReport();
+    else if (code == "INDX")
+        PrintIndexReport();
+    else
+        PrintListSummary();
 }
 
 } // namespace kv

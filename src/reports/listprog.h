@@ -1,6 +1,8 @@
 // The list and summary program: its entry and the index report it prints.
 #pragma once
 
+#include "reports/reportblocks.h"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,18 @@ extern int ListSelMask;
 extern std::vector<int> ListColumns;
 extern std::vector<int> ListColumnStarts;
 extern std::vector<int> ListColumnGaps;
+// The list program's family walk.
+extern BlockState ListBlocks;
+
+// The person list LIST and its column layout (RetCode -1 to go on, 0 when a line too wide
+// for the printer was declined).
+void PrintListReport();
+void LayoutListColumns();
+
+// The summaries ISUM and YSUM.
+void PrintListSummary();
+void LayoutListSummary();
+void BuildListSummaryHeadings();
 
 // The index report INDX.
 void PrintIndexReport();

@@ -56,28 +56,10 @@ void addressStep(int record) {
     CommentHead = AddrBuf.FirstComment;
     const std::string from = dateText(AddrBuf.FromMD, AddrBuf.FromYear);
     const std::string to = dateText(AddrBuf.ToMD, AddrBuf.ToYear);
-    std::string phone, line1, line2, town, state, postal, country;
-    if (LongAddress != 0) {
-        const AddrLong& a = AddrLongBuf;
-        phone = trim(a.Phone);
-        if (left(phone, 13) == "(000)000-0000" || left(phone, 12) == "000-000-0000") phone.clear();
-        line1 = trim(a.Line1);
-        line2 = trim(a.Line2);
-        town = trim(a.City);
-        state = trim(a.State);
-        postal = trim(a.Postal);
-        country = trim(a.Country);
-    } else {
-        const AddrShort& a = AddrShortBuf;
-        if (a.AreaCode != 0 || a.Exchange != 0 || a.Number != 0)
-            phone = RecNoZeroText(a.AreaCode, 3) + "-" + RecNoZeroText(a.Exchange, 3) + "-" +
-                    RecNoZeroText(a.Number, 4);
-        line1 = trim(a.Line1);
-        line2 = trim(a.Line2);
-        town = trim(a.City);
-        state = trim(a.State);
-        postal = trim(a.Zip);
-    }
+    const AddressParts parts = addressParts();
+    const std::string &phone = parts.phone, &line1 = parts.line1, &line2 = parts.line2;
+    const std::string &town = parts.town, &state = parts.state, &postal = parts.postal;
+    const std::string& country = parts.country;
     CurPage.LineLen = CurPage.ContIndent = EntryIndent + 2;
     std::string t;
     if (!from.empty()) labelled(t, 32, from);

@@ -15,6 +15,7 @@
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
 #include "platform/text.h"
+#include "reports/columnfit.h"
 #include "reports/linetext.h"
 #include "reports/relsummary.h"
 #include "store/workfile.h"
@@ -82,11 +83,6 @@ int optionOr(const std::string& code, int fallback) {
     return Found == -1 ? v : fallback;
 }
 
-int columnW(int slot) {
-    return std::max(LabelWidths[static_cast<size_t>(slot)],
-                    static_cast<int>(LabelTexts[static_cast<size_t>(slot)].size()));
-}
-
 } // namespace
 
 void RunRelativeReport(const std::string& request, const std::string&) {
@@ -142,47 +138,17 @@ void RunRelativeReport(const std::string& request, const std::string&) {
 namespace {
 
 // The steps of the column layout, sharing the options they read and the room they fit into.
-struct ColumnLayout {
-    int minGap = 2, maxGap = 5, minName = 35, placeWidth = 22;
+struct ColumnLayout : ColumnFit {
+    ColumnLayout() : ColumnFit(ReportColumns, ReportColumnStarts, ReportColumnGaps) {}
+    int minName = 35, placeWidth = 22;
     int A = 0, D = 0; // highest ancestor generation, deepest descendant level
-    bool freeForm = false, lifeLine = false, idsMoved = false;
-    int room = 0; // the text width the line must fit
-    int margins = 0;
 
-    int& gap(int slot) { return ReportColumnGaps[static_cast<size_t>(slot)]; }
-    int& width(int slot) { return LabelWidths[static_cast<size_t>(slot)]; }
-    int& column(int i) { return ReportColumns[static_cast<size_t>(i)]; }
-
-    void add(int slot) {
-        if (CurPage.LabelCount >= SlotCount) return;
-        CurPage.LabelCount += 1;
-        column(CurPage.LabelCount) = slot;
-    }
     void addIds() {
         add(SlotId);
         add(SlotFatherId);
         add(SlotMotherId);
         if (CurOptions.MarriedMode == 1) add(SlotSpouseId);
         gap(SlotId) = minGap + 1;
-    }
-    // Column of a slot in the list, 0 when not there.
-    int columnAt(int slot) {
-        for (int i = 1; i <= CurPage.LabelCount; ++i)
-            if (column(i) == slot) return i;
-        return 0;
-    }
-    // The width of the laid-out line. Data centred under a longer heading shifts the
-    // columns after it (placeColumns), so every shift but the last column's counts.
-    int measure() {
-        int sum = 0, lastShift = 0;
-        for (int i = 1; i <= CurPage.LabelCount; ++i) {
-            const int slot = column(i);
-            if (slot < 1 || gap(slot) < 1) continue;
-            const int W = columnW(slot);
-            lastShift = (W + 1) / 2 - (width(slot) + 1) / 2;
-            sum += gap(slot) + W + lastShift;
-        }
-        return sum - lastShift - 1;
     }
 
     void readOptions() {
@@ -212,29 +178,29 @@ struct ColumnLayout {
     void chooseColumns() {
         if (A > 0) {
             add(SlotAhnentafel);
-            width(SlotAhnentafel) = signedDigits(std::pow(2.0, A + 1) - 1);
+            slotWidth(SlotAhnentafel) = signedDigits(std::pow(2.0, A + 1) - 1);
         }
         if (A >= 1 && D >= 1 && optionOr("PRNO", 0) == 1) {
             add(SlotRelationNumber);
             LabelTexts[SlotRelationNumber] = "RNUM";
-            width(SlotRelationNumber) = 6;
+            slotWidth(SlotRelationNumber) = 6;
             gap(SlotRelationNumber) = minGap;
         }
         if (CurOptions.ShowGenLevel != 0 && (A > 0 || D > 0)) {
             add(SlotGeneration);
-            width(SlotGeneration) = signedDigits(std::max(A, D));
+            slotWidth(SlotGeneration) = signedDigits(std::max(A, D));
         }
         if (CurOptions.ShowRelation != 0) add(SlotRelation);
         if (D >= 1 && CurOptions.Lineage != -1) {
             add(SlotLineage);
-            width(SlotLineage) = 3 * D - 1;
+            slotWidth(SlotLineage) = 3 * D - 1;
         }
         if (CurOptions.ShowIds != 0 && (CurOptions.Comments == 0 || freeForm)) addIds();
         if (CurPage.LabelCount > 0) gap(column(1)) = 1;
         CurPage.FirstLabel = CurPage.LabelCount;
         add(SlotName);
         gap(SlotName) = minGap + 1;
-        width(SlotName) = minName + (CurOptions.Lineage == -1 ? 3 * D : 0) + (freeForm ? 20 : 0);
+        slotWidth(SlotName) = minName + (CurOptions.Lineage == -1 ? 3 * D : 0) + (freeForm ? 20 : 0);
         if (CurPage.LabelCount == 1) gap(SlotName) = minGap + 1;
         if (freeForm) return;
         if (CurOptions.ShowIds != 0 && CurOptions.Comments != 0) addIds();
@@ -266,124 +232,29 @@ struct ColumnLayout {
             int index = 0;
             FindRptField(fcode, index);
             if (Found == -1) {
-                if (width(slot) == 0) width(slot) = FieldEntries[static_cast<size_t>(index)].Width;
+                if (slotWidth(slot) == 0) slotWidth(slot) = FieldEntries[static_cast<size_t>(index)].Width;
                 const char part = freeForm ? slotFields[slot].freeForm : slotFields[slot].columnar;
                 LabelTexts[static_cast<size_t>(slot)] = fieldPart(index, part);
             }
-            if (isPlaceSlot(slot)) width(slot) = placeWidth;
+            if (isPlaceSlot(slot)) slotWidth(slot) = placeWidth;
         }
-    }
-
-    // Places under their dates.
-    void movePlacesBelow() {
-        CurOptions.PlacesBelow = -1;
-        if (int i = columnAt(SlotBirthDate)) column(i) = SlotBirthBelow;
-        if (int i = columnAt(SlotBirthPlace)) column(i) = 0;
-        if (int i = columnAt(SlotDeathDate)) column(i) = SlotDeathBelow;
-        if (int i = columnAt(SlotDeathPlace)) column(i) = 0;
-        if (CurOptions.MarriedMode == 0) return;
-        if (int i = columnAt(SlotMarriageDate)) {
-            column(i) = SlotMarriageBelow;
-            if (i + 1 <= CurPage.LabelCount) column(i + 1) = 0;
-            if (CurOptions.AgeMode != 0 && i + 2 <= CurPage.LabelCount) column(i + 2) = 0;
-        }
-    }
-
-    // The ids under the name.
-    void moveIdsBelow() {
-        for (int slot : {SlotId, SlotFatherId, SlotMotherId, SlotSpouseId}) {
-            if (slot == SlotSpouseId && CurOptions.MarriedMode != 1) continue;
-            if (int i = columnAt(slot)) column(i) = 0;
-        }
-        width(SlotName) =
-            std::max(width(SlotName), width(SlotId) + width(SlotFatherId) + width(SlotMotherId) +
-                                          width(SlotSpouseId) + 18);
-        idsMoved = true;
     }
 
     // Fitting to the room: places below their dates first, then the ids under the name.
     void fitToRoom() {
         for (;;) {
-            LayoutWidth = measure();
+            width = LayoutWidth = measure();
             if (LayoutWidth <= room) break;
             if (lifeLine || freeForm || !(CurOptions.DateMode && CurOptions.PlaceMode)) break;
             if (CurOptions.PlacesBelow == 0) {
-                movePlacesBelow();
+                movePlacesBelow(CurOptions.MarriedMode != 0, CurOptions.AgeMode != 0);
                 continue;
             }
             if (CurOptions.ShowIds != 0 && !idsMoved) {
-                moveIdsBelow();
+                moveIdsBelow(true, CurOptions.MarriedMode == 1, true);
                 continue;
             }
             break;
-        }
-    }
-
-    // A line still too wide: asked on a printer, then the line is made as wide as it needs.
-    bool acceptWidth() {
-        // Both margins of the printer setup: no page has begun, so Left and RightMargin are
-        // not set yet.
-        margins = CurPage.InsideChars + CurPage.OutsideChars;
-        if (LayoutWidth <= room) return true;
-        if (OutDest.Kind == OutPrinter) {
-            MsgValues.Nvar1 = room + margins;
-            MsgValues.Nvar2 = LayoutWidth + margins;
-            ShowMsg("XXXXM009");
-            if (LastReply != answerKey(1)) return false;
-        }
-        room = LayoutWidth;
-        CurPage.TotalWidth = LayoutWidth + margins;
-        if (static_cast<int>(LineBuf.size()) < CurPage.TotalWidth)
-            LineBuf = padTo(LineBuf, static_cast<size_t>(CurPage.TotalWidth));
-        return true;
-    }
-
-    // Spare room goes to the LifeLine bar, or to the gaps after the name.
-    void shareSpareRoom() {
-        if (freeForm || LayoutWidth >= room) return;
-        const int spare = room - LayoutWidth;
-        if (lifeLine) {
-            width(SlotLifeBar) += spare;
-            return;
-        }
-        std::vector<int> counted;
-        for (int i = std::max(CurPage.FirstLabel, 1); i <= CurPage.LabelCount; ++i) {
-            const int slot = column(i);
-            if (slot >= 1 && gap(slot) >= 1 && slot != SlotFatherId && slot != SlotMotherId)
-                counted.push_back(slot);
-        }
-        if (counted.empty()) return;
-        const int n = static_cast<int>(counted.size());
-        int q = spare / n, rest = 0;
-        if (q < maxGap - minGap)
-            rest = spare % n;
-        else
-            q = maxGap - minGap;
-        for (int k = 0; k < n; ++k)
-            gap(counted[static_cast<size_t>(k)]) += q + (k < rest ? 1 : 0);
-    }
-
-    // Start columns, data centred under a longer heading. That shifts the columns after it;
-    // a line that would then pass the room is made wider rather than cut.
-    void placeColumns() {
-        int e = 0;
-        for (int i = 1; i <= CurPage.LabelCount; ++i) {
-            const int slot = column(i);
-            if (slot < 1 || gap(slot) < 1) continue;
-            const int W = columnW(slot);
-            const int start = e + gap(slot) + (W + 1) / 2 - (width(slot) + 1) / 2;
-            ReportColumnStarts[static_cast<size_t>(i)] = start;
-            e = start + W;
-        }
-        int end = 0;
-        for (int i = 1; i <= CurPage.LabelCount; ++i) {
-            const int slot = column(i);
-            const int start = ReportColumnStarts[static_cast<size_t>(i)];
-            if (slot >= 1 && start > 0) end = std::max(end, start + width(slot) - 1);
-        }
-        if (!freeForm && end > room) {
-            room = end;
-            CurPage.TotalWidth = room + margins;
         }
     }
 };
@@ -414,28 +285,7 @@ void LayoutReportColumns() {
 }
 
 void BuildTitleLine() {
-    const int tw = std::max(CurPage.TextWidth, 0);
-    std::string line = space(static_cast<size_t>(tw));
-    for (int i = 1; i <= CurPage.LabelCount; ++i) {
-        const int slot = ReportColumns[static_cast<size_t>(i)];
-        const int start = ReportColumnStarts[static_cast<size_t>(i)];
-        if (slot <= 0 || start <= 0) continue;
-        const int w = LabelWidths[static_cast<size_t>(slot)];
-        const std::string& head = LabelTexts[static_cast<size_t>(slot)];
-        const int h = static_cast<int>(head.size());
-        if (slot == SlotLifeBar && CurOptions.LifeLine != 0) {
-            setMid(line, start, padTo(numText(TimeLineFirst), 4), 4);
-            setMid(line, start + w - 5, rightIn(numText(TimeLineLast), 4), 4);
-        }
-        if (h > 0 && (i <= CurPage.FirstLabel || CurOptions.FreeForm == 0)) {
-            const int at = start + (w + 1) / 2 - (h + 1) / 2;
-            if (at > 0) setMid(line, at, head);
-        }
-    }
-    if (!trim(line).empty()) {
-        addTitleLine("T00" + rtrim(line));
-    }
-    RetCode = -1;
+    buildColumnTitleLine(ReportColumns, ReportColumnStarts, TimeLineFirst, TimeLineLast);
 }
 
 } // namespace kv

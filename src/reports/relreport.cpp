@@ -43,8 +43,7 @@ struct Run {
     int relationNumber = 0, lastGen = -1;
     std::string tSpouse, tYears, tAtAge, tUnknown, tSeePrior, tLine;
     std::string secondLine;
-    std::string marks, background, life;
-    double scale = 0;
+    LifeLineBar bar;
     // The entry being printed.
     int person = 0, level = 0, flags = 0;
     int generationsUp = 0, netGeneration = 0; // of the entry from the base
@@ -94,15 +93,6 @@ char markChar(int f) {
     return static_cast<char>(32 + ((f & 1) ? 10 : 0) + ((f & 2) ? 31 : 0));
 }
 
-std::string genderEntry() {
-    int k = 3;
-    if (GenderCodes.size() > 1 && PersonBuf.Sex == padTo(GenderCodes[1], 1))
-        k = 1;
-    else if (GenderCodes.size() > 2 && PersonBuf.Sex == padTo(GenderCodes[2], 1))
-        k = 2;
-    return k < static_cast<int>(GenderNames.size()) ? GenderNames[static_cast<size_t>(k)] : "";
-}
-
 // The back reference of a person met before: page and line in full.
 std::string pageLineText(int page, int line) {
     return numText(std::abs(page)) + " " + numText(line);
@@ -125,85 +115,14 @@ std::string lineage(bool front, bool spouseLine) {
     return out;
 }
 
-void lifeBar(std::string& line, int start, int w) {
-    if (w <= 0 || start <= 0) return; // a bar of no width has no scale
-    std::string bar = run.background;
-    bar.resize(static_cast<size_t>(w), bar.empty() ? ' ' : bar[0]);
-    int p = 0;
-    auto put = [&](int y, int kind) {
-        if (y > TimeLineLast) {
-            bar[static_cast<size_t>(w - 1)] = '>';
-            p = w;
-            return;
-        }
-        p = static_cast<int>(roundHalfEven((y - TimeLineFirst) / run.scale));
-        char c = run.marks[static_cast<size_t>(kind)];
-        if (p < 0) c = '<';
-        if (p < 1) p = 1;
-        if (p > w) {
-            p = w;
-            c = '>';
-        }
-        bar[static_cast<size_t>(p - 1)] = c;
-    };
-    const NameREC self = PersonBuf;
-    if (self.BirthYear > 0) {
-        put(self.BirthYear, 1);
-        if (p < w && self.DeathYear < 9999)
-            for (int q = p + 1; q <= w; ++q)
-                bar[static_cast<size_t>(q - 1)] = run.life[static_cast<size_t>(q - 1)];
-    }
-    if (run.marks.size() > 4 && run.marks[3] != ' ') {
-        int child = self.FirstChild, guard = 0;
-        while (child > 0 && guard++ < 1000) {
-            GetNameRec(child);
-            if (RetCode != -1) break;
-            if (PersonBuf.BirthYear > 0) put(PersonBuf.BirthYear, 3);
-            child =
-                PersonBuf.Father == self.Id ? PersonBuf.NextFatherChild : PersonBuf.NextMotherChild;
-        }
-        PersonBuf = self;
-    }
-    if (run.marks.size() > 4 && run.marks[2] != ' ') {
-        const FamilyREC saved = FamilyBuf;
-        int fam = self.FirstFamily, guard = 0;
-        while (fam > 0 && guard++ < 1000) {
-            GetMiscRec(fam);
-            if (RetCode != -1) break;
-            if (FamilyBuf.MarrYear > 0) put(FamilyBuf.MarrYear, 2);
-            fam = FamilyBuf.Partner1 == self.Id   ? FamilyBuf.Partner1Next
-                  : FamilyBuf.Partner2 == self.Id ? FamilyBuf.Partner2Next
-                                                  : 0;
-        }
-        FamilyBuf = saved;
-    }
-    if (self.DeathYear > 0 && self.DeathYear < 9999) {
-        put(self.DeathYear, 4);
-        for (int q = p + 1; q <= w; ++q)
-            bar[static_cast<size_t>(q - 1)] = run.background[static_cast<size_t>(q - 1)];
-    }
-    setMid(line, start, bar, w);
-}
-
 // The marriage's length and its mark.
 void duration(LineValues& v, int otherDeathYear, int otherDeathMD) {
-    int ey = v.endYear, emd = v.endMD;
-    v.durMark = " ";
-    if (ey == 0) {
-        const int py = otherDeathYear, pmd = otherDeathMD;
-        const int sy = PersonBuf.DeathYear, smd = PersonBuf.DeathMD;
-        if (py > 0 || sy > 0) {
-            const bool takeP = sy == 0 || (py > 0 && (py < sy || (py == sy && pmd < smd)));
-            ey = takeP ? py : sy;
-            emd = takeP ? pmd : smd;
-            v.durMark = "*";
-        }
-    }
-    v.endEmpty = ey == 0;
-    v.duration.clear();
-    if (v.marrYear > 0 && !(run.ageMode2 && v.endEmpty))
-        v.duration =
-            rightIn(trim(AgeText(v.marrMD, v.marrYear, emd, ey)), slotWidth(SlotMarriageYears));
+    const MarriageLength m = marriageLength(
+        v.marrMD, v.marrYear, v.endMD, v.endYear, otherDeathMD, otherDeathYear,
+        PersonBuf.DeathMD, PersonBuf.DeathYear, slotWidth(SlotMarriageYears), run.ageMode2);
+    v.durMark = m.mark;
+    v.endEmpty = !m.endKnown;
+    v.duration = m.years;
 }
 
 void familyValues(LineValues& v) {
@@ -369,15 +288,10 @@ void dataCell(std::string& line, int slot, int s, const LineValues& v, bool own,
         if (own) cell(placeLine, s, cw, rtrim(v.dp));
         break;
     case SlotLifeYears:
-        if (PersonBuf.BirthYear > 0) setMid(line, s, rightIn(numText(PersonBuf.BirthYear), 4));
-        setMid(line, s + 4, "-");
-        if (PersonBuf.DeathYear == 9999)
-            setMid(line, s + 5, " ???");
-        else if (PersonBuf.DeathYear > 0)
-            setMid(line, s + 5, rightIn(numText(PersonBuf.DeathYear), 4));
+        lifeYearsCell(line, s);
         break;
     case SlotLifeBar:
-        if (own) lifeBar(line, s, cw);
+        if (own) run.bar.draw(line, s, cw);
         break;
     default:
         break;
@@ -474,25 +388,11 @@ void vitals(LineValues& v) {
 }
 
 void comments(bool wanted, int familyComments, bool familyFirst) {
-    if (!wanted) return;
-    CurPage.WrapWidth = CurPage.TextWidth - CurPage.CommentIndent;
-    int printed = 0;
-    if (familyFirst && familyComments) PrintComments(familyComments, printed);
-    if (CommentHead) PrintComments(CommentHead, printed);
-    if (!familyFirst && familyComments) PrintComments(familyComments, printed);
-    CommentHead = 0;
-    FlushLine();
+    if (wanted) printLineComments(familyComments, familyFirst);
 }
 
 void events(int chain) {
-    if (!RelrEvents || chain == 0) return;
-    PrintEventSection(RelrBlocks, "HDR");
-    int guard = 0;
-    EventCursor = chain;
-    while (EventCursor > 0 && guard++ < 1000 && ReplyKey != 27) {
-        PrintEventSection(RelrBlocks, "DATA");
-        EventCursor = EventBuf.Next;
-    }
+    if (RelrEvents) printEvents(RelrBlocks, chain);
 }
 
 // The marriage on the entry's own line, or the spouse lines to follow it, as MarriedMode asks.
@@ -752,14 +652,7 @@ void PrintRelativeReport(int kind) {
     RelrBlocks.SpouseOrder = 0;
     if (CurOptions.MarriedMode & 2) RelrBlocks.SpouseOrder = rptOption("SP12") == 1 ? -1 : 0;
     run.extraMark = rptOption("EXAD") == 1;
-    if (run.lifeLine) {
-        const int w = slotWidth(SlotLifeBar);
-        run.scale = w > 0 ? static_cast<double>(TimeLineLast - TimeLineFirst) / w : 0;
-        auto ch = [](const char* c) { return static_cast<char>(rptOption(c) & 255); };
-        run.marks = std::string("<") + ch("TLBD") + ch("TLMD") + ch("TLBC") + ch("TLDD") + ">";
-        run.background = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLBL"));
-        run.life = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLLL"));
-    }
+    if (run.lifeLine) run.bar.setup(slotWidth(SlotLifeBar), TimeLineFirst, TimeLineLast);
     if (run.freeForm) CurPage.CommentIndent = 0;
     run.secondLine = space(512);
 

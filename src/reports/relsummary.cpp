@@ -46,16 +46,6 @@ const bool registered = (registerStateReset([] {
                          }),
                          true);
 
-// The statistics of one net generation, or of all of them (the total row).
-struct GenSumRec {
-    int NetGen = 0, Up = 0, Persons = 0, Males = 0, Females = 0, Lines = 0, Dups = 0;
-    int NoParents = 0, OneParent = 0, BirthDates = 0, BirthPlaces = 0, BirthFirst = 0,
-        BirthLast = 0;
-    int Married = 0, Marriages = 0, MarrDates = 0, MarrPlaces = 0, MarrFirst = 0, MarrLast = 0;
-    int Deaths = 0, DeathDates = 0, DeathPlaces = 0, DeathFirst = 0, DeathLast = 0;
-    int AgeMin = 0, AgeMax = 0;
-};
-
 // The summary's field slots.
 enum SumSlot : int {
     SumGeneration = 1,
@@ -171,13 +161,6 @@ void lower(int& least, int v) {
 void higher(int& most, int v) {
     if (v > most) most = v;
 }
-
-// The options of one run.
-struct SumOptions {
-    bool noParents = false, oneParent = false, listNoParents = false, dups = false;
-    bool lines = false, dateCounts = false, dateRanges = false, ages = false, placeCounts = false;
-    bool marriages = false;
-};
 
 bool on(const char* code) {
     return rptOption(code) == 1;
@@ -312,11 +295,10 @@ void printRow(int net, bool total) {
                 setMid(LineBuf, start, relationOf(r.Up, r.NetGen), w);
             continue;
         }
-        int GenSumRec::*field = countOf(slot);
-        if (!field || !shown(slot, r)) continue;
-        const int v = r.*field;
-        setMid(LineBuf, start, isYearSlot(slot) ? RecNoZeroText(v, w) : RecNoText(v, w), w);
-        if (slot == SumPersons && r.Males + r.Females < r.Persons) setMid(LineBuf, start + w, "*");
+        std::string text;
+        if (!statisticText(slot, r, w, text) || text.empty()) continue;
+        setMid(LineBuf, start, text, w);
+        if (slot == SumPersons && personsStarred(r)) setMid(LineBuf, start + w, "*");
     }
     FlushLine();
 }
@@ -400,34 +382,7 @@ void countEntry(int type, bool duplicate) {
     r.NetGen = n;
     r.Up = -u;
     const NameREC& p = PersonBuf;
-    if (S.opt.placeCounts) {
-        std::string bd = space(12), bp = space(41), dd = space(12), dp = space(41), age = space(10);
-        GetVitals(bd, bp, dd, dp, age);
-        if (!trim(bp).empty()) r.BirthPlaces += 1;
-        if (!trim(dp).empty()) r.DeathPlaces += 1;
-    }
-    if (p.BirthYear > 0) {
-        r.BirthDates += 1;
-        lower(r.BirthFirst, p.BirthYear);
-        higher(r.BirthLast, p.BirthYear);
-    }
-    if (p.DeathYear > 0) {
-        r.Deaths += 1;
-        if (p.DeathYear < 9999) {
-            r.DeathDates += 1;
-            lower(r.DeathFirst, p.DeathYear);
-            higher(r.DeathLast, p.DeathYear);
-            if (S.opt.ages) {
-                const int age = std::atoi(
-                    trim(AgeText(p.BirthMD, p.BirthYear, p.DeathMD, p.DeathYear)).c_str());
-                if (age > 0) {
-                    lower(r.AgeMin, age);
-                    higher(r.AgeMax, age);
-                }
-            }
-        }
-    }
-    if (S.opt.marriages) countFamilies(r);
+    countPerson(r, S.opt, false);
     const bool noParents = p.Father == 0 && p.Mother == 0;
     if (S.opt.noParents && noParents) r.NoParents += 1;
     if (S.opt.oneParent && ((p.Father == 0) != (p.Mother == 0))) r.OneParent += 1;
@@ -438,28 +393,12 @@ void countEntry(int type, bool duplicate) {
         if (type == 1) r.Lines += WalkLevelBuf.Linked;
         if (type == 3) r.Lines += EntryLevelBuf.Linked;
     }
-    r.Persons += 1;
-    if (GenderCodes.size() > 1 && p.Sex == padTo(GenderCodes[1], 1)) r.Males += 1;
-    if (GenderCodes.size() > 2 && p.Sex == padTo(GenderCodes[2], 1)) r.Females += 1;
 }
 
 void totals() {
     GenSumRec t;
-    for (size_t i = 0; i + 1 < S.rows.size(); ++i) {
-        const GenSumRec& r = S.rows[i];
-        for (int slot = 1; slot <= SumSlotCount; ++slot) {
-            int GenSumRec::*f = countOf(slot);
-            if (!f) continue;
-            if (slot == SumBirthFirst || slot == SumMarrFirst || slot == SumDeathFirst ||
-                slot == SumAgeMin)
-                lower(t.*f, r.*f);
-            else if (slot == SumBirthLast || slot == SumMarrLast || slot == SumDeathLast ||
-                     slot == SumAgeMax)
-                higher(t.*f, r.*f);
-            else
-                t.*f += r.*f;
-        }
-    }
+    for (size_t i = 0; i + 1 < S.rows.size(); ++i)
+        addToTotal(t, S.rows[i]);
     S.rows.back() = t;
 }
 
@@ -504,15 +443,12 @@ void printAcross() {
         LineBuf = space(std::max<size_t>(LineBuf.size(), static_cast<size_t>(CurPage.TotalWidth)));
         setMid(LineBuf, 1, L.rowHeads[i]);
         int start = L.rowHeadWidth + gap;
-        int GenSumRec::*field = countOf(slot);
         for (size_t k = 0; k < S.rows.size(); ++k, start += 6 + gap) {
             const GenSumRec& r = S.rows[k];
-            if (!field || !shown(slot, r)) continue;
-            const int v = r.*field;
-            const std::string text = isYearSlot(slot) ? RecNoZeroText(v, w) : RecNoText(v, w);
+            std::string text;
+            if (!statisticText(slot, r, w, text) || text.empty()) continue;
             setMid(LineBuf, start + 5 - w + 1, text, w);
-            if (slot == SumPersons && r.Males + r.Females < r.Persons)
-                setMid(LineBuf, start + 6, "*");
+            if (slot == SumPersons && personsStarred(r)) setMid(LineBuf, start + 6, "*");
         }
         FlushLine();
     }
@@ -520,12 +456,73 @@ void printAcross() {
 
 } // namespace
 
+void countPerson(GenSumRec& r, const SumOptions& o, bool placesByChain) {
+    const NameREC& p = PersonBuf;
+    if (o.placeCounts && (!placesByChain || p.PlaceChain != 0)) {
+        std::string bd = space(12), bp = space(41), dd = space(12), dp = space(41), age = space(10);
+        GetVitals(bd, bp, dd, dp, age);
+        if (!trim(bp).empty()) r.BirthPlaces += 1;
+        if (!trim(dp).empty()) r.DeathPlaces += 1;
+    }
+    if (p.BirthYear > 0) {
+        r.BirthDates += 1;
+        lower(r.BirthFirst, p.BirthYear);
+        higher(r.BirthLast, p.BirthYear);
+    }
+    if (p.DeathYear > 0) {
+        r.Deaths += 1;
+        if (p.DeathYear < 9999) {
+            r.DeathDates += 1;
+            lower(r.DeathFirst, p.DeathYear);
+            higher(r.DeathLast, p.DeathYear);
+            if (o.ages) {
+                const int age = std::atoi(
+                    trim(AgeText(p.BirthMD, p.BirthYear, p.DeathMD, p.DeathYear)).c_str());
+                if (age > 0) {
+                    lower(r.AgeMin, age);
+                    higher(r.AgeMax, age);
+                }
+            }
+        }
+    }
+    if (o.marriages) countFamilies(r);
+    r.Persons += 1;
+    if (GenderCodes.size() > 1 && p.Sex == padTo(GenderCodes[1], 1)) r.Males += 1;
+    if (GenderCodes.size() > 2 && p.Sex == padTo(GenderCodes[2], 1)) r.Females += 1;
+}
+
+void addToTotal(GenSumRec& t, const GenSumRec& r) {
+    for (int slot = 1; slot <= SumSlotCount; ++slot) {
+        int GenSumRec::*f = countOf(slot);
+        if (!f) continue;
+        if (slot == SumBirthFirst || slot == SumMarrFirst || slot == SumDeathFirst ||
+            slot == SumAgeMin)
+            lower(t.*f, r.*f);
+        else if (slot == SumBirthLast || slot == SumMarrLast || slot == SumDeathLast ||
+                 slot == SumAgeMax)
+            higher(t.*f, r.*f);
+        else
+            t.*f += r.*f;
+    }
+}
+
+bool statisticText(int slot, const GenSumRec& r, int w, std::string& text) {
+    text.clear();
+    int GenSumRec::*field = countOf(slot);
+    if (!field) return false;
+    if (!shown(slot, r)) return true;
+    const int v = r.*field;
+    text = isYearSlot(slot) ? RecNoZeroText(v, w) : RecNoText(v, w);
+    return true;
+}
+
+bool personsStarred(const GenSumRec& r) {
+    return r.Males + r.Females < r.Persons;
+}
+
 // ---- layout and headings ----
 
-namespace {
-
-// Spreads the spare room over the columns from the second on and centres the table.
-void placeCentred(SummaryLayout& L, int room) {
+void centreSummaryColumns(SummaryLayout& L, int room) {
     auto measure = [&] {
         int sum = 1;
         for (size_t i = 0; i < L.slots.size(); ++i)
@@ -555,11 +552,10 @@ void placeCentred(SummaryLayout& L, int room) {
     L.width = width;
 }
 
-// The line too wide for the room: asked on a printer; otherwise the line grows.
-bool acceptWidth(SummaryLayout& L, int& room) {
+bool acceptSummaryWidth(SummaryLayout& L, int& room, bool askAlways) {
     const int margins = CurPage.LeftMargin + CurPage.RightMargin;
     if (L.width <= room) return true;
-    if (OutDest.Kind == OutPrinter) {
+    if (askAlways || OutDest.Kind == OutPrinter) {
         MsgValues.Nvar1 = room + margins;
         MsgValues.Nvar2 = L.width + margins;
         ShowMsg("XXXXM009");
@@ -572,7 +568,7 @@ bool acceptWidth(SummaryLayout& L, int& room) {
     return true;
 }
 
-void addColumn(SummaryLayout& L, int slot, int gap, int width, const std::string& head) {
+void addSummaryColumn(SummaryLayout& L, int slot, int gap, int width, const std::string& head) {
     L.slots.push_back(slot);
     L.gaps.push_back(gap);
     L.widths.push_back(width);
@@ -581,14 +577,20 @@ void addColumn(SummaryLayout& L, int slot, int gap, int width, const std::string
     L.starts.push_back(0);
 }
 
+bool summaryField(const std::string& code, char part, std::string& text, int& width) {
+    return fieldOf(code, part, text, width);
+}
+
+namespace {
+
 void layoutTable(SummaryLayout& L) {
     const int A = WorkHeader.HighGL;
-    addColumn(L, 1, 1, 8, partOf("07003", 'H'));
+    addSummaryColumn(L, 1, 1, 8, partOf("07003", 'H'));
     for (int c = 0; c >= -A; --c) {
         const std::string t = numText(c);
-        addColumn(L, 2, L.minGap, 6, c < 0 ? t : " " + t);
+        addSummaryColumn(L, 2, L.minGap, 6, c < 0 ? t : " " + t);
     }
-    addColumn(L, 3, L.minGap, 6, partOf("08001", 'H'));
+    addSummaryColumn(L, 3, L.minGap, 6, partOf("08001", 'H'));
 }
 
 void layoutSummary(SummaryLayout& L) {
@@ -598,7 +600,7 @@ void layoutSummary(SummaryLayout& L) {
         const std::string code = slotCode(slot, S.kind);
         fieldOf(code, 'H', head, width);
         rowHead = partOf(code, 'L');
-        addColumn(L, slot, L.minGap, width, SummaryAcross ? rowHead : head);
+        addSummaryColumn(L, slot, L.minGap, width, SummaryAcross ? rowHead : head);
         L.rowHeads.back() = rowHead;
     }
     if (SummaryAcross == 0) return;
@@ -625,17 +627,17 @@ void LayoutSummaryColumns() {
         // Row headings, then a cell for each net generation and the total.
         const int cells = S.A + S.highNet + 2;
         L.width = L.rowHeadWidth + cells * (L.minGap + 6);
-        if (!acceptWidth(L, room)) {
+        if (!acceptSummaryWidth(L, room, false)) {
             RetCode = 0;
             return;
         }
     } else {
-        placeCentred(L, room);
-        if (!acceptWidth(L, room)) {
+        centreSummaryColumns(L, room);
+        if (!acceptSummaryWidth(L, room, false)) {
             RetCode = 0;
             return;
         }
-        placeCentred(L, room);
+        centreSummaryColumns(L, room);
     }
     CurPage.TextWidth = room;
     CurPage.WrapWidth = room;

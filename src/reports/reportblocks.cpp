@@ -1,6 +1,7 @@
 // The shared report building blocks: family walk, comment lines and event section.
 #include "reports/reportblocks.h"
 
+#include "base/langtables.h"
 #include "base/state.h"
 #include "base/tables.h"
 #include "output/labels.h"
@@ -15,6 +16,7 @@
 #include "store/recaccess.h"
 #include "store/texthelp.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kv {
@@ -382,6 +384,165 @@ std::string ahnentafelText(double n) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.0f", n);
     return buf;
+}
+
+AddressParts addressParts() {
+    AddressParts a;
+    if (LongAddress != 0) {
+        const AddrLong& l = AddrLongBuf;
+        a.phone = trim(l.Phone);
+        if (!a.phone.empty() && a.phone[0] == '\0') a.phone.clear();
+        if (left(a.phone, 13) == "(000)000-0000" || left(a.phone, 12) == "000-000-0000")
+            a.phone.clear();
+        a.line1 = trim(l.Line1);
+        a.line2 = trim(l.Line2);
+        a.town = trim(l.City);
+        a.state = trim(l.State);
+        a.postal = trim(l.Postal);
+        a.country = trim(l.Country);
+    } else {
+        const AddrShort& sh = AddrShortBuf;
+        if (sh.AreaCode != 0 || sh.Exchange != 0 || sh.Number != 0)
+            a.phone = RecNoZeroText(sh.AreaCode, 3) + "-" + RecNoZeroText(sh.Exchange, 3) + "-" +
+                      RecNoZeroText(sh.Number, 4);
+        a.line1 = trim(sh.Line1);
+        a.line2 = trim(sh.Line2);
+        a.town = trim(sh.City);
+        a.state = trim(sh.State);
+        a.postal = trim(sh.Zip);
+    }
+    return a;
+}
+
+MarriageLength marriageLength(int marrMD, int marrYear, int endMD, int endYear, int deathMD1,
+                              int deathYear1, int deathMD2, int deathYear2, int width,
+                              bool endRequired) {
+    MarriageLength m;
+    int ey = endYear, emd = endMD;
+    if (ey <= 0 && emd <= 0 && (deathYear1 > 0 || deathYear2 > 0)) {
+        // The earlier death of the two: the second partner's unless the first died earlier.
+        const bool first =
+            deathYear2 == 0 ||
+            (deathYear1 > 0 &&
+             (deathYear1 < deathYear2 || (deathYear1 == deathYear2 && deathMD1 < deathMD2)));
+        ey = first ? deathYear1 : deathYear2;
+        emd = first ? deathMD1 : deathMD2;
+        m.mark = "*";
+    }
+    m.endKnown = ey > 0;
+    if (marrYear > 0 && !(endRequired && !m.endKnown))
+        m.years = rightIn(trim(AgeText(marrMD, marrYear, emd, ey)), width);
+    return m;
+}
+
+void printLineComments(int familyComments, bool familyFirst) {
+    CurPage.WrapWidth = CurPage.TextWidth - CurPage.CommentIndent;
+    int printed = 0;
+    if (familyFirst && familyComments) PrintComments(familyComments, printed);
+    if (CommentHead) PrintComments(CommentHead, printed);
+    if (!familyFirst && familyComments) PrintComments(familyComments, printed);
+    CommentHead = 0;
+    FlushLine();
+}
+
+void printEvents(BlockState& s, int chain) {
+    if (chain == 0) return;
+    PrintEventSection(s, "HDR");
+    int guard = 0;
+    const int limit = MiscHeader.Highest > 0 ? MiscHeader.Highest : 32767;
+    EventCursor = chain;
+    while (EventCursor > 0 && guard++ < limit && ReplyKey != 27) {
+        PrintEventSection(s, "DATA");
+        EventCursor = EventBuf.Next;
+    }
+}
+
+std::string genderEntry() {
+    int k = 3;
+    if (GenderCodes.size() > 1 && PersonBuf.Sex == padTo(GenderCodes[1], 1))
+        k = 1;
+    else if (GenderCodes.size() > 2 && PersonBuf.Sex == padTo(GenderCodes[2], 1))
+        k = 2;
+    return k < static_cast<int>(GenderNames.size()) ? GenderNames[static_cast<size_t>(k)] : "";
+}
+
+void LifeLineBar::setup(int w, int firstYear, int lastYear) {
+    first = firstYear;
+    last = lastYear;
+    scale = w > 0 ? static_cast<double>(last - first) / w : 0;
+    auto ch = [](const char* c) { return static_cast<char>(rptOption(c) & 255); };
+    marks = std::string("<") + ch("TLBD") + ch("TLMD") + ch("TLBC") + ch("TLDD") + ">";
+    background = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLBL"));
+    life = std::string(static_cast<size_t>(std::max(w, 0)), ch("TLLL"));
+}
+
+void LifeLineBar::draw(std::string& line, int start, int w) const {
+    if (w <= 0 || start <= 0 || scale <= 0) return; // a bar of no width has no scale
+    std::string bar = background;
+    bar.resize(static_cast<size_t>(w), bar.empty() ? ' ' : bar[0]);
+    auto fill = [&](const std::string& from, int after) {
+        for (int q = after + 1; q <= w; ++q)
+            bar[static_cast<size_t>(q - 1)] =
+                q - 1 < static_cast<int>(from.size()) ? from[static_cast<size_t>(q - 1)] : bar[0];
+    };
+    int p = 0;
+    auto put = [&](int y, int kind) {
+        if (y > last) {
+            bar[static_cast<size_t>(w - 1)] = '>';
+            p = w;
+            return;
+        }
+        p = static_cast<int>(roundHalfEven((y - first) / scale));
+        char c = marks[static_cast<size_t>(kind)];
+        if (p < 0) c = '<';
+        if (p < 1) p = 1;
+        if (p > w) {
+            p = w;
+            c = '>';
+        }
+        bar[static_cast<size_t>(p - 1)] = c;
+    };
+    const NameREC self = PersonBuf;
+    if (self.BirthYear > 0) {
+        put(self.BirthYear, 1);
+        if (p < w && self.DeathYear < 9999) fill(life, p);
+    }
+    if (marks.size() > 4 && marks[3] != ' ') {
+        int child = self.FirstChild, guard = 0;
+        while (child > 0 && guard++ < 1000) {
+            GetNameRec(child);
+            if (RetCode != -1) break;
+            if (PersonBuf.BirthYear > 0) put(PersonBuf.BirthYear, 3);
+            child =
+                PersonBuf.Father == self.Id ? PersonBuf.NextFatherChild : PersonBuf.NextMotherChild;
+        }
+        PersonBuf = self;
+    }
+    if (marks.size() > 4 && marks[2] != ' ') {
+        const FamilyREC saved = FamilyBuf;
+        int fam = self.FirstFamily, guard = 0;
+        while (fam > 0 && guard++ < 1000) {
+            GetMiscRec(fam);
+            if (RetCode != -1) break;
+            if (FamilyBuf.MarrYear > 0) put(FamilyBuf.MarrYear, 2);
+            fam = nextFamilyOf(self.Id);
+        }
+        FamilyBuf = saved;
+    }
+    if (self.DeathYear > 0 && self.DeathYear < 9999) {
+        put(self.DeathYear, 4);
+        fill(background, p);
+    }
+    setMid(line, start, bar, w);
+}
+
+void lifeYearsCell(std::string& line, int start) {
+    if (PersonBuf.BirthYear > 0) setMid(line, start, rightIn(numText(PersonBuf.BirthYear), 4));
+    setMid(line, start + 4, "-");
+    if (PersonBuf.DeathYear == 9999)
+        setMid(line, start + 5, " ???");
+    else if (PersonBuf.DeathYear > 0)
+        setMid(line, start + 5, rightIn(numText(PersonBuf.DeathYear), 4));
 }
 
 void PrintEventSection(BlockState& s, const std::string& request) {

@@ -69,6 +69,50 @@ void familyPlaces(std::string& marriage, std::string& end);
 std::string namedText(const std::string& key);
 // An ahnentafel number written without a leading blank.
 std::string ahnentafelText(double n);
+// The LifeLine time bar of a run: the marks "<", TLBD, TLMD, TLBC, TLDD, ">", the
+// background (TLBL) and life (TLLL) characters, and the years per character.
+struct LifeLineBar {
+    std::string marks, background, life;
+    double scale = 0;
+    int first = 0, last = 0;
+    // Reads the symbol options for a bar of w characters over the years first to last.
+    void setup(int w, int firstYear, int lastYear);
+    // The bar of the person in PersonBuf (its children's births and its marriages from its
+    // chains; PersonBuf and FamilyBuf kept) at start; a bar of no width is not drawn.
+    void draw(std::string& line, int start, int w) const;
+};
+// The LifeLine years of the person in PersonBuf: birth year, "-", death year or " ???".
+void lifeYearsCell(std::string& line, int start);
+
+// The parts of the address in the address buffers, trimmed: the phone (three numbers joined
+// by "-" in a short address, none when all are 0; the long address's own text, none when
+// blank or all zeros), two lines, town, state, postal code and (long addresses) country.
+struct AddressParts {
+    std::string phone, line1, line2, town, state, postal, country;
+};
+AddressParts addressParts();
+
+// The length of a marriage in whole years, right-aligned in width: to its end date, or when
+// it has none to the earlier death of the two partners (marked "*"), or up to today. Empty
+// without a marriage year, or with endRequired when no end is known.
+struct MarriageLength {
+    std::string years;
+    std::string mark = " ";
+    bool endKnown = false;
+};
+MarriageLength marriageLength(int marrMD, int marrYear, int endMD, int endYear, int deathMD1,
+                              int deathYear1, int deathMD2, int deathYear2, int width,
+                              bool endRequired);
+
+// The comments of a line: CommentHead and a family's comments, the family's first when
+// familyFirst, in the text width less the comment indent; then FlushLine.
+void printLineComments(int familyComments, bool familyFirst);
+// The event section of a person's event chain, each event with its comments as s asks.
+void printEvents(BlockState& s, int chain);
+// The GENDER name entry of the person in PersonBuf: 1 the first sex code, 2 the second, 3
+// any other.
+std::string genderEntry();
+
 // "HDR" the section heading; "DATA" the event EventCursor with its comments.
 void PrintEventSection(BlockState& s, const std::string& request);
 

@@ -21,18 +21,6 @@ namespace {
 
 using namespace kv;
 
-// An index on the fields (field, position) with the id last, in the date form.
-void buildIndex(ReportSession& s, std::vector<std::pair<int, int>> fields, int options) {
-    SortSpec.assign(10, 0);
-    for (auto [field, position] : fields)
-        SortSpec[static_cast<size_t>(field)] = position * 256 + (field <= 2 ? 15 : 4);
-    SortSpec[9] = (static_cast<int>(fields.size()) + 1) * 256 + 2;
-    SysState.IndexOptions = options;
-    s.reply(" ");
-    BuildIndex();
-    ASSERT_EQ(RetCode, -1);
-}
-
 std::string printIndex(ReportSession& s) {
     SetSelection(0); // everybody
     ReportCode = "INDX";
@@ -54,7 +42,7 @@ TEST(IndexReport, ListsTheSelectionInIndexOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReportSession s;
-        buildIndex(s, c.fields, c.options);
+        s.buildIndex(c.fields, c.options);
         expectFile(printIndex(s), c.file);
         EXPECT_TRUE(s.wasShown("XXXXM015"));
     }
@@ -62,7 +50,7 @@ TEST(IndexReport, ListsTheSelectionInIndexOrder) {
 
 TEST(IndexReport, APersonTheFileCannotGiveEndsTheListWithAMessage) {
     ReportSession s;
-    buildIndex(s, {{3, 1}}, 0);
+    s.buildIndex({{3, 1}}, 0);
     // The index names one person more than the family file holds.
     const std::string path = rtrim(FileNames[4]);
     std::string b = s.readFile(path);

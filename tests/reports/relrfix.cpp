@@ -17,10 +17,12 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
+#include "relations/indexbuild.h"
 #include "relations/workbuild.h"
 #include "store/chains.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
+#include "store/indexfile.h"
 #include "store/recaccess.h"
 #include "store/recno.h"
 #include "store/setupstore.h"
@@ -133,6 +135,27 @@ void ReportSession::timeLine(int first, int last) {
         d.txtYEAR2.setText(numText(last));
         headless::click(d.Label[1]);
     });
+}
+
+void ReportSession::decades(const std::string& first, const std::string& count) {
+    headless::expectModal("frmQRKWMsgD", [first, count](Form& f) {
+        auto& d = static_cast<forms::frmQRKWMsgD&>(f);
+        d.txtDECADE[0].setText(first);
+        d.txtDECADE[1].setText(count);
+        headless::pressKey(d.txtDECADE[1], vbKeyReturn);
+    });
+}
+
+void ReportSession::buildIndex(const std::vector<std::pair<int, int>>& fields, int options) {
+    SortSpec.assign(10, 0);
+    for (auto [field, position] : fields)
+        SortSpec[static_cast<size_t>(field)] = position * 256 + (field <= 2 ? 15 : 4);
+    SortSpec[9] = (static_cast<int>(fields.size()) + 1) * 256 + 2;
+    SysState.IndexOptions = options;
+    reply(" ");
+    BuildIndex();
+    ASSERT_EQ(RetCode, -1) << "the index was not built";
+    msgs().log.clear();
 }
 
 void expectFile(const std::string& actual, const std::string& name) {

@@ -53,6 +53,11 @@ class ReportSession : public Session {
     void buildWork(int type, int base, int order = 1, int deepest = 20);
     // Answers the time-line dialog with the years.
     void timeLine(int first, int last);
+    // Answers the decades dialog with the first year and the count (texts as typed).
+    void decades(const std::string& first, const std::string& count);
+    // Builds the name index on the fields (field, position) with the id last, in the index
+    // options (name and date forms).
+    void buildIndex(const std::vector<std::pair<int, int>>& fields, int options);
     std::string out() const { return readFile("OUT.TXT"); }
 };
 
