@@ -273,6 +273,7 @@ void frmQRKWSlct::Form_Load() {
     if (SysState.FamilyOpen) CloseFamilyFile();
     SelectDateFormat(configDateFormat());
     if (listGroupOwned()) LoadMsgs(ListGroup);
+    recountSelection(NameHeader.Highest);
     ShowStats();
     Rules.clear();
     ShowRuleFields(1);

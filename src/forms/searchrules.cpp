@@ -285,6 +285,8 @@ void SelectSET(const std::string& request, const SearchRules& rules) {
     const bool applyRules = request == "AppRule";
     if (!applyRules && request != "App2ndS") return;
     if (applyRules ? rules.InUse < 1 : rules.SecondFlags == 0) return;
+    // A set another program left (the validation's) may not have its counts and range.
+    recountSelection(highestPerson());
     const int part = chosenPart();
     if (part == 0) return;
 

@@ -10,6 +10,7 @@
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
+#include "store/residence.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,68 @@ TEST_F(SearchRuleTest, FlagsAndMarksTestWhatTheRecordsHold) {
     }
 }
 
+// An address from the year (to the second year, 0 none) in front of the chain of a person,
+// or of the family (MISCINFO record) when family is not 0.
+int addAddress(int person, int family, int from, int to) {
+    GetAddressRec(0);
+    EXPECT_EQ(RetCode, -1);
+    const int id = AddrBuf.Id;
+    AddrBuf.OwnerKind = chr(family ? 3 : 1);
+    AddrBuf.Owner = family ? family : person;
+    AddrBuf.FromYear = from;
+    AddrBuf.FromMD = 101;
+    AddrBuf.ToYear = to;
+    AddrBuf.ToMD = to ? 101 : 0;
+    if (family) {
+        GetMiscRec(family);
+        AddrBuf.Next = FamilyBuf.FirstAddress;
+        PutAddressRec();
+        GetMiscRec(family);
+        FamilyBuf.FirstAddress = id;
+        PutMiscRec();
+    } else {
+        GetNameRec(person);
+        AddrBuf.Next = PersonBuf.FirstAddress;
+        PutAddressRec();
+        GetNameRec(person);
+        PersonBuf.FirstAddress = id;
+        PutNameRec();
+    }
+    EXPECT_EQ(RetCode, -1);
+    return id;
+}
+
+TEST_F(SearchRuleTest, TheResidenceIsTheOwnAddressOrTheFirstFamilysThatIsNotOlder) {
+    OpenFamilyFile("WRITE");
+    GetNameRec(Hans);
+    const int hansAnna = PersonBuf.FirstFamily;
+    GetNameRec(Karl);
+    const int karlLena = PersonBuf.FirstFamily;
+    const int paulOwn = addAddress(Paul, 0, 1990, 0);
+    addAddress(Hans, 0, 1950, 0);
+    const int hansFamily = addAddress(0, hansAnna, 1950, 1960); // same From date: it wins
+    addAddress(0, karlLena, 1960, 1970);
+    GetNameRec(Hans);
+    FindLatestResidence();
+    EXPECT_EQ(ResidenceAddress, hansFamily);
+    EXPECT_EQ(ResidencePartner, Anna);
+    EXPECT_EQ(PersonBuf.Id, Hans);
+    GetNameRec(Paul);
+    FindLatestResidence();
+    EXPECT_EQ(ResidencePartner, 0);
+    EXPECT_EQ(ResidenceAddress, paulOwn);
+    CloseFamilyFile();
+
+    auto flags = [](int f) {
+        SelectRuleREC r;
+        r.Flags = f;
+        return r;
+    };
+    EXPECT_EQ(keptBy(flags(ResidenceYes)), (Ids{Hans, Anna, Karl, Lena, Paul}));
+    EXPECT_EQ(keptBy(flags(ResidenceNo)), (Ids{Otto, Rosa, Emil, Ida, Fritz}));
+    EXPECT_EQ(keptBy(flags(ResidenceCurrent)), (Ids{Paul}));
+}
+
 TEST_F(SearchRuleTest, RulesWorkOnThePartTheUserChooses) {
     setCodes({1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
     rules.Slots[1] = surname("=Meyer");
@@ -184,6 +247,14 @@ TEST_F(SearchRuleTest, RulesWorkOnThePartTheUserChooses) {
     s.reply("\r");
     SelectSET("App2ndS", rules);
     EXPECT_TRUE(s.wasShown("LISTM018"));
+    // A set left without its counts and range (as the validation's Save leaves one) is
+    // counted first.
+    SelFlags.assign(SelPersons + 1, 0);
+    SelFlags[Karl] = 1;
+    SelPrimary = SelSecondary = SelLow = SelHigh = 0;
+    SelectSET("App2ndS", rules);
+    EXPECT_EQ(selected(1), (Ids{Karl}));
+    EXPECT_EQ(selected(2), (Ids{Hans, Anna}));
 }
 
 TEST_F(SearchRuleTest, SecondarySelectionsAddRelativesOnlyWhereNobodyIsSelected) {

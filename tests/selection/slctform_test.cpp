@@ -176,6 +176,30 @@ TEST_F(SelectionForm, RuleSlotsScrollHoldAndClear) {
     EXPECT_EQ(counts(f), (std::vector<std::string>{"2", "0"}));
 }
 
+TEST_F(SelectionForm, TheSelectFileMenuRepeatsUntilEscOrReturnsAfterOneOperation) {
+    Slct& f = bySearch();
+    setCodes({0, 1, 0, 2});
+    s.reply("1"); // Save
+    s.reply("7"); // no operation: asked again
+    s.reply("\x1B");
+    f.SelectFILE("");
+    EXPECT_EQ(s.takeShown(), (std::vector<std::string>{"LISTM009", "LISTM009", "LISTM009"}));
+    ASSERT_EQ(s.selectFile().size(), 32u + 4);
+
+    // Any other request: one operation, then back; here Load into an emptied set.
+    setCodes({});
+    s.reply("2");
+    f.SelectFILE("MENU");
+    EXPECT_EQ(s.takeShown(), (std::vector<std::string>{"LISTM009"}));
+    EXPECT_EQ(counts(f), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(SelKind, 4);
+    // A cancelled locator ends the menu too.
+    s.choose = false;
+    s.reply("3");
+    f.SelectFILE("");
+    EXPECT_EQ(s.takeShown(), (std::vector<std::string>{"LISTM009"}));
+}
+
 TEST_F(SelectionForm, SecondarySelectionsAreAddedFromTheTickedBoxes) {
     Slct& f = bySearch();
     headless::click(f.cmdRule[0]);
