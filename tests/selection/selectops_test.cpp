@@ -6,6 +6,7 @@
 #include "base/state.h"
 #include "forms/searchrules.h"
 #include "forms/selection.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/selectfile.h"
@@ -183,6 +184,25 @@ TEST_F(SelectOps, AFileThatCannotBeTheFormsIsRefusedAndNothingChanges) {
     SetSelection(4);
     EXPECT_TRUE(s.wasShown("XXXXM085"));
     EXPECT_EQ(SelCount, 0);
+}
+
+TEST_F(SelectOps, ASaveThatFailsLeavesAFileNoLoadTakes) {
+    setCodes({1, 2, 1});
+    rules.Slots[1].Sex = "M";
+    rules.InUse = 1;
+    injectWriteFault(2, 61); // the fresh header goes down, the rules and codes fail
+    s.reply("\x1B");
+    EXPECT_FALSE(selectFileOperation("SAVE", rules));
+    EXPECT_TRUE(s.wasShown("XXXXM030"));
+    EXPECT_EQ(SelCount, 3);
+    injectWriteFault(0, 0);
+    s.takeShown();
+    setCodes({0, 0, 0, 1});
+    s.reply("N");
+    SearchRules loaded;
+    EXPECT_FALSE(selectFileOperation("LOAD", loaded));
+    EXPECT_EQ(codes(), (Codes{0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(loaded.InUse, 0);
 }
 
 TEST_F(SelectOps, ACancelledPickWritesAndReadsNothing) {
