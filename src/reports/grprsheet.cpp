@@ -524,6 +524,16 @@ void childrenSection(const NameREC& me) {
     }
 }
 
+// The comments of an address or record (section 10), with its fill lines.
+void recordComments() {
+    if (sectionFlag(10) == '1') {
+        B.FillLines = sectionCount(10).n;
+        PrintCommentLines(B);
+    } else {
+        CommentHead = 0;
+    }
+}
+
 // The address section and the addresses of records.
 bool FirstAddressDone = false;
 
@@ -650,12 +660,7 @@ void oneAddress(int record) {
         }
         FlushLine();
     }
-    if (sectionFlag(10) == '1') {
-        B.FillLines = sectionCount(10).n;
-        PrintCommentLines(B);
-    } else {
-        CommentHead = 0;
-    }
+    recordComments();
     FlushLine();
 }
 
@@ -677,29 +682,10 @@ void addressSection(std::vector<int> queue) {
     const GroupCount& n = sectionCount(3);
     if (sectionFlag(3) == '2' || (queue.empty() && n.n == 0) || escaped()) return;
     sectionHead(SeparatorLine2, 31);
-    // Every address of the chains once, the latest from-year first; equal years keep their
-    // reading order.
-    std::vector<int> years;
-    std::set<int> listed(queue.begin(), queue.end());
-    const size_t limit = static_cast<size_t>(std::max<int32_t>(addressChainLimit(), 1));
-    for (size_t i = 0; i < queue.size(); ++i) {
-        GetAddressRec(queue[i]);
-        if (RetCode != -1) {
-            queue.resize(i);
-            break;
-        }
-        if (AddrBuf.Next != 0 && queue.size() < limit && listed.insert(AddrBuf.Next).second)
-            queue.push_back(AddrBuf.Next);
-        years.push_back(AddrBuf.FromYear);
-    }
-    std::vector<size_t> order(queue.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return years[a] > years[b]; });
-    for (size_t i : order) {
+    const std::vector<int> order = addressesLatestFirst(std::move(queue));
+    for (int record : order) {
         if (escaped()) return;
-        oneAddress(queue[i]);
+        oneAddress(record);
     }
     const int saved = B.NoDataSheet;
     B.NoDataSheet = -1;
@@ -809,12 +795,7 @@ void recordLine(int kind, int record) {
         WrapText();
         FlushLine();
     }
-    if (sectionFlag(10) == '1') {
-        B.FillLines = sectionCount(10).n;
-        PrintCommentLines(B);
-    } else {
-        CommentHead = 0;
-    }
+    recordComments();
     const GroupCount& na = sectionCount(9);
     if (sectionFlag(9) == '1' && (addresses != 0 || na.n > 0)) {
         int printed = 0;
@@ -966,26 +947,7 @@ void PrintBlankForm() {
     }
     NameREC none;
     CommentHead = SpouseCommentHead = 0;
-    const bool comments = sectionFlag(4) != '2';
-    // The person block, fixed layout, all fields empty.
-    clearLine();
-    setMid(LineBuf, 1, L(5));
-    const long at = W(5) > 0 ? W(5) + 2 : 1;
-    upTo(at, p.name, std::min(63L, at + 52));
-    setMid(LineBuf, 65, L(6));
-    setMid(LineBuf, W(6) + 66, f.name, 52);
-    FlushLine();
-    leftPair(8, p.birthDate, 9, p.birthPlace);
-    parentDates(f);
-    FlushLine();
-    leftPair(10, p.deathDate, 11, p.deathPlace, 3, 6);
-    setMid(LineBuf, 65, L(7));
-    setMid(LineBuf, W(7) + 66, m.name, 52);
-    FlushLine();
-    parentDates(m);
-    if (comments) commentsBeside();
-    FlushLine();
-    if (sectionFlag(11) != '2' && sectionCount(11).n != 0) eventsBlock(0);
+    personBlock(none, p, f, m);
     if (sectionFlag(1) == '1')
         for (int k = sectionCount(1).n; k > 0 && !escaped(); --k)
             spouseBlock(0, none, PersonMaster, ParentMaster, ParentMaster, FamilyMaster);

@@ -149,28 +149,8 @@ void PrintEntryAddresses() {
     PrintLine();
     if (escaped()) return;
     setMid(LineBuf, EntryIndent, labelText(31));
-    // Every address of the chains once, the first of each chain before the second ones.
-    const size_t limit = static_cast<size_t>(std::max<int32_t>(addressChainLimit(), 1));
-    std::set<int> listed(AddressList.begin(), AddressList.end());
-    std::vector<int> years;
-    for (size_t i = 0; i < AddressList.size(); ++i) {
-        GetAddressRec(AddressList[i]);
-        if (RetCode != -1) {
-            AddressList.resize(i);
-            break;
-        }
-        const int next = AddrBuf.Next;
-        if (next != 0 && AddressList.size() < limit && listed.insert(next).second)
-            AddressList.push_back(next);
-        years.push_back(AddrBuf.FromYear);
-    }
-    std::vector<size_t> order(AddressList.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return years[a] > years[b]; });
-    for (size_t i : order) {
-        addressStep(AddressList[i]);
+    for (int record : addressesLatestFirst(AddressList)) {
+        addressStep(record);
         if (escaped()) return;
     }
 }

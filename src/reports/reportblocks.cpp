@@ -13,11 +13,13 @@
 #include "platform/text.h"
 #include "reports/linetext.h"
 #include "store/fambuffers.h"
+#include "store/attachedchains.h"
 #include "store/recaccess.h"
 #include "store/texthelp.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace kv {
 
@@ -370,6 +372,32 @@ std::string marriagePlace() {
     std::string marriage, end;
     familyPlaces(marriage, end);
     return marriage;
+}
+
+std::vector<int> addressesLatestFirst(std::vector<int> heads) {
+    const size_t limit = static_cast<size_t>(std::max<int32_t>(addressChainLimit(), 1));
+    std::set<int> listed(heads.begin(), heads.end());
+    std::vector<int> years;
+    for (size_t i = 0; i < heads.size(); ++i) {
+        GetAddressRec(heads[i]);
+        if (RetCode != -1) {
+            heads.resize(i);
+            break;
+        }
+        const int next = AddrBuf.Next;
+        if (next != 0 && heads.size() < limit && listed.insert(next).second)
+            heads.push_back(next);
+        years.push_back(AddrBuf.FromYear);
+    }
+    std::vector<size_t> order(heads.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return years[a] > years[b]; });
+    std::vector<int> out;
+    for (size_t i : order)
+        out.push_back(heads[i]);
+    return out;
 }
 
 std::string namedText(const std::string& key) {

@@ -64,6 +64,10 @@ std::string marriagePlace();
 // The marriage and end places of the family in FamilyBuf (which it keeps): the two places of
 // a short place record, or the long place records marked as marriage and end place.
 void familyPlaces(std::string& marriage, std::string& end);
+// Every address of the chains once (the heads first, then the later addresses of each), the
+// latest from-year first; equal years keep their reading order. A chain that cannot be read
+// ends the list there.
+std::vector<int> addressesLatestFirst(std::vector<int> heads);
 // A named text of the current report (or the global one), trailing blanks removed; empty
 // when missing.
 std::string namedText(const std::string& key);
