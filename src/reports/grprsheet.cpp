@@ -4,6 +4,7 @@
 // blank form prints the same blocks from the empty templates.
 #include "reports/grpr.h"
 
+#include "base/langtables.h"
 #include "base/state.h"
 #include "output/labels.h"
 #include "output/pageengine.h"
@@ -11,12 +12,14 @@
 #include "output/reportout.h"
 #include "output/rptoptions.h"
 #include "platform/text.h"
+#include "relations/relwords.h"
 #include "reports/linetext.h"
 #include "store/attachedchains.h"
 #include "store/fambuffers.h"
 #include "store/famrecords.h"
 #include "store/recaccess.h"
 #include "store/texthelp.h"
+#include "store/workfile.h"
 
 #include <algorithm>
 #include <set>
@@ -259,10 +262,67 @@ void eventsBlock(int firstEvent) {
     B.NoDataSheet = saved;
 }
 
+// The relationship line of the person from the work file entry chosen for it: the relation
+// to the file's base, the ahnentafel number and, below an ancestor, the sibling numbers of
+// the line down to the person.
+void relationLine(const NameREC& me) {
+    const int person = me.Id;
+    if (!RelationLine || person <= 0 || person >= static_cast<int>(RelationCodes.size())) return;
+    const int c = RelationCodes[static_cast<size_t>(person)];
+    if (c == 0) return;
+    const int A = -(c / 256), Lv = c & 127, Bv = A + Lv;
+    const bool extra = (c & 128) != 0;
+    clearLine();
+    setMid(LineBuf, 1, L(64));
+    long p = W(64) + 2;
+    if (extra) setMid(LineBuf, p++, "*");
+    setMid(LineBuf, p, RelationshipText("M", me.Sex, A, Bv, RelationNames), 12);
+    p += 15;
+    setMid(LineBuf, p, L(65));
+    p += W(65);
+    int type = 0;
+    int32_t pos = EntryPositions[static_cast<size_t>(person)];
+    WalkWorkFile("RELREC", type, pos);
+    if (RetCode == -1 && WorkHeader.HighGL > 0) {
+        setMid(LineBuf, p, " " + ahnentafelText(AncestorBuf.Ahnentafel));
+        p = blanksAt(LineBuf, p + 1, 2);
+        int flags = AncestorBuf.Flags;
+        if (!GroupExtraMark) flags &= 3;
+        if (flags > 0 && flags <= 4) setMid(LineBuf, p++, std::string(1, "*? *"[flags - 1]));
+    }
+    p += 1;
+    if (Lv > 0 && RetCode == -1) {
+        std::vector<int> kept(static_cast<size_t>(Lv) + 1, 0);
+        for (int k = Lv; k >= 1; --k) {
+            kept[static_cast<size_t>(k)] = DescendantBuf.SiblingNo + 256 * (DescendantBuf.Flags & 3);
+            pos = DescendantBuf.Parent;
+            if (k > 1) {
+                WalkWorkFile("RELREC", type, pos);
+                if (RetCode != -1) break;
+            }
+        }
+        setMid(LineBuf, p++, "(");
+        for (int k = 1; k <= Lv; ++k) {
+            const int v = kept[static_cast<size_t>(k)];
+            setMid(LineBuf, p, rightIn(numText(v & 255), 2));
+            p = blanksAt(LineBuf, p + 1, 1);
+            if (v / 256 > 0 && v / 256 <= 2) setMid(LineBuf, p++, std::string(1, "*?"[v / 256 - 1]));
+            setMid(LineBuf, p++, k == Lv ? ")" : ",");
+            if (p > CurPage.WrapWidth - 4) {
+                FlushLine();
+                p = 3;
+            }
+        }
+    }
+    FlushLine();
+    PersonBuf = me;
+}
+
 // The person with the father and mother, the comments and the events.
 void personBlock(const NameREC& me, const PersonTemplate& p, const ParentTemplate& f,
                  const ParentTemplate& m) {
     const bool comments = sectionFlag(4) != '2';
+    if (!noData()) relationLine(me);
     CommentHead = noData() ? 0 : me.FirstComment;
     if (freeForm()) {
         std::string t = L(5);

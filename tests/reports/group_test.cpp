@@ -215,3 +215,34 @@ TEST(GroupSheet, WorkFileOrderLeavesTheSelection) {
 
 } // namespace
 } // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST(GroupSheet, RelationshipLineFromTheWorkFile) {
+    struct Case {
+        int person;
+        const char* line;
+    };
+    // Sofia is the second child of Olaf's first child; Olaf adopted Nils, his third.
+    const Case cases[] = {
+        {Sofia, "Relationship: Gr-Daughter    Line: ( 1, 2)"},
+        {Nils, "Relationship: *Son            Line: ( 3*)"},
+        {Olaf, ""}, // the base: level 0 of generation 0 codes as 0, no line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.person);
+        ReportSession s(makeRegisterFamily);
+        s.usePaper(132, 66);
+        s.buildWork(2, Olaf, 1 + 64);
+        RelKind = 2;
+        setOption("FXGR", "PLIN", 1);
+        select({{c.person, 1}});
+        headless::expectModal("frmQRKWFile",
+                              [](Form&) { headless::click(frmQRKWFile->cmdButton[0]); });
+        EXPECT_EQ(rtrim(lineStarting(printGroup(s, "FXGR"), "Relationship:")), c.line);
+    }
+}
+
+} // namespace
+} // namespace kvtest
