@@ -10,6 +10,7 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "dialogs/frmQRKWFile.h"
+#include "dialogs/frmQRKWList.h"
 #include "output/frmQRKWRPgm.h"
 #include "output/labels.h"
 #include "output/optvalues.h"
@@ -85,6 +86,9 @@ const bool registered = (registerStateReset([] {
                          true);
 
 // The count option of each section; section 12 has none.
+// The position in the order after which every pass starts (0: the beginning).
+int StartPosition = 0;
+
 const char* const countOptions[12] = {"NMSP", "NMCH", "NMAD", "NMCM", "NMME", "NMED",
                                       "NMWK", "NMML", "NMXA", "NMXC", "NMEV", ""};
 
@@ -302,6 +306,24 @@ bool readWorkFile(bool workOrder) {
     return type != 9;
 }
 
+// The start of every pass after a person picked from the name list; false when none was
+// picked or the person is not in the order.
+bool startAfterPickedPerson() {
+    int id = 0;
+    SelectName(id);
+    if (ReplyKey == 27 || id <= 0) return false;
+    if (!GroupListOrder) {
+        StartPosition = id;
+        return true;
+    }
+    for (int i = 1; i <= GroupOrderCount && i < static_cast<int>(GroupOrder.size()); ++i)
+        if (GroupOrder[static_cast<size_t>(i)] == id) {
+            StartPosition = i;
+            return true;
+        }
+    return false;
+}
+
 // Order, work file and paging; false ends the run.
 bool prepareSheets() {
     ShowInSubject = false;
@@ -331,6 +353,7 @@ bool prepareSheets() {
     DateKeep = CurOptions.FreeForm == 0;
     bool workOrder = false;
     GroupListOrder = false;
+    StartPosition = 0;
     for (;;) {
         bool indexOrder = false;
         workOrder = false;
@@ -366,6 +389,9 @@ bool prepareSheets() {
             for (GroupCount& c : SectionCounts)
                 c = GroupCount{};
         } else {
+            ShowMsg("GRPRM011");
+            if (escaped()) return false;
+            if (answered(2) && !startAfterPickedPerson()) return false;
             CurOptions.RefMode = -1;
         }
     }
@@ -384,7 +410,7 @@ bool prepareSheets() {
 // One pass over the persons.
 void sheetPass(std::string& askEach) {
     bool printedOne = false;
-    for (int i = 1; i <= GroupOrderCount; ++i) {
+    for (int i = StartPosition + 1; i <= GroupOrderCount; ++i) {
         const int p = GroupListOrder ? (i < static_cast<int>(GroupOrder.size())
                                             ? GroupOrder[static_cast<size_t>(i)]
                                             : 0)

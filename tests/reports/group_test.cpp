@@ -6,6 +6,7 @@
 #include "base/mainstate.h"
 #include "base/state.h"
 #include "dialogs/frmQRKWFile.h"
+#include "dialogs/frmQRKWList.h"
 #include "output/pageengine.h"
 #include "output/rptdefs.h"
 #include "output/optvalues.h"
@@ -242,6 +243,26 @@ TEST(GroupSheet, RelationshipLineFromTheWorkFile) {
                               [](Form&) { headless::click(frmQRKWFile->cmdButton[0]); });
         EXPECT_EQ(rtrim(lineStarting(printGroup(s, "FXGR"), "Relationship:")), c.line);
     }
+}
+
+TEST(GroupSheet, PassesStartAfterAPersonPickedFromTheNameList) {
+    ReportSession s(makeRegisterFamily);
+    s.usePaper(132, 66);
+    select({{Erik, 1}, {Nils, 1}, {Per, 1}});
+    headless::expectModal("frmQRKWList", [](Form&) {
+        ListBox& list = frmQRKWList->lstBOX;
+        for (int i = 0; i < list.ListCount(); ++i)
+            if (list.ItemData(i) == Nils) {
+                headless::pick(list, i);
+                break;
+            }
+    });
+    // Id order, a page per sheet, not from the first person; all sheets without asking.
+    const std::string out = printGroup(s, "FXGR", {"1", "1", "N", "A"});
+    EXPECT_TRUE(s.wasShown("GRPRM011"));
+    EXPECT_EQ(out.find("Name: Erik"), std::string::npos);
+    EXPECT_EQ(out.find("Name: Nils"), std::string::npos);
+    EXPECT_NE(out.find("Name: Per"), std::string::npos);
 }
 
 } // namespace
