@@ -303,7 +303,11 @@ void mnuQRKWMain::wireCommands() {
     });
     for (int i : {30, 40})
         command(mnuQRKWMainR50[i], nullptr);
-    command(mnuQRKWMainR[30], nullptr); // Lists
+    command(mnuQRKWMainR[30], [] { // Lists
+        ProgramCode = "LIST";
+        ReportCode = "LIST";
+        callProgramEntry("LIST", "INIT");
+    });
     command(mnuQRKWMainR[60], nullptr); // the report index preparation form
 
     // Utilities: customization forms, exchange, validation, conversions, calculators,

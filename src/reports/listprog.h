@@ -21,6 +21,14 @@ extern std::vector<int> ListColumnGaps;
 // The list program's family walk.
 extern BlockState ListBlocks;
 
+// Field slots of the person list's layout: 1 to ListSlotCount (LabelTexts and LabelWidths
+// are indexed by them).
+constexpr int ListSlotCount = 34;
+// -1 while the person list follows the index file's order (else record-id order).
+extern int IndexOrder;
+// Options PPID, EVNT and SNDX as the layout read them (-1 on).
+extern int ListPPID, ListEvents, ListSoundex;
+
 // The person list LIST and its column layout (RetCode -1 to go on, 0 when a line too wide
 // for the printer was declined).
 void PrintListReport();

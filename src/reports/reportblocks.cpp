@@ -318,7 +318,9 @@ void layEventLine(const BlockState& s, const EventLayout& L, const EventTexts& t
         setMid(LineBuf, c, labelText(L.dateSlot));
         c += labelWidth(L.dateSlot);
         setMid(LineBuf, c + 1, trim(t.date), 12);
-        n = c + 12;
+        // An 11-character date keeps a blank before the next label (the group sheet's form
+        // has its own 11 columns).
+        n = c + (group ? 12 : std::max<long>(12, static_cast<long>(trim(t.date).size()) + 2));
         if (!rtrim(t.mark).empty()) {
             if (freeForm) n = blanksAt(LineBuf, c, 2);
             setMid(LineBuf, n, "(" + t.mark + ")", 3);

@@ -3,6 +3,7 @@
 // in the viewer.
 #include "relrfix.h"
 
+#include "base/mainstate.h"
 #include "base/msghost.h"
 #include "base/state.h"
 #include "main/mnuQRKWMain.h"
@@ -91,6 +92,56 @@ TEST(ReportRoad, RegisterOfDescendantsFromTheMenuShowsInTheViewer) {
     const std::string page = frmQRKWView->boxTEXT.Text();
     EXPECT_NE(page.find("Register of Al Lind"), std::string::npos) << page;
     EXPECT_NE(page.find("1. Al Lind, born 12 May 1850"), std::string::npos) << page;
+}
+
+TEST(ReportRoad, ListAndDecadesFromTheMenuShowInTheViewer) {
+    for (const char* v : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"})
+        unsetenv(v);
+    Session s(true);
+    s.reply("N");
+    Main();
+    ASSERT_TRUE(mnuQRKWMain.Loaded());
+    makeFixtureFamily(s);
+    mnuQRKWMain->BuildFAMSetup();
+    scriptedMessages().log.clear();
+
+    auto& m = *mnuQRKWMain;
+    headless::chooseMenu(m.mnuQRKWMAINS[5]); // All Records
+    ASSERT_TRUE(m.mnuQRKWMainR[30].Enabled());
+    headless::chooseMenu(m.mnuQRKWMainR[30]);
+    ASSERT_TRUE(frmQRKWRPgm.Loaded());
+    auto& r = *frmQRKWRPgm;
+    ASSERT_EQ(r.RPSetup.ListCount(), 4);
+    EXPECT_EQ(r.RPSetup.Text(), "LIST");
+    EXPECT_EQ(r.RPSetup.List(3), "YSUM");
+    headless::pick(r.PRTDest, "Screen");
+    s.reply("1"); // in columns
+    s.reply("2"); // by record id
+    s.reply(" "); // no relationship work file
+    headless::click(r.cmdPrint);
+    ASSERT_TRUE(frmQRKWView.Loaded());
+    std::string page = frmQRKWView->boxTEXT.Text();
+    EXPECT_NE(page.find("Persons of the family file"), std::string::npos) << page;
+    EXPECT_NE(page.find("Gus Lind"), std::string::npos) << page;
+    frmQRKWView.Unload();
+    headless::click(r.cmdRETURN);
+
+    ASSERT_TRUE(m.mnuQRKWMainR41[40].Enabled());
+    headless::chooseMenu(m.mnuQRKWMainR41[40]);
+    EXPECT_EQ(RelKind, 4);
+    ASSERT_TRUE(frmQRKWRPgm.Loaded());
+    auto& y = *frmQRKWRPgm;
+    EXPECT_EQ(y.RPSetup.Text(), "YSUM");
+    headless::pick(y.PRTDest, "Screen");
+    headless::expectModal("frmQRKWMsgD", [](Form&) { headless::pressKey(vbKeyReturn); });
+    s.reply("1"); // down the page
+    s.reply("Y"); // wider than the paper
+    headless::click(y.cmdPrint);
+    ASSERT_TRUE(frmQRKWView.Loaded());
+    page = frmQRKWView->boxTEXT.Text();
+    EXPECT_NE(page.find("born 1900 to 2000"), std::string::npos) << page;
+    EXPECT_TRUE(m.mnuQRKWMainR40[10].Enabled());
+    EXPECT_TRUE(m.mnuQRKWMainR40[40].Enabled());
 }
 
 } // namespace
