@@ -90,12 +90,7 @@ void cell(std::string& line, int start, int width, const std::string& text) {
 }
 
 void vitals(LineValues& v) {
-    v.bd = space(12);
-    v.bp = space(41);
-    v.dd = space(12);
-    v.dp = space(41);
-    v.age = space(10);
-    GetVitals(v.bd, v.bp, v.dd, v.dp, v.age);
+    readVitals(v.bd, v.bp, v.dd, v.dp, v.age);
 }
 
 // The children of the person in PersonBuf along the child chain (PersonBuf kept).

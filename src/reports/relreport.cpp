@@ -379,12 +379,7 @@ void finishLine() {
 }
 
 void vitals(LineValues& v) {
-    v.bd = space(12);
-    v.bp = space(41);
-    v.dd = space(12);
-    v.dp = space(41);
-    v.age = space(10);
-    GetVitals(v.bd, v.bp, v.dd, v.dp, v.age);
+    readVitals(v.bd, v.bp, v.dd, v.dp, v.age);
 }
 
 void comments(bool wanted, int familyComments, bool familyFirst) {

@@ -487,6 +487,16 @@ void printEvents(BlockState& s, int chain) {
     }
 }
 
+void readVitals(std::string& bd, std::string& bp, std::string& dd, std::string& dp,
+                std::string& age) {
+    bd = space(12);
+    bp = space(41);
+    dd = space(12);
+    dp = space(41);
+    age = space(10);
+    GetVitals(bd, bp, dd, dp, age);
+}
+
 std::string genderEntry() {
     int k = 3;
     if (GenderCodes.size() > 1 && PersonBuf.Sex == padTo(GenderCodes[1], 1))

@@ -113,6 +113,10 @@ MarriageLength marriageLength(int marrMD, int marrYear, int endMD, int endYear, 
 void printLineComments(int familyComments, bool familyFirst);
 // The event section of a person's event chain, each event with its comments as s asks.
 void printEvents(BlockState& s, int chain);
+// GetVitals of the person in PersonBuf into texts of the report widths: dates 12 (with
+// month names), places 41, age 10.
+void readVitals(std::string& bd, std::string& bp, std::string& dd, std::string& dp,
+                std::string& age);
 // The GENDER name entry of the person in PersonBuf: 1 the first sex code, 2 the second, 3
 // any other.
 std::string genderEntry();
