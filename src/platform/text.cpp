@@ -182,12 +182,17 @@ std::string utf8ToCp1252(std::string_view s) {
             out += static_cast<char>(cp);
             continue;
         }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kHigh[k] == cp) mapped = static_cast<char>(0x80 + k);
-        out += mapped;
+        int code = cp1252Code(cp);
+        out += code < 0 ? '?' : static_cast<char>(code);
     }
     return out;
+}
+
+int cp1252Code(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100)) return static_cast<int>(cp);
+    for (int k = 0; k < 32; ++k)
+        if (kHigh[k] != 0 && kHigh[k] == cp) return 0x80 + k;
+    return -1;
 }
 
 } // namespace kv

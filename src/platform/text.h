@@ -45,5 +45,7 @@ int cint(double v);
 std::string cp1252ToUtf8(std::string_view s);
 // Characters without a Windows-1252 code become "?".
 std::string utf8ToCp1252(std::string_view s);
+// The Windows-1252 byte of a Unicode code point, -1 when the code page has none.
+int cp1252Code(uint32_t cp);
 
 } // namespace kv

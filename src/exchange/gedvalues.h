@@ -1,0 +1,33 @@
+// Value parsers of the GEDCOM import: dates into a year and month*100+day with a mark,
+// times into HHMM, names into surname and given names, phone numbers into three numbers.
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+// A date text of the dialect (1 LDSV55 ... 5 QRKV2): the free form (day, month name, year,
+// with ABT/AFT/BEF/EST/CAL or the ranges BET..AND and FROM..TO, whose first date is taken,
+// all with the mark "A"; m/d/yyyy) or, in PAFV20 and QRKV1, the fixed form of eight digits
+// and a mark. year is left alone when the text gives none. False when the text holds a
+// value out of range: monthDay is then 0 and year and mark are left alone.
+bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& mark, int dialect);
+
+// "14:30", "9:05", "1430", "14:30:15" to hours*100+minutes. False (hhmm 0) when the hours
+// or minutes are out of range.
+bool ParseGedcomTime(const std::string& text, int& hhmm);
+
+// "John /Smith/", "Smith, John" or "Madonna" into the surname (20 characters, "_" read as a
+// blank) and the given names (30 characters), both blank-padded.
+void SplitGedcomName(const std::string& text, std::string& surname, std::string& given);
+
+// The first three runs of digits of a phone text: area code, exchange and number, each 0
+// when missing or not below 32767.
+void parsePhoneParts(const std::string& text, int& area, int& exchange, int& number);
+// The same into the phone numbers of AddrShortBuf.
+void ParsePhoneNumber(const std::string& text);
+
+bool IsDigitChar(char c);
+bool IsLetterChar(char c);
+
+} // namespace kv
