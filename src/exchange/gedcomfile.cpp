@@ -6,6 +6,7 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "dialogs/frmQRKWFile.h"
+#include "exchange/gedcharset.h"
 #include "exchange/gedcom.h"
 #include "output/frmQRKWUPgm.h"
 #include "output/reportout.h"
@@ -30,6 +31,7 @@ int GedcomOutLevel = 0;
 std::string GedcomInLine;
 int GedcomInLevel = 0, GedcomInXref = 0, GedcomInPointer = 0;
 std::string GedcomInTag, GedcomInStatus, GedcomInValue;
+std::string GedcomInXrefText, GedcomInPointerText;
 int GedcomInTagWidth = 4, GedcomInStatusWidth = 1, GedcomInValueWidth = 100;
 
 namespace {
@@ -40,6 +42,10 @@ std::string firstVolume;
 std::vector<std::string> written;
 
 const char* const WriteSuffix = "$";
+
+// The lines of the volume being read, in Windows-1252 whatever the file's character set.
+GedcomLineSource source;
+long unmappedBefore = 0; // characters without a form in the volumes read before
 
 const bool registered = (registerStateReset([] {
                              GedcomPath.clear();
@@ -56,6 +62,10 @@ const bool registered = (registerStateReset([] {
                              GedcomInTag.clear();
                              GedcomInStatus.clear();
                              GedcomInValue.clear();
+                             GedcomInXrefText.clear();
+                             GedcomInPointerText.clear();
+                             source = GedcomLineSource{};
+                             unmappedBefore = 0;
                              GedcomInTagWidth = 4;
                              GedcomInStatusWidth = 1;
                              GedcomInValueWidth = 100;
@@ -145,7 +155,10 @@ bool writeLine(const std::string& line) {
 // Reads a cross-reference or pointer at position i (the "@"): one letter after the "@" is
 // skipped, the number runs to the next "@"; returns the number (0 above 32766) and leaves i
 // after the closing "@" (or at the end).
-int readXref(const std::string& s, size_t& i) {
+int readXref(const std::string& s, size_t& i, std::string& text) {
+    const size_t open = i + 1;
+    const size_t close = s.find('@', open);
+    text = s.substr(open, close == std::string::npos ? std::string::npos : close - open);
     ++i;
     if (i < s.size() && !(s[i] >= '0' && s[i] <= '9')) ++i;
     const size_t start = i;
@@ -243,6 +256,8 @@ void OpenGedcomFile(const std::string& request) {
                     if (escaped()) return fail();
                 }
                 openFile(path, OpenMode::Input, GedcomFileNo);
+                unmappedBefore = volume == 0 ? 0 : unmappedBefore + source.unmapped();
+                source.start(GedcomFileNo);
                 if (lof(GedcomFileNo) == 0) {
                     closeGedcom();
                     ShowMsg("GDCMM041");
@@ -340,6 +355,8 @@ void ReadGedcomLine() {
     }
     RetCode = -1;
     GedcomInLevel = GedcomInXref = GedcomInPointer = 0;
+    GedcomInXrefText.clear();
+    GedcomInPointerText.clear();
     GedcomInTag = fit("", GedcomInTagWidth);
     GedcomInStatus = fit("", GedcomInStatusWidth);
     GedcomInValue = fit("", GedcomInValueWidth);
@@ -348,7 +365,11 @@ void ReadGedcomLine() {
         return;
     }
     try {
-        GedcomInLine = lineInput(GedcomFileNo);
+        if (!source.next(GedcomInLine)) {
+            GedcomEnd = -1;
+            RetCode = 0;
+            return;
+        }
     } catch (const RunError& e) {
         ShowErrMsg("GDCMM039", e.Number, 4);
         RetCode = 0;
@@ -365,13 +386,21 @@ void ReadGedcomLine() {
             ++i;
     }
     if (i < s.size()) {
-        GedcomInLevel = s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : 0;
-        ++i;
+        // Levels of other programs' files run past 9.
+        int level = 0;
+        bool digit = false;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && level < 1000) {
+            level = level * 10 + (s[i] - '0');
+            digit = true;
+            ++i;
+        }
+        if (!digit) ++i;
+        GedcomInLevel = level;
     }
     skipBlanks(s, i);
     bool hasTag = true;
     if (i < s.size() && s[i] == '@') {
-        GedcomInXref = readXref(s, i);
+        GedcomInXref = readXref(s, i, GedcomInXrefText);
         if (i >= s.size()) hasTag = false;
     }
     if (hasTag) {
@@ -382,7 +411,7 @@ void ReadGedcomLine() {
         GedcomInTag = fit(s.substr(start, i - start), GedcomInTagWidth);
         skipBlanks(s, i);
         if (i < s.size() && s[i] == '@') {
-            GedcomInPointer = readXref(s, i);
+            GedcomInPointer = readXref(s, i, GedcomInPointerText);
             const bool closed = i > 0 && s[i - 1] == '@';
             if (closed && i < s.size()) GedcomInStatus = fit(s.substr(i, 1), GedcomInStatusWidth);
             GedcomInValue = fit(closed ? s.substr(i - 1) : std::string(), GedcomInValueWidth);
@@ -391,7 +420,7 @@ void ReadGedcomLine() {
         }
     }
     try {
-        if (eof(GedcomFileNo)) {
+        if (source.atEnd()) {
             GedcomEnd = -1;
             const std::string drive = ucase(left(GedcomPath, 2));
             if (drive == "A:" || drive == "B:") OpenGedcomFile("READNQ");
@@ -406,6 +435,19 @@ void ReadGedcomLine() {
         if (!tag.empty() && tag == rtrim(GedcomTagTable[110])) ++GedcomFamCount;
     }
 }
+
+long long GedcomLinePosition() { return source.position(); }
+
+void ResumeGedcomAt(long long position, int32_t lineCount) {
+    if (!isOpen(GedcomFileNo)) return;
+    const GedcomCharset cs = source.charset();
+    unmappedBefore += source.unmapped();
+    source.start(GedcomFileNo, position, cs);
+    GedcomLineCount = lineCount;
+    GedcomEnd = source.atEnd() ? -1 : 0;
+}
+
+long GedcomUnmappedChars() { return unmappedBefore + source.unmapped(); }
 
 void ToMixedCase(const std::string& mode, std::string& text, int& position) {
     const bool name = mode == "NAME";

@@ -40,6 +40,9 @@ extern int GedcomOutLevel;
 extern std::string GedcomInLine;
 extern int GedcomInLevel, GedcomInXref, GedcomInPointer;
 extern std::string GedcomInTag, GedcomInStatus, GedcomInValue;
+// The texts between the "@" marks of the line's own cross-reference and of its pointer,
+// empty when the line has none.
+extern std::string GedcomInXrefText, GedcomInPointerText;
 extern int GedcomInTagWidth, GedcomInStatusWidth, GedcomInValueWidth;
 
 // "READ" or "WRITE", then "N" for the next volume and "Q" for no file dialog. RetCode -1
@@ -49,8 +52,15 @@ void OpenGedcomFile(const std::string& request);
 // place when mixed case applies.
 void WriteGedcomLine(int code, const std::string& xref, std::string& value);
 void WriteGedcomLine(int code, const std::string& xref, const std::string& value);
-// Reads and splits the next line. RetCode 0 when nothing was read.
+// Reads and splits the next line. RetCode 0 when nothing was read. Lines come in the
+// family file's Windows-1252 from files in UTF-8, UTF-16, ANSEL or ANSI (gedcharset.h).
 void ReadGedcomLine();
+// Byte position (from 1) of the next line of the volume being read, and a later start of
+// the reading there with GedcomLineCount set to the count at that point.
+long long GedcomLinePosition();
+void ResumeGedcomAt(long long position, int32_t lineCount);
+// Characters read so far that had no Windows-1252 form (each was read as "?").
+long GedcomUnmappedChars();
 // "NAME" or "TEXT"; converts text in place, position is the sentence position.
 void ToMixedCase(const std::string& mode, std::string& text, int& position);
 void CountGedcomItem();
