@@ -7,6 +7,7 @@
 #include "base/tables.h"
 #include "exchange/gedcomfile.h"
 #include "exchange/gedexport.h"
+#include "exchange/gedimport.h"
 #include "output/frmQRKWUPgm.h"
 #include "output/optvalues.h"
 #include "output/rptdefs.h"
@@ -133,7 +134,8 @@ void RunGedcomProgram(const std::string& request) {
     }
     const std::string setup = rtrim(ReportCode);
     if (setup == "GDEX") ExportGedcom();
-    // GDIM (import) and GDLS (file listing) are run here by the import.
+    else if (setup == "GDIM") ImportGedcom();
+    else if (setup == "GDLS") ListGedcomFile();
 }
 
 void LoadGedcomTags(const std::string& mode) {

@@ -187,6 +187,14 @@ bool ParseGedcomTime(const std::string& text, int& hhmm) {
 
 void SplitGedcomName(const std::string& text, std::string& surname, std::string& given) {
     std::string sur, giv;
+    splitNameParts(text, sur, giv);
+    surname = padTo(sur, 20);
+    given = padTo(giv, 30);
+}
+
+void splitNameParts(const std::string& text, std::string& sur, std::string& giv) {
+    sur.clear();
+    giv.clear();
     std::string t = rtrim(text);
     size_t slash = t.find('/');
     if (t.empty()) {
@@ -207,8 +215,6 @@ void SplitGedcomName(const std::string& text, std::string& surname, std::string&
     }
     for (char& c : sur)
         if (c == '_') c = ' ';
-    surname = padTo(sur, 20);
-    given = padTo(giv, 30);
 }
 
 void parsePhoneParts(const std::string& text, int& area, int& exchange, int& number) {

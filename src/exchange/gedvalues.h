@@ -20,6 +20,8 @@ bool ParseGedcomTime(const std::string& text, int& hhmm);
 // "John /Smith/", "Smith, John" or "Madonna" into the surname (20 characters, "_" read as a
 // blank) and the given names (30 characters), both blank-padded.
 void SplitGedcomName(const std::string& text, std::string& surname, std::string& given);
+// The same without the widths: the surname and given names as the text gives them.
+void splitNameParts(const std::string& text, std::string& surname, std::string& given);
 
 // The first three runs of digits of a phone text: area code, exchange and number, each 0
 // when missing or not below 32767.

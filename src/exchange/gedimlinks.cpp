@@ -1,0 +1,232 @@
+// The link passes of the GEDCOM import over the pointer tables: the reversal of PAFV20's
+// family chains (GDCMM032), the child chains of each parent walked through every family of
+// the parent (GDCMM033), and the persons (GDCMM034) and families (GDCMM035) of the family
+// file filled with record numbers. Persons that did not fit the family file get no links,
+// and no link points to them.
+#include "base/msg.h"
+#include "base/state.h"
+#include "exchange/gedcom.h"
+#include "exchange/gedimport.h"
+#include "exchange/gedimportrun.h"
+#include "exchange/gedptr.h"
+#include "platform/files.h"
+#include "store/fambuffers.h"
+#include "store/recaccess.h"
+#include "store/recno.h"
+
+namespace kv::gedimport {
+
+namespace {
+
+int personIndexOf(int xref) {
+    return xref > 0 && xref < static_cast<int>(ImportPersonIndex.size())
+               ? ImportPersonIndex[static_cast<size_t>(xref)]
+               : 0;
+}
+int familyIndexOf(int xref) {
+    return xref > 0 && xref < static_cast<int>(ImportFamilyIndex.size())
+               ? ImportFamilyIndex[static_cast<size_t>(xref)]
+               : 0;
+}
+
+// The family file's person number of a person cross-reference, 0 when it was not imported.
+int personNumber(int xref) {
+    const int k = personIndexOf(xref);
+    if (k <= 0 || static_cast<size_t>(k) >= R.personDone.size() ||
+        !R.personDone[static_cast<size_t>(k)])
+        return 0;
+    return ImportIdBase + k;
+}
+int familyRecord(int xref) {
+    const int f = familyIndexOf(xref);
+    return f > 0 && static_cast<size_t>(f) < ImportFamilyRecs.size()
+               ? ImportFamilyRecs[static_cast<size_t>(f)]
+               : 0;
+}
+
+// PAFV20 lists a family's children from its first child along the sibling lines of pass 1;
+// they are taken before any link pass changes those words.
+void pafChildren() {
+    std::vector<int> seen(Persons.size(), 0);
+    for (size_t f = 1; f < Families.size(); ++f) {
+        const GedFamilyLinks& g = Families[f];
+        auto& kids = R.familyChildren[f];
+        kids.clear();
+        for (int c = g.FirstChild; c != 0;) {
+            const int k = personIndexOf(c);
+            if (k == 0 || seen[static_cast<size_t>(k)] == static_cast<int>(f)) break;
+            seen[static_cast<size_t>(k)] = static_cast<int>(f);
+            kids.push_back(c);
+            const GedPersonLinks& p = Persons[static_cast<size_t>(k)];
+            c = g.Husband != 0 ? p.NextByFather : p.NextByMother;
+        }
+    }
+}
+
+void reverseFamilyChains() {
+    ShowMsg("GDCMM032");
+    for (size_t j = 1; j < Persons.size(); ++j) {
+        GedPersonLinks& p = Persons[j];
+        int previous = 0, current = p.FamilyHead;
+        for (size_t steps = 0; steps < Families.size(); ++steps) {
+            const int g = familyIndexOf(current);
+            if (g == 0) break;
+            GedFamilyLinks& fam = Families[static_cast<size_t>(g)];
+            int next = 0;
+            if (fam.Husband == p.PersonId) {
+                next = fam.HusbandNext;
+                fam.HusbandNext = previous;
+            } else if (fam.Wife == p.PersonId) {
+                next = fam.WifeNext;
+                fam.WifeNext = previous;
+            }
+            previous = current;
+            current = next;
+        }
+        p.FamilyHead = previous;
+    }
+}
+
+// Every family of each person, in either role, to its end or to a family met before: the
+// children of the family listed first come first, each family's in the order of its child
+// lines, and a child already linked to a parent in this role is passed over.
+void linkChildren() {
+    ShowMsg("GDCMM033");
+    std::vector<int> walked(Families.size(), 0);
+    struct Link {
+        int child, role;
+    };
+    std::vector<std::pair<int, int>> fams;
+    std::vector<Link> chain;
+    for (size_t j = 1; j < Persons.size(); ++j) {
+        const int pid = Persons[j].PersonId;
+        fams.clear();
+        chain.clear();
+        for (int cur = Persons[j].FamilyHead; cur != 0;) {
+            const int g = familyIndexOf(cur);
+            if (g == 0 || walked[static_cast<size_t>(g)] == static_cast<int>(j)) break;
+            walked[static_cast<size_t>(g)] = static_cast<int>(j);
+            const GedFamilyLinks& fam = Families[static_cast<size_t>(g)];
+            const int role = fam.Husband == pid ? 1 : fam.Wife == pid ? 2 : 0;
+            if (role == 0) break;
+            fams.emplace_back(g, role);
+            cur = role == 1 ? fam.HusbandNext : fam.WifeNext;
+        }
+        for (auto it = fams.rbegin(); it != fams.rend(); ++it) {
+            for (int c : R.familyChildren[static_cast<size_t>(it->first)]) {
+                const int k = personIndexOf(c);
+                if (k == 0) continue;
+                GedPersonLinks& child = Persons[static_cast<size_t>(k)];
+                if (child.Marks & it->second) continue;
+                child.Marks |= it->second;
+                if (it->second == 1)
+                    child.Father = pid;
+                else
+                    child.Mother = pid;
+                chain.push_back({c, it->second});
+            }
+        }
+        for (size_t i = 0; i < chain.size(); ++i) {
+            GedPersonLinks& child = Persons[static_cast<size_t>(personIndexOf(chain[i].child))];
+            const int next = i + 1 < chain.size() ? chain[i + 1].child : 0;
+            if (chain[i].role == 1)
+                child.NextByFather = next;
+            else
+                child.NextByMother = next;
+        }
+        if (!chain.empty()) Persons[j].FirstChild = chain.front().child;
+    }
+}
+
+void writePersons() {
+    ShowMsg("GDCMM034");
+    for (size_t j = 1; j < Persons.size(); ++j) {
+        if (j >= R.personDone.size() || !R.personDone[j]) continue;
+        const GedPersonLinks& p = Persons[j];
+        NameREC& rec = PersonRecs[j];
+        if (const int a = personNumber(p.Father)) {
+            rec.Father = a;
+            rec.NextFatherChild = personNumber(p.NextByFather);
+        }
+        if (const int a = personNumber(p.Mother)) {
+            rec.Mother = a;
+            rec.NextMotherChild = personNumber(p.NextByMother);
+        }
+        if (const int c = personNumber(p.FirstChild)) rec.FirstChild = c;
+        if (const int r = familyRecord(p.FamilyHead)) rec.FirstFamily = r;
+        const int q = static_cast<unsigned char>(rec.Qualifier.empty() ? 0 : rec.Qualifier[0]) |
+                      static_cast<unsigned char>(p.Qualifier.empty() ? 0 : p.Qualifier[0]);
+        rec.Qualifier = std::string(1, static_cast<char>(q));
+        PersonBuf = rec;
+        PutNameRec();
+        if (RetCode != -1) {
+            R.stop = Stop::Failed;
+            return;
+        }
+    }
+}
+
+void writeFamilies() {
+    ShowMsg("GDCMM035");
+    for (size_t f = 1; f < Families.size(); ++f) {
+        const GedFamilyLinks& g = Families[f];
+        if (g.MarriageRec == 0) continue;
+        FamilyREC& rec = FamilyRecs[f];
+        if (const int h = personNumber(g.Husband)) {
+            rec.Partner1 = h;
+            if (const int r = familyRecord(g.HusbandNext)) rec.Partner1Next = r;
+        }
+        if (const int w = personNumber(g.Wife)) {
+            rec.Partner2 = w;
+            if (const int r = familyRecord(g.WifeNext)) rec.Partner2Next = r;
+        }
+        FamilyBuf = rec;
+        MiscRecId.Kind = std::string(1, static_cast<char>(KindFamily));
+        MiscRecId.Id = g.MarriageRec;
+        PutMiscRec();
+        if (RetCode != -1) {
+            R.stop = Stop::Failed;
+            return;
+        }
+    }
+}
+
+// A table's record as the pointer files hold it: numbers above 32767 in the stored form.
+GedPersonLinks stored(GedPersonLinks p) {
+    for (int* w : {&p.PersonId, &p.Father, &p.Mother, &p.FirstChild, &p.NextByFather,
+                   &p.NextByMother, &p.FamilyHead, &p.ChildOf})
+        *w = RecNoFromLong(*w);
+    return p;
+}
+GedFamilyLinks stored(GedFamilyLinks g) {
+    for (int* w : {&g.Husband, &g.Wife, &g.HusbandNext, &g.WifeNext, &g.FirstChild})
+        *w = RecNoFromLong(*w);
+    return g;
+}
+
+} // namespace
+
+void writePointerFiles() {
+    std::string people, families;
+    people.reserve(Persons.size() * GedPersonLinksLen);
+    for (size_t j = 1; j < Persons.size(); ++j)
+        people += encodeGedPersonLinks(stored(Persons[j]));
+    for (size_t f = 1; f < Families.size(); ++f)
+        families += encodeGedFamilyLinks(stored(Families[f]));
+    if (!people.empty()) putBytes(PtrPersonFileNo, 1, people);
+    if (!families.empty()) putBytes(PtrFamilyFileNo, 1, families);
+}
+
+void runLinkPasses() {
+    const bool qrk = GedcomDialect == QRKV1 || GedcomDialect == QRKV2;
+    if (GedcomDialect == PAFV20) {
+        pafChildren();
+        reverseFamilyChains();
+    }
+    if (!qrk) linkChildren();
+    writePersons();
+    if (R.stop == Stop::None) writeFamilies();
+    writePointerFiles();
+}
+
+} // namespace kv::gedimport

@@ -1,0 +1,189 @@
+// State of one GEDCOM import run, shared by its passes: the slots of the tags it reads, its
+// option bits, the named texts, the line in hand and the ways a run stops.
+#pragma once
+
+#include "exchange/gedptr.h"
+#include "store/famrecords.h"
+
+#include <string>
+#include <vector>
+
+namespace kv::gedimport {
+
+// Slots of GedcomTagTable by the codes of table GEDCOM.
+enum Slot : int {
+    H000 = 1,
+    H020 = 4,
+    H021 = 5,
+    H030 = 6,
+    H031 = 7,
+    H032 = 8,
+    H040 = 9,
+    H041 = 10,
+    H045 = 13,
+    H050 = 14,
+    H060 = 15,
+    H061 = 16,
+    H062 = 17,
+    H090 = 18,
+    H091 = 19,
+    H063 = 20,
+    I000 = 30,
+    I001 = 31,
+    I010 = 32,
+    I011 = 33,
+    I015 = 34,
+    I020 = 35,
+    I021 = 36,
+    I023 = 38,
+    I025 = 39,
+    I030 = 40,
+    I031 = 41,
+    I033 = 43,
+    I035 = 45,
+    I040 = 50,
+    I041 = 51,
+    I044 = 54,
+    I045 = 55,
+    I046 = 56,
+    I047 = 57,
+    I048 = 58,
+    I049 = 59,
+    I050 = 60,
+    I051 = 61,
+    I052 = 62,
+    I053 = 63,
+    I054 = 64,
+    E000 = 70,
+    E001 = 71,
+    E002 = 72,
+    E003 = 75,
+    E004 = 76,
+    E005 = 77,
+    E006 = 78,
+    N000 = 79,
+    N001 = 80,
+    X101 = 81,
+    X103 = 82,
+    X104 = 83,
+    X105 = 84,
+    X106 = 85,
+    X120 = 86,
+    X121 = 87,
+    X122 = 88,
+    X123 = 89,
+    X130 = 90,
+    X131 = 91,
+    X140 = 92,
+    X141 = 93,
+    X150 = 95,
+    X151 = 96,
+    A010 = 100,
+    A011 = 101,
+    A012 = 102,
+    A013 = 103,
+    A014 = 104,
+    A015 = 105,
+    A016 = 106,
+    A017 = 107,
+    A018 = 108,
+    A019 = 109,
+    F000 = 110,
+    F001 = 111,
+    F010 = 112,
+    F011 = 113,
+    F012 = 114,
+    F015 = 115,
+    F020 = 120,
+    F021 = 121,
+    F022 = 122,
+    F024 = 124,
+    F025 = 125,
+    F026 = 126,
+    F027 = 127,
+    F028 = 128,
+    F029 = 129,
+    F030 = 130,
+    F031 = 131,
+    F040 = 132,
+    F041 = 133,
+    F042 = 134,
+    F090 = 135,
+    F091 = 136,
+    T000 = 140,
+};
+
+// Bits of GedcomOptions as the import reads them (options GD00 to GD08 of setup GDIM).
+enum ImportBits : int {
+    ImOwnMonths = 1,
+    ImPlaces = 2,
+    ImFamilies = 4,
+    ImEducation = 8,
+    ImOccupation = 16,
+    ImMilitary = 32,
+    ImMedical = 64,
+    ImEvents = 128, // events and addresses
+    ImNotes = 256,
+};
+
+// How a run stops before its normal end.
+enum class Stop { None, Cancelled, Failed };
+
+struct Run {
+    Stop stop = Stop::None;
+    bool written = false; // something was written to the family file
+    bool longPlacesAsNotes = false;
+    bool logOpen = false;
+    int placeLimit = 23; // a place this long or longer does not fit the field
+    std::string seeNotes, born, married, died, parentRec;
+    // Children of each family record of QK$PTR2, as the person numbers of pass 1, in the
+    // order of the file's child lines.
+    std::vector<std::vector<int>> familyChildren;
+    // Pass 2: the QK$PTR1 records whose person was written, and the last of them while the
+    // family file had room (0 when every person fitted).
+    std::vector<char> personDone;
+    int fullFrom = 0;
+    long long resumePos = 1; // byte position of the first line after the header
+    int resumeLines = 0;
+    int pass1Lines = 0;
+    long refused = 0; // values refused (dates, times)
+};
+
+extern Run R;
+// The records of QK$PTR1 and QK$PTR2 while the run works on them (element 0 unused); their
+// link words hold the numbers of the cross-reference maps.
+extern std::vector<GedPersonLinks> Persons;
+extern std::vector<GedFamilyLinks> Families;
+// Writes both tables into the pointer work files.
+void writePointerFiles();
+// Pass 2 keeps each new person (by QK$PTR1 record) and family record (by QK$PTR2 record)
+// for the link passes, which write the persons.
+extern std::vector<NameREC> PersonRecs;
+extern std::vector<FamilyREC> FamilyRecs;
+
+// The line in hand.
+bool tagIs(int slot);
+bool tagIs(const char* literal);
+std::string value(); // the value, right-trimmed
+bool escaped();
+bool yes();
+// Reads the next line, passing over blank ones; false when nothing was read.
+bool nextLine();
+// Counts the line in hand as skipped (printed to the log once it is open).
+void skipLine();
+// The progress display and pauses after a line of a pass (1 or 2); false when the pass
+// must end.
+bool afterLine(int pass);
+// A label text with its colon ("Born:").
+inline std::string withColon(const std::string& t) {
+    return !t.empty() && t.back() == ':' ? t : t + ":";
+}
+// Stops the run with a failure message (the family file is then put back).
+void fail(const std::string& code);
+
+// Pass 1 (gedimport.cpp), pass 2 (gedimpass2.cpp), the link passes (gedimlinks.cpp).
+void runPass1();
+void runPass2();
+void runLinkPasses();
+
+} // namespace kv::gedimport
