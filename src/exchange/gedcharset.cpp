@@ -313,6 +313,7 @@ void GedcomLineSource::start(int fn, long long pos, GedcomCharset cs) {
     cur_ = 0;
     bufPos_ = std::max(0LL, pos - 1);
     cs_ = cs;
+    unmapped_ = 0;
     if (pos <= 1) {
         fill();
         size_t mark = 0;

@@ -32,7 +32,7 @@ class GedcomLineSource {
   public:
     // Starts at byte position pos (from 1) of file number fn. At position 1 the character
     // set is detected and a byte-order mark skipped; a later position (a resume point)
-    // keeps the character set given.
+    // keeps the character set given. The count of unmapped characters starts at 0.
     void start(int fn, long long pos = 1, GedcomCharset cs = GedcomCharset::Ansi);
     // The next line in Windows-1252, false at the end of the file.
     bool next(std::string& line);
@@ -42,7 +42,6 @@ class GedcomLineSource {
     GedcomCharset charset() const { return cs_; }
     // Characters without a Windows-1252 form met so far (they were read as "?").
     long unmapped() const { return unmapped_; }
-    void resetUnmapped() { unmapped_ = 0; }
 
   private:
     bool fill(); // appends the next block; false at the end of the file

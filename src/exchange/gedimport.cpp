@@ -261,6 +261,9 @@ void endOfRun() {
     closeAll();
     if (R.stop != Stop::None && R.written) {
         const bool back = restoreFamilyFile();
+        // The headers in memory are those of the import; read the restored ones.
+        OpenFamilyFile("READQ");
+        if (SysState.FamilyOpen) CloseFamilyFile();
         ShowMsg(back ? (R.stop == Stop::Cancelled ? "GDCMM074" : "GDCMM075") : "GDCMM076");
     } else {
         dropCopies();

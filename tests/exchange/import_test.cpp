@@ -1,8 +1,16 @@
-// The GEDCOM import run: a small file of each kind read into a new family file.
+// The GEDCOM import run: header and dialect, pass-1 numbering, character sets and line
+// ends, and the ways a run ends (no header, no trailer, a failure, a full family file).
 #include "exchange/gedimport.h"
 #include "exchange/importfix.h"
 
+#include "base/state.h"
+#include "exchange/gedcom.h"
+#include "exchange/gedcomfile.h"
+#include "output/frmQRKWView.h"
+#include "platform/files.h"
 #include "platform/text.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
 
 using namespace kv;
 using kvtest::ImportFix;
@@ -11,12 +19,17 @@ namespace {
 
 const char* const SmallFile =
     "0 HEAD\n1 SOUR TEST\n1 GEDC\n2 VERS 5.5\n1 CHAR ANSI\n"
-    "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 12 JAN 1900\n"
+    "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE ABT 12 JAN 1900\n"
     "2 PLAC Boston\n1 FAMS @F1@\n"
     "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 FAMS @F1@\n"
     "0 @I3@ INDI\n1 NAME Paul /Smith/\n1 SEX M\n1 FAMC @F1@\n"
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n"
     "2 DATE 1925\n0 TRLR\n";
+
+std::string datasets(kvtest::Session& s) {
+    return s.readFile("KINVAULT.NAM") + "|" + s.readFile("KINVAULT.ADR") + "|" +
+           s.readFile("KINVAULT.OTH");
+}
 
 } // namespace
 
@@ -29,14 +42,233 @@ TEST_F(ImportFix, ASmallFileImportsWithItsLinks) {
     EXPECT_EQ(rtrim(john.Given), "John");
     EXPECT_EQ(john.BirthYear, 1900);
     EXPECT_EQ(john.BirthMD, 112);
+    EXPECT_EQ(asc(john.Qualifier) & 0x30, 0x10); // ABT keeps its mark with a full date
     EXPECT_EQ(john.FirstChild, 3);
     NameREC paul = person(3);
     EXPECT_EQ(paul.Father, 1);
     EXPECT_EQ(paul.Mother, 2);
     ASSERT_NE(john.FirstFamily, 0);
+    EXPECT_EQ(person(2).FirstFamily, john.FirstFamily);
     FamilyREC f = family(john.FirstFamily);
     EXPECT_EQ(f.Partner1, 1);
     EXPECT_EQ(f.Partner2, 2);
     EXPECT_EQ(f.MarrYear, 1925);
     EXPECT_EQ(places(john.PlaceChain).first, "Boston");
+    EXPECT_TRUE(s.wasShown("GDCMM036"));
+    // The log is ended and shown also when no line was skipped.
+    EXPECT_TRUE(frmQRKWView.Loaded());
+}
+
+TEST_F(ImportFix, TheHeaderNamesTheDialectAndFillsTheFields) {
+    struct Case {
+        const char* name;
+        const char* header;
+        std::vector<std::string> replies; // column, then any GDCMM006
+        int dialect;
+    };
+    const Case cases[] = {
+        {"H063 wins over the column", "1 _DIA PAFV20\n", {"1"}, PAFV20},
+        {"GEDC and VERS read as LDSV55", "1 GEDC\n2 VERS 5.5.1\n", {"2"}, LDSV55},
+        {"no dialect: the column", "1 SOUR X\n", {"2"}, PAFV21},
+        {"the user column asks", "1 SOUR X\n", {"5", "4"}, QRKV2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newFamilyFile();
+        std::vector<std::string> replies = c.replies;
+        for (const char* r : {"Y", "N", "\r"})
+            replies.push_back(r);
+        if (c.dialect == QRKV2) replies.erase(replies.begin() + 3); // no GDCMM023 in QRKV2
+        import("H.GED",
+               std::string("0 HEAD\n") + c.header +
+                   "1 NAME Ann Doe\n1 ADDR 1 Main St\n2 CONT Springfield\n"
+                   "1 NOTE first\n2 CONT second\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n",
+               replies);
+        EXPECT_EQ(GedcomDialect, c.dialect);
+        EXPECT_EQ(GedcomHeaderFields[1], "Ann Doe");
+        EXPECT_EQ(GedcomHeaderFields[2], "1 Main St");
+        EXPECT_EQ(GedcomHeaderFields[3], "Springfield");
+        EXPECT_EQ(GedcomHeaderFields[7], "first");
+        EXPECT_EQ(GedcomHeaderFields[8], "second");
+        EXPECT_EQ(highestPerson(), 1);
+        s.msgs().log.clear();
+    }
+}
+
+TEST_F(ImportFix, AGedcLineBeforeARecordEndsTheHeaderAndAFileWithoutHeaderImports) {
+    newFamilyFile();
+    import("G.GED", "0 HEAD\n1 GEDC\n0 @I1@ INDI\n1 NAME Ann /Lee/\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    EXPECT_EQ(highestPerson(), 1);
+    EXPECT_EQ(rtrim(person(1).Surname), "Lee");
+
+    // No header: a yes to GDCMM022 reads the whole file as records.
+    import("NOHEAD.GED", "0 @I7@ INDI\n1 NAME Bo /Ek/\n0 TRLR\n", {"\r", "1", "Y", "Y", "N", "\r"});
+    EXPECT_TRUE(s.wasShown("GDCMM022"));
+    ASSERT_EQ(highestPerson(), 2);
+    EXPECT_EQ(rtrim(person(2).Surname), "Ek");
+}
+
+TEST_F(ImportFix, PassOneNumbersInFileOrderAndGrowsItsTables) {
+    newFamilyFile();
+    std::string file = "0 HEAD\n1 _IND 10\n1 _FAM 1\n";
+    file += "0 @I5@ INDI\n1 NAME First /Five/\n";
+    for (int n = 1; n <= 500; ++n)
+        if (n != 5)
+            file += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME P /N" + std::to_string(n) + "/\n";
+    file += "0 TRLR\n";
+    import("MANY.GED", file, {"1", "Y", "N", "\r"});
+    EXPECT_EQ(ImportPersonIndex[5], 1);
+    EXPECT_EQ(ImportPersonIndex[1], 2);
+    EXPECT_EQ(ImportPersonIndex[500], 500);
+    // 0..10 from the header, then n + 100 at @I11@, @I112@, @I213@, @I314@ and @I415@.
+    EXPECT_EQ(ImportPersonIndex.size(), 516u);
+    EXPECT_EQ(highestPerson(), 500);
+    EXPECT_EQ(rtrim(person(1).Surname), "Five");
+}
+
+TEST_F(ImportFix, CrossReferencesOfOtherProgramsAndDeepLevelsLink) {
+    newFamilyFile();
+    import("X.GED",
+           "0 HEAD\n1 GEDC\n2 VERS 5.5\n"
+           "0 @I1234567@ INDI\n1 NAME Big /Number/\n1 FAMS @F1_2@\n"
+           "0 @P12@ INDI\n1 NAME Letter /P/\n1 FAMS @F1_2@\n"
+           "0 @PERSON1@ INDI\n1 NAME Named /Child/\n1 FAMC @F1_2@\n"
+           "0 @F1_2@ FAM\n1 HUSB @I1234567@\n1 WIFE @P12@\n1 CHIL @PERSON1@\n"
+           "1 NOTE deep\n2 CONT a\n3 CONT b\n10 CONT c\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    ASSERT_EQ(highestPerson(), 3);
+    NameREC child = person(3);
+    EXPECT_EQ(child.Father, 1);
+    EXPECT_EQ(child.Mother, 2);
+    EXPECT_EQ(comments(family(person(1).FirstFamily).FirstComment), "deep a b c");
+}
+
+TEST_F(ImportFix, CharacterSetsAndLineEndsReadIntoWindows1252) {
+    auto utf16 = [](const std::u16string& t, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t u : t) {
+            const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+            out += little ? lo : hi;
+            out += little ? hi : lo;
+        }
+        return out;
+    };
+    const std::u16string t16 =
+        u"0 HEAD\r\n1 CHAR UNICODE\r\n0 @I1@ INDI\r\n1 NAME Jos\u00E9 /M\u00FCller/\r\n"
+        u"1 NOTE \u0141\u00F3d\u017A\r\n0 TRLR\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 with mark, LF", "\xEF\xBB\xBF"
+                                "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n"
+                                "1 NAME Jos\xC3\xA9 /M\xC3\xBCller/\n1 NOTE \xC5\x81\xC3\xB3"
+                                "d\xC5\xBA\n0 TRLR\n"},
+        {"UTF-8 without mark, CR", "0 HEAD\r1 CHAR UTF-8\r0 @I1@ INDI\r"
+                                   "1 NAME Jos\xC3\xA9 /M\xC3\xBCller/\r1 NOTE \xC5\x81\xC3\xB3"
+                                   "d\xC5\xBA\r0 TRLR\r"},
+        {"UTF-16 LE, CR LF", utf16(t16, true)},
+        {"UTF-16 BE, CR LF", utf16(t16, false)},
+        {"ANSEL, CR LF", "0 HEAD\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n1 NAME Jos\xE2"
+                         "e /M\xE8uller/\r\n"
+                         "1 NOTE \xA1\xE2od\xE2z\r\n0 TRLR\r\n"},
+        {"ANSI, LF", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Jos\xE9 /M\xFCller/\n1 NOTE ?\xF3"
+                     "d?\n0 TRLR\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newFamilyFile();
+        import("C.GED", c.bytes, {"1", "Y", "N", "\r"});
+        ASSERT_EQ(highestPerson(), 1);
+        NameREC p = person(1);
+        EXPECT_EQ(rtrim(p.Given), "Jos\xE9");
+        EXPECT_EQ(rtrim(p.Surname), "M\xFCller");
+        EXPECT_EQ(comments(p.FirstComment), "?\xF3"
+                                            "d?");
+        const bool counted = std::string(c.name).rfind("ANSI,", 0) != 0;
+        EXPECT_EQ(logText().find("2 characters of the file have no Windows-1252 form") !=
+                      std::string::npos,
+                  counted);
+    }
+}
+
+TEST_F(ImportFix, AFailedImportPutsTheFamilyFileBack) {
+    newFamilyFile();
+    import("SMALL.GED", SmallFile, {"1", "Y", "N", "\r"});
+    const std::string before = datasets(s);
+    // The family file holds persons now: GDCMM020, then a write fails in pass 2.
+    injectWriteFault(8, 61);
+    import("SMALL.GED", "", {"\r", "1", "Y", "N", "\x1B", "\r", "\r"});
+    EXPECT_TRUE(s.wasShown("GDCMM075"));
+    EXPECT_EQ(datasets(s), before);
+    EXPECT_FALSE(s.exists("KINVAULT.NAM$G"));
+}
+
+TEST_F(ImportFix, NoTrailerAsksAndNoStopsTheImport) {
+    newFamilyFile();
+    s.msgs().log.clear();
+    const std::string before = datasets(s);
+    const std::string file = std::string(SmallFile).substr(0, std::string(SmallFile).size() - 7);
+    import("NT.GED", file, {"1", "Y", "N", "N", "\r"});
+    EXPECT_TRUE(s.wasShown("No Trailer Record...Continue? (Y/N)"));
+    EXPECT_TRUE(s.wasShown("GDCMM074"));
+    EXPECT_EQ(datasets(s), before);
+    s.msgs().log.clear();
+    // A yes links the persons; the last line (the marriage date) is taken too.
+    import("NT.GED", "", {"1", "Y", "N", "Y", "\r"});
+    ASSERT_EQ(highestPerson(), 3);
+    EXPECT_EQ(person(3).Father, 1);
+    EXPECT_EQ(family(person(1).FirstFamily).MarrYear, 1925);
+}
+
+TEST_F(ImportFix, RepeatedCrossReferencesAreSkippedInBothPasses) {
+    newFamilyFile();
+    import("DUP.GED",
+           "0 HEAD\n0 @I1@ INDI\n1 NAME First /Person/\n1 FAMS @F1@\n"
+           "0 @I1@ INDI\n1 NAME Second /Same/\n"
+           "0 @I2@ INDI\n1 NAME Child /Person/\n1 FAMC @F1@\n"
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @F1@ FAM\n1 WIFE @I1@\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    ASSERT_EQ(highestPerson(), 2);
+    EXPECT_EQ(rtrim(person(2).Given), "Child");
+    EXPECT_EQ(person(2).Father, 1);
+    EXPECT_EQ(person(1).FirstChild, 2);
+    const std::string log = logText();
+    EXPECT_NE(log.find("0 @I1@ INDI"), std::string::npos);
+    EXPECT_NE(log.find("1 NAME Second /Same/"), std::string::npos);
+}
+
+TEST_F(ImportFix, AFullFamilyFileImportsAsFarAsItGoesAndLinksNoMissingPerson) {
+    newFamilyFile();
+    OpenFamilyFile("WRITE");
+    NameHeader.Highest = 32764;
+    putNameHeader();
+    CloseFamilyFile();
+    import("FULL.GED",
+           "0 HEAD\n0 @I1@ INDI\n1 NAME Dad /A/\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Mum /A/\n"
+           "1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Kid /A/\n1 FAMC @F1@\n"
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n",
+           {"\r", "1", "Y", "N", "\r", "\r"});
+    EXPECT_TRUE(s.wasShown("GDCMM072"));
+    EXPECT_EQ(highestPerson(), 32766);
+    NameREC dad = person(32765);
+    EXPECT_EQ(rtrim(dad.Given), "Dad");
+    EXPECT_EQ(dad.FirstChild, 0); // the child did not fit
+    EXPECT_EQ(family(dad.FirstFamily).Partner2, 32766);
+    EXPECT_NE(logText().find("1 NAME Kid /A/"), std::string::npos);
+}
+
+TEST_F(ImportFix, NoRoomForARecordStopsAndPutsTheFamilyFileBack) {
+    newFamilyFile();
+    OpenFamilyFile("WRITE");
+    MiscHeader.Highest = -1; // 65534: no record can be added
+    putMiscHeader();
+    CloseFamilyFile();
+    const std::string before = datasets(s);
+    import("SMALL.GED", SmallFile, {"1", "Y", "N", "\r", "\r"});
+    EXPECT_TRUE(s.wasShown("GDCMM077"));
+    EXPECT_TRUE(s.wasShown("GDCMM075"));
+    EXPECT_EQ(datasets(s), before);
 }

@@ -32,6 +32,9 @@ void ImportFix::SetUp() {
 }
 
 void ImportFix::newFamilyFile(bool longPlaces, bool longAddresses) {
+    closeAll();
+    for (int slot = 1; slot <= 3; ++slot)
+        if (fileExists(setupFilePath(slot))) killFile(setupFilePath(slot));
     makeFamilyFile(s, longPlaces, longAddresses);
 }
 
