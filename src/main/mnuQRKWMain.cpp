@@ -322,6 +322,11 @@ void mnuQRKWMain::wireCommands() {
             c.second->Show();
         });
     command(mnuQRKWMainU60[10], [] { kv::frmQRKWDCLC.Show(); }); // Calculator > Date
+    command(mnuQRKWMainU42[10], [] { // GEDCOM > Import, with the file listing beside it
+        UtilityCode = "GDCM";
+        ReportCode = "GDIM";
+        callProgramEntry("GDCM", "INIT");
+    });
     command(mnuQRKWMainU42[20], [] {                             // GEDCOM > Export
         UtilityCode = "GDCM";
         ReportCode = "GDEX";
