@@ -14,6 +14,8 @@
 #include "store/recaccess.h"
 #include "store/recno.h"
 
+#include <algorithm>
+
 namespace kv::gedimport {
 
 namespace {
@@ -44,8 +46,8 @@ int familyRecord(int xref) {
                : 0;
 }
 
-// PAFV20 lists a family's children from its first child along the sibling lines of pass 1;
-// they are taken before any link pass changes those words.
+// PAFV20 lists a family's children from its first child along the sibling lines of pass 1,
+// the last child first; they are taken before any link pass changes those words.
 void pafChildren() {
     std::vector<int> seen(Persons.size(), 0);
     for (size_t f = 1; f < Families.size(); ++f) {
@@ -60,6 +62,8 @@ void pafChildren() {
             const GedPersonLinks& p = Persons[static_cast<size_t>(k)];
             c = g.Husband != 0 ? p.NextByFather : p.NextByMother;
         }
+        // The export writes PAFV20's chains from the last child to the first.
+        std::reverse(kids.begin(), kids.end());
     }
 }
 

@@ -56,6 +56,12 @@ bool option(int bit) {
     return (GedcomOptions & bit) != 0;
 }
 
+// An address line: the dialect's tag, or ADDR, which GEDCOM 5.5 gives address structures
+// and other programs also write below persons.
+bool isAddress() {
+    return tagIs(A010) || tagIs("ADDR");
+}
+
 // A date into year and month-day; a refused value is logged and leaves the fields alone.
 void dateInto(const std::string& text, int& year, int& md, char& mark) {
     int y = year, m = 0;
@@ -563,7 +569,7 @@ void item(int kind) {
             put(0, 22, v);
         } else if ((kind == KindMilitary || kind == KindMedical) && tagIs(X104)) {
             put(22, 8, v);
-        } else if (tagIs(A010)) {
+        } else if (isAddress()) {
             address(m.rec.FirstAddress, lastAddr, lineState);
             continue;
         } else if ((tagIs(N000) || tagIs(X105)) && option(ImNotes)) {
@@ -739,7 +745,7 @@ void personLine() {
         return item(KindMedical);
     } else if (tagIs(E000) && option(ImEvents)) {
         return event("");
-    } else if (tagIs(A010)) {
+    } else if (isAddress()) {
         return address(p.FirstAddress, P.lastAddress, state);
     } else if (tagIs(N000) && option(ImNotes)) {
         state = 0;
@@ -881,7 +887,7 @@ void familyLine() {
     } else if (tagIs(F040)) {
         state = 99;
     } else if (tagIs(F041) || tagIs(F042)) {
-    } else if (tagIs(A010)) {
+    } else if (isAddress()) {
         return address(fam.FirstAddress, F.lastAddress, state);
     } else if (tagIs(F090)) {
         state = 0;

@@ -212,11 +212,9 @@ void setImportMonths() {
 void endLog() {
     if (!R.logOpen) return;
     if (GedcomUnmappedChars() > 0 && OutDest.Kind != 0) {
-        LineBuf =
-            padTo(numText(GedcomUnmappedChars()) + " " +
-                      namedText("NOFORM", "characters of the file have no Windows-1252 form and "
-                                          "were read as \"?\"."),
-                  std::max<size_t>(LineBuf.size(), 1));
+        LineBuf = numText(GedcomUnmappedChars()) + " " +
+                  namedText("NOFORM", "characters of the file have no Windows-1252 form and "
+                                      "were read as \"?\".");
         FlushLine();
     }
     EndReport();
@@ -361,14 +359,19 @@ void fail(const std::string& code) {
 
 namespace {
 
+// PAFV20 writes its pointers on lines of one tag below the line that says what they point
+// to (RIN below FAMS, FAMC and SIBL; PTR below HUSB, WIFE and CHIL), so the line above
+// decides what a pointer line means.
 enum Context {
     None = 0,
     Person = 1,
     PersonFams = 2,
     PersonFamc = 3,
+    PersonSibling = 4,
     Family = 5,
     Husb = 6,
-    Wife = 7
+    Wife = 7,
+    FamilyChild = 8,
 };
 
 // Index tables grow to the number met plus 100, as far as the numbers go.
@@ -407,11 +410,16 @@ struct Pass1 {
 
     void personLine() {
         GedPersonLinks& p = person();
-        if (tagIs(I001)) {
+        if (tagIs(I001) && !GedcomInPointerText.empty() && context != Person) {
             if (context == PersonFams)
                 p.FamilyHead = familyRef();
             else if (context == PersonFamc)
                 p.ChildOf = familyRef();
+            else if (context == PersonSibling)
+                p.NextByFather = p.NextByMother = personRef();
+        } else if (tagIs(I001)) {
+        } else if (GedcomDialect == PAFV20 && tagIs(I048)) {
+            context = PersonSibling;
         } else if (tagIs(I015)) {
             p.Sex = left(GedcomInValue, 1);
             if (p.Sex.empty()) p.Sex = " ";
@@ -452,7 +460,7 @@ struct Pass1 {
                 context = Husb;
             else
                 f.Husband = personRef();
-        } else if (tagIs(F011)) {
+        } else if (tagIs(F011) && context != FamilyChild) {
             if (context == Husb)
                 f.Husband = personRef();
             else
@@ -472,7 +480,10 @@ struct Pass1 {
         } else if (tagIs(F031)) {
             f.WifeNext = familyRef();
         } else if (tagIs(F040)) {
-            if (paf20) return;
+            if (paf20) {
+                context = FamilyChild;
+                return;
+            }
             // The children are kept in the order of the file for the link passes.
             const int c = personRef();
             if (c == 0) return;
@@ -538,7 +549,7 @@ struct Pass1 {
             skipLine();
             return;
         }
-        if (context >= Person && context <= PersonFamc)
+        if (context >= Person && context <= PersonSibling)
             personLine();
         else if (context >= Family)
             familyLine();

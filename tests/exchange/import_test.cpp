@@ -1,7 +1,7 @@
 // The GEDCOM import run: header and dialect, pass-1 numbering, character sets and line
 // ends, and the ways a run ends (no header, no trailer, a failure, a full family file).
 #include "exchange/gedimport.h"
-#include "exchange/importfix.h"
+#include "importfix.h"
 
 #include "base/state.h"
 #include "exchange/gedcom.h"

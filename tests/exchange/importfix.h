@@ -1,6 +1,7 @@
 // Fixture of the GEDCOM import tests: shipped definitions, the built-in setup with its
-// folders in the start folder, a new family file, and an import run through the GEDCOM
-// program's entry as the utility form's Process button runs it.
+// folders in the start folder, a new family file, an import run through the GEDCOM
+// program's entry as the utility form's Process button runs it, and readers of what it
+// wrote.
 #pragma once
 
 #include "store/famrecords.h"
@@ -8,20 +9,38 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace kvtest {
 
+// A new, empty family file of the current setup (an old one is deleted first).
+void freshFamilyFile(Session& s, bool longPlaces = false, bool longAddresses = false);
+// Writes the file into the start folder (unless bytes is empty), picks it in the locator
+// and runs the import; replies answer the messages that want one, in order (GDCMM005
+// first, or GDCMM020 when the family file holds persons).
+void runImport(Session& s, const std::string& name, const std::string& bytes,
+               const std::vector<std::string>& replies);
+// Every person of the family file as a text of its data and links, by "given surname":
+// dates, marks, places, parents, children in chain order, families, notes, events, records
+// and addresses; references to persons by their names.
+std::map<std::string, std::string> familyDump();
+// Checks that every parent link is matched by the parent's child chain and every chain
+// ends; returns the faults found.
+std::vector<std::string> linkFaults();
+
 class ImportFix : public ::testing::Test {
   protected:
     Session s{true};
     void SetUp() override;
-    void newFamilyFile(bool longPlaces = false, bool longAddresses = false);
-    // Writes the file into the start folder, picks it in the locator and runs the import;
-    // replies answer the messages that want one, in order (GDCMM005 first).
+    void newFamilyFile(bool longPlaces = false, bool longAddresses = false) {
+        freshFamilyFile(s, longPlaces, longAddresses);
+    }
     void import(const std::string& name, const std::string& bytes,
-                const std::vector<std::string>& replies);
+                const std::vector<std::string>& replies) {
+        runImport(s, name, bytes, replies);
+    }
     // The records of the family file after the run.
     int highestPerson();
     kv::NameREC person(int id);
@@ -30,9 +49,13 @@ class ImportFix : public ::testing::Test {
     std::string comments(int head);
     // The places of a place chain: {first, second}.
     std::pair<std::string, std::string> places(int head);
-    // Lines printed to the screen file of the log.
+    // The screen file of the log.
     std::string logText();
 };
+
+// Start-up's loads of the import tests (shipped definitions, report setups, printers, the
+// built-in setup) with the folders in the start folder.
+void importSetUp(Session& s);
 
 // The public files of other programs (../shared/gedcom), empty when missing.
 std::string publicGedcomDir();
