@@ -2,6 +2,10 @@
 #include "base/formbits.h"
 
 #include "base/state.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+
+#include <algorithm>
 
 #include <stdexcept>
 #include <string>
@@ -37,6 +41,22 @@ Form* loadedForm(std::string_view name) {
 
 Form* mainWindow() {
     return loadedForm("mnuQRKWMain");
+}
+
+void placeBelowMain(Form& f, const std::string& section, int topOffset, int leftOffset) {
+    const char* const App = "QRKWIN";
+    int top = 1440, left = 1440;
+    if (val(GetSetting(App, section, "Top")) == 0) {
+        if (Form* m = mainWindow()) {
+            top = m->Top() + topOffset;
+            left =
+                leftOffset >= 0 ? m->Left() + leftOffset : m->Left() + (m->Width() - f.Width()) / 2;
+        }
+        top = std::max(top, 1);
+        left = std::max(left, 1);
+    }
+    f.setTop(static_cast<int>(GetSettingInt(App, section, "Top", top)));
+    f.setLeft(static_cast<int>(GetSettingInt(App, section, "Left", left)));
 }
 
 void mainChangeEnable() {

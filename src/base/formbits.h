@@ -6,6 +6,7 @@
 #include "platform/forms/forms.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace kv {
@@ -44,6 +45,11 @@ bool formBitSet(std::string_view form);
 Form* loadedForm(std::string_view name);
 // The main window when it is loaded, or nullptr.
 Form* mainWindow();
+
+// Top and Left from the form's settings section (application "QRKWIN"); a form never
+// placed before (no stored "Top") stands topOffset twips below the main window's top,
+// centred on it or leftOffset from its left when that is not negative, at least 1.
+void placeBelowMain(Form& f, const std::string& section, int topOffset, int leftOffset = -1);
 
 // What lower forms ask of the main window; empty until the main window's layer installs them.
 struct MainWindowCalls {

@@ -29,14 +29,6 @@ const char* const Section = "frmCUST";
 constexpr size_t OwnerLineMax = 255;
 const char* const DateFormats[] = {"MM-DD-YYYY", "DD.MM.YYYY", "YYYY.MM.DD", "INVALID"};
 
-struct Filling {
-    explicit Filling(int& n) : n_(n) { ++n_; }
-    ~Filling() { --n_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-    int& n_;
-};
-
 // The copy's field behind Data(k) and its width.
 std::string& fieldOf(ConfigRec& c, int k, size_t& width) {
     switch (k) {
@@ -148,18 +140,10 @@ frmQRKWCUST::frmQRKWCUST() : Form("frmQRKWCUST") {
 }
 
 void frmQRKWCUST::Form_Load() {
-    int top = 1440, left = 1440;
-    if (val(GetSetting(App, Section, "TOP")) == 0) {
-        if (Form* m = mainWindow()) {
-            top = m->Top() + 1075;
-            left = std::max(m->Left() + (m->Width() - 7665) / 2, 1);
-        }
-    }
-    setTop(static_cast<int>(GetSettingInt(App, Section, "Top", top)));
-    setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", left)));
+    placeBelowMain(*this, Section, 1075);
     SetProgram("QRKCUST");
     {
-        Filling f(filling_);
+        FillGuard f(filling_);
         for (const char* d : DateFormats)
             lbDateFMT.AddItem(d);
     }

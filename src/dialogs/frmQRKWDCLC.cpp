@@ -24,14 +24,6 @@ const char* const App = "QRKWIN";
 const char* const Section = "frmDCLC";
 constexpr int DesignHeight = 3430, DesignWidth = 5265;
 
-struct Filling {
-    explicit Filling(int& n) : n_(n) { ++n_; }
-    ~Filling() { --n_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-    int& n_;
-};
-
 std::string numberText(double v) {
     return numText(static_cast<long long>(std::llround(v)));
 }
@@ -195,15 +187,7 @@ void frmQRKWDCLC::Form_Load() {
     setFormBit("frmQRKWDCLC", true);
     FormHeight = DesignHeight;
     FormWidth = DesignWidth;
-    int top = 1440, left = 1440;
-    if (val(GetSetting(App, Section, "Top")) == 0) {
-        if (Form* m = mainWindow()) {
-            top = m->Top() + 1435;
-            left = std::max(m->Left() + (m->Width() - Width()) / 2, 1);
-        }
-    }
-    setTop(static_cast<int>(GetSettingInt(App, Section, "Top", top)));
-    setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", left)));
+    placeBelowMain(*this, Section, 1435);
     frameCalendar2.setVisible(false);
 
     InitDates(0, 0);
@@ -215,7 +199,7 @@ void frmQRKWDCLC::Form_Load() {
     ParseDate(today, 0);
     Dates[0] = Dates[1] = WorkDate;
     {
-        Filling f(filling_);
+        FillGuard f(filling_);
         for (const std::string& m : DateMaskTable)
             cboDateFormat.AddItem(m);
         cboCalendarType.AddItem("Gregorian");
@@ -349,7 +333,7 @@ void frmQRKWDCLC::ComputeDateDiff() {
 }
 
 void frmQRKWDCLC::ShowDateDiff() {
-    Filling f(filling_);
+    FillGuard f(filling_);
     DataField[10].setText(DiffSign < 0 ? "-" : "+");
     for (int i : {11, 14, 17})
         DataField[i].setText(numText(DiffYears));
@@ -500,7 +484,7 @@ void frmQRKWDCLC::cmdCOMPUTE_Click() {
 }
 
 void frmQRKWDCLC::cmdCLEAR_Click() {
-    Filling f(filling_);
+    FillGuard f(filling_);
     for (int i = 11; i <= 19; ++i)
         DataField[i].setText("");
 }

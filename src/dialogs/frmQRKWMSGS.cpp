@@ -104,7 +104,7 @@ frmQRKWMSGS::frmQRKWMSGS() : Form("frmQRKWMSGS") {
 }
 
 void frmQRKWMSGS::Form_Load() {
-    placeViewer(*this, Section, 1075);
+    placeBelowMain(*this, Section, 1075);
     SetProgram("QRKMSGS");
     if (CustomizeKind == "MSGS") {
         frameGROUPS.setVisible(true);

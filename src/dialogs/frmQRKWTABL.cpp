@@ -202,7 +202,7 @@ frmQRKWTABL::frmQRKWTABL() : Form("frmQRKWTABL") {
 }
 
 void frmQRKWTABL::Form_Load() {
-    placeViewer(*this, Section, 1075);
+    placeBelowMain(*this, Section, 1075);
     SetProgram("QRKTABL");
     if (CustomizeKind == "TABLS") {
         frameTABLES.setVisible(true);

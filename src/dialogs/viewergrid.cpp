@@ -1,8 +1,6 @@
-// The viewers' grid set-up and place.
+// The viewers' grid set-up.
 #include "dialogs/viewergrid.h"
 
-#include "base/formbits.h"
-#include "platform/settings.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -30,20 +28,6 @@ void setUpViewerGrid(Grid& g, int rows, int numberWidth, int numberAlign,
         for (int c = 1; c < g.Cols(); ++c)
             g.setTextMatrix(r, c, "");
     }
-}
-
-void placeViewer(Form& f, const std::string& section, int belowMain) {
-    const char* const App = "QRKWIN";
-    int top = 1440, left = 1440;
-    if (val(GetSetting(App, section, "Top")) == 0) {
-        if (Form* m = mainWindow()) {
-            top = m->Top() + belowMain;
-            left = m->Left() + (m->Width() - f.Width()) / 2;
-        }
-        left = std::max(left, 1);
-    }
-    f.setTop(static_cast<int>(GetSettingInt(App, section, "Top", top)));
-    f.setLeft(static_cast<int>(GetSettingInt(App, section, "Left", left)));
 }
 
 } // namespace kv

@@ -1,5 +1,5 @@
-// What the system table viewer and the message viewer share: their place on the screen, and
-// a read-only grid set up column by column from a layout.
+// What the system table viewer and the message viewer share: a read-only grid set up column
+// by column from a layout.
 #pragma once
 
 #include "platform/forms/forms.h"
@@ -19,7 +19,5 @@ struct GridColumn {
 // width, their headings and alignments.
 void setUpViewerGrid(Grid& g, int rows, int numberWidth, int numberAlign,
                      const std::vector<GridColumn>& columns);
-// The stored Top and Left of a section, defaulting under the main window.
-void placeViewer(Form& f, const std::string& section, int belowMain);
 
 } // namespace kv

@@ -50,14 +50,6 @@ std::string descendingKey() {
     return AnswerKeys.size() > 15 && !AnswerKeys[15].empty() ? AnswerKeys[15] : "D";
 }
 
-struct Filling {
-    explicit Filling(int& n) : n_(n) { ++n_; }
-    ~Filling() { --n_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-    int& n_;
-};
-
 int positionOf(const CheckBox& box) {
     return static_cast<int>(val(box.Caption()));
 }
@@ -181,17 +173,7 @@ frmQRKWINDX::frmQRKWINDX() : Form("frmQRKWINDX") {
 
 void frmQRKWINDX::Form_Load() {
     setFormBit("frmQRKWINDX", true);
-    int top = (Screen.Height() - Height()) / 2, left = (Screen.Width() - Width()) / 2;
-    if (GetSetting(App, Section, "TOP").empty()) {
-        if (Form* m = mainWindow()) {
-            top = m->Top() + 1075;
-            left = m->Left() + (m->Width() - Width()) / 2;
-        }
-        top = std::max(top, 1);
-        left = std::max(left, 1);
-    }
-    setTop(static_cast<int>(GetSettingInt(App, Section, "Top", top)));
-    setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", left)));
+    placeBelowMain(*this, Section, 1075);
     indexProgress() = [this] { showProgress(); };
     DefaultSortOptions();
     ShowSortOptions();
@@ -212,7 +194,7 @@ void frmQRKWINDX::Form_Unload(int& Cancel) {
 // ---- options ----
 
 void frmQRKWINDX::DefaultSortOptions() {
-    Filling f(filling_);
+    FillGuard f(filling_);
     const int positions[FieldCount] = {1, 2, 3, 0, 0, 0, 0, 0, 4};
     for (int i = 0; i < FieldCount; ++i) {
         SFSeq[i].setValue(positions[i] ? vbChecked : vbUnchecked);
@@ -255,7 +237,7 @@ void frmQRKWINDX::ReadSortOptions() {
 }
 
 void frmQRKWINDX::ShowSortOptions() {
-    Filling f(filling_);
+    FillGuard f(filling_);
     if (SortSpec.size() < 10) SortSpec.resize(10, 0);
     int keys = 0;
     for (int i = 0; i < FieldCount; ++i) {
@@ -299,7 +281,7 @@ void frmQRKWINDX::showIndexName() {
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.resize(dot);
     {
-        Filling f(filling_);
+        FillGuard f(filling_);
         IFName.setText(name);
     }
     IFName_Change();
@@ -330,7 +312,7 @@ void frmQRKWINDX::CMDBrowse_Click() {
 
 void frmQRKWINDX::SFSeq_Click(int Index) {
     if (filling_ || Index == IdField - 1) return;
-    Filling f(filling_);
+    FillGuard f(filling_);
     CheckBox& box = SFSeq[Index];
     CheckBox& id = SFSeq[IdField - 1];
     if (box.Value() == vbChecked) {
@@ -356,7 +338,7 @@ void frmQRKWINDX::SFOrd_GotFocus(int Index) {
 
 void frmQRKWINDX::SFOrd_Change(int Index) {
     if (filling_) return;
-    Filling f(filling_);
+    FillGuard f(filling_);
     const std::string t = TranslateName(SFOrd[Index].Text());
     if (t == ascendingKey() || t == descendingKey()) {
         SFOrd[Index].setText(t);

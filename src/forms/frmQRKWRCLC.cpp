@@ -61,14 +61,6 @@ Form* entryForm() {
     return loadedForm("frmQRKWUPDT");
 }
 
-struct Filling {
-    explicit Filling(int& n) : n_(n) { ++n_; }
-    ~Filling() { --n_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-    int& n_;
-};
-
 std::string ahnText(double ahn) {
     return numText(static_cast<long long>(std::llround(ahn)));
 }
@@ -192,7 +184,7 @@ void frmQRKWRCLC::Form_Load() {
     designHeight_ = Height();
     designWidth_ = Width();
     {
-        Filling f(filling_);
+        FillGuard f(filling_);
         for (const char* t : {"Common", "Civil", "Latin"})
             cboRULE.AddItem(t);
         for (const char* t : {"All Lines", "Matrilineal", "Patrilineal"})
@@ -200,17 +192,7 @@ void frmQRKWRCLC::Form_Load() {
     }
     if (Form* caller = entryForm()) caller->setEnabled(false);
     setFormBit(FormName, true);
-    int top = 1, left = 1;
-    if (GetSetting(App, Section, "TOP").empty()) {
-        if (Form* m = mainWindow()) {
-            top = m->Top() + 1435;
-            left = m->Left() + (m->Width() - Width()) / 2;
-        }
-        top = std::max(top, 1);
-        left = std::max(left, 1);
-    }
-    setTop(static_cast<int>(GetSettingInt(App, Section, "Top", top)));
-    setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", left)));
+    placeBelowMain(*this, Section, 1435);
 }
 
 void frmQRKWRCLC::Form_Resize() {
@@ -236,7 +218,7 @@ void frmQRKWRCLC::Form_Unload(int& Cancel) {
 
 void frmQRKWRCLC::RelCALC(int X) {
     {
-        Filling f(filling_);
+        FillGuard f(filling_);
         const int bits = SysState.RelStyleBits;
         cboRULE.setListIndex(std::clamp(bits & 3, 0, 2));
         type_ = std::clamp((bits >> 2) & 3, 0, 2);
@@ -253,7 +235,7 @@ void frmQRKWRCLC::RelCALC(int X) {
     if (X > 0) {
         txtRID[0].setText(numText(X));
     } else {
-        Filling f(filling_);
+        FillGuard f(filling_);
         txtRID[0].setText("");
         txtValue[BoxName1].setText("");
         id_[0] = 0;
@@ -268,7 +250,7 @@ bool frmQRKWRCLC::familyOpen() {
 }
 
 void frmQRKWRCLC::clearResults() {
-    Filling f(filling_);
+    FillGuard f(filling_);
     for (int i = BoxHitNo; i <= BoxLineage2; ++i)
         txtValue[i].setText("");
 }
@@ -400,7 +382,7 @@ void frmQRKWRCLC::CalcREL(const std::string& OPT) {
 
 void frmQRKWRCLC::showHit(int h) {
     clearResults();
-    Filling f(filling_);
+    FillGuard f(filling_);
     if (h < 1 || h > hitCount()) {
         txtValue[BoxWords].setText(rtrim(RelationshipText("L", sex2_, 0, -1, RelCodeTable)));
         return;
@@ -440,7 +422,7 @@ void frmQRKWRCLC::txtRID_Change(int Index) {
         complete_ = started_ = false;
     }
     id_[Index] = id;
-    Filling f(filling_);
+    FillGuard f(filling_);
     if (id == 0) {
         // What was shown for the person before is no result for no person.
         txtValue[Index].setText("");

@@ -49,15 +49,6 @@ Outcome g_outcome;
 
 const bool registered = (registerStateReset([] { g_outcome = Outcome{}; }), true);
 
-// Guards the form's own fills of its fields.
-struct Filling {
-    explicit Filling(int& n) : n_(n) { ++n_; }
-    ~Filling() { --n_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-    int& n_;
-};
-
 bool ruleField(int index) {
     return index == 1 || index == 2 || index == 4 || index == 5;
 }
@@ -180,7 +171,7 @@ frmQRKWRelW::frmQRKWRelW() : Form("frmQRKWRelW") {
 void frmQRKWRelW::Form_Load() {
     setFormBit("frmQRKWRelW", true);
     {
-        Filling f(filling_);
+        FillGuard f(filling_);
         for (const char* t : {"Ancestor", "Descendant", "Relative"})
             cboWFType.AddItem(t);
         for (int i : {0, 1})
@@ -191,17 +182,7 @@ void frmQRKWRelW::Form_Load() {
         for (const char* t : {"No", "Yes"})
             cboValue[3].AddItem(t);
     }
-    int top = (Screen.Height() - Height()) / 2, left = (Screen.Width() - Width()) / 2;
-    if (GetSetting(App, Section, "TOP").empty()) {
-        if (Form* m = mainWindow()) {
-            top = m->Top() + 1885;
-            left = m->Left() + (m->Width() - Width()) / 2;
-        }
-        top = std::max(top, 1);
-        left = std::max(left, 1);
-    }
-    setTop(static_cast<int>(GetSettingInt(App, Section, "Top", top)));
-    setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", left)));
+    placeBelowMain(*this, Section, 1885);
 }
 
 void frmQRKWRelW::Form_Unload(int& Cancel) {
@@ -216,7 +197,7 @@ void frmQRKWRelW::BUILD(int X) {
     const bool fixedType = X >= 1 && X <= 3;
     WFType = fixedType ? X : 3;
     {
-        Filling f(filling_);
+        FillGuard f(filling_);
         cboWFType.setListIndex(WFType - 1);
     }
     cboWFType.setEnabled(!fixedType);
@@ -234,7 +215,7 @@ void frmQRKWRelW::BUILD(int X) {
 }
 
 void frmQRKWRelW::ShowStats() {
-    Filling f(filling_);
+    FillGuard f(filling_);
     const WorkHDR& h = WorkHeader;
     WFValue[6].setText(FormatInt(h.HighGL));
     WFValue[7].setText(FormatLong(h.Ancestors));
@@ -245,7 +226,7 @@ void frmQRKWRelW::ShowStats() {
 }
 
 void frmQRKWRelW::ClearWorkStats() {
-    Filling f(filling_);
+    FillGuard f(filling_);
     for (int i = 6; i <= 10; ++i)
         WFValue[i].setText("");
 }
@@ -344,12 +325,12 @@ void frmQRKWRelW::RulesToOptions() {
 }
 
 void frmQRKWRelW::setField(int index, const std::string& text) {
-    Filling f(filling_);
+    FillGuard f(filling_);
     WFValue[index].setText(text);
 }
 
 void frmQRKWRelW::setCombo(int index, int listIndex) {
-    Filling f(filling_);
+    FillGuard f(filling_);
     cboValue[index].setListIndex(listIndex);
 }
 

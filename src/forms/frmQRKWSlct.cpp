@@ -51,14 +51,6 @@ constexpr YesNoField YesNoFields[] = {
     {RuleChanged, ChangedYes, ChangedNo, ChangedAny, 4},
 };
 
-struct Filling {
-    explicit Filling(int& n) : n_(n) { ++n_; }
-    ~Filling() { --n_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-    int& n_;
-};
-
 bool isDateBox(int i) {
     return i == RuleBirthFrom || i == RuleBirthTo || i == RuleDeathFrom || i == RuleDeathTo;
 }
@@ -249,20 +241,10 @@ void frmQRKWSlct::layOut() {
 void frmQRKWSlct::Form_Load() {
     if (Form* caller = callerForm()) caller->setEnabled(false);
     setFormBit(FormName, true);
-    int top = 1, left = 1;
-    if (GetSetting(App, Section, "TOP").empty()) {
-        if (Form* m = mainWindow()) {
-            top = m->Top() + 1960;
-            left = m->Left() + 1815;
-        }
-        top = std::max(top, 1);
-        left = std::max(left, 1);
-    }
-    setTop(static_cast<int>(GetSettingInt(App, Section, "Top", top)));
-    setLeft(static_cast<int>(GetSettingInt(App, Section, "Left", left)));
+    placeBelowMain(*this, Section, 1960, 1815);
     setHeight(IdleHeight);
     {
-        Filling f(filling_);
+        FillGuard f(filling_);
         for (const char* t :
              {"Full File", "Ancestor Wrk", "Descendant Wrk", "Relative Wrk", "Select File"})
             cboBaseType.AddItem(t);
@@ -340,7 +322,7 @@ void frmQRKWSlct::refreshCounts() {
 // ---- the rule slots ----
 
 void frmQRKWSlct::showRule(const SelectRuleREC& r) {
-    Filling f(filling_);
+    FillGuard f(filling_);
     auto set = [this](int i, const std::string& t) { txtRule[i].setText(t); };
     set(RuleIdFrom, numText(r.IdFrom));
     set(RuleIdTo, numText(r.IdTo));
@@ -373,7 +355,7 @@ void frmQRKWSlct::ShowRuleFields(int slot) {
     if (slot < 1 || slot > EmptyRuleSlot) return;
     showRule(Rules.Slots[static_cast<size_t>(slot)]);
     if (slot <= 10) {
-        Filling f(filling_);
+        FillGuard f(filling_);
         if (slot <= MaxSelectRules) {
             CurSlot = slot;
             if (nxtRULE.Value() != slot) nxtRULE.setValue(slot);
@@ -507,7 +489,7 @@ void frmQRKWSlct::cmdRule_Click(int Index) {
         Rules.Masks[1] = SelectRuleMask(Rules.Slots[1]);
         if (Rules.InUse == 1 && Rules.Masks[1] == 0) Rules.InUse = 0;
         {
-            Filling f(filling_);
+            FillGuard f(filling_);
             nxtRULE.setMax(MaxSelectRules);
             nxtRULE.setValue(1);
         }

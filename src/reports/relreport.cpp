@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "relations/relwords.h"
 #include "reports/linetext.h"
+#include "reports/reportblocks.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -562,23 +563,6 @@ void entry(int type) {
     FlushLine();
 }
 
-void endAll() {
-    closeAll();
-    CloseFamilyFile();
-}
-
-bool openFiles(int kind) {
-    OpenFamilyFile("READ");
-    if (RetCode != -1) return false;
-    OpenWorkFile("READQ", kind);
-    if (RetCode == -1) return true;
-    CloseFamilyFile();
-    OpenFamilyFile("READ");
-    if (RetCode != -1) return false;
-    OpenWorkFile("READ", kind);
-    return RetCode == -1;
-}
-
 } // namespace
 
 void PrintRelativeReport(int kind) {
@@ -586,8 +570,8 @@ void PrintRelativeReport(int kind) {
     const std::string code = kind == 1 ? "ARPT" : kind == 2 ? "DRPT" : "RRPT";
     BeginReport(code);
     if (RetCode != -1) return;
-    if (!openFiles(kind)) {
-        endAll();
+    if (!openReportFiles(kind)) {
+        endReportFiles();
         return;
     }
     run.deepestLevel = WorkHeader.HighLevel;
@@ -595,7 +579,7 @@ void PrintRelativeReport(int kind) {
     int32_t pos = 0;
     WalkWorkFile("BASE", type, pos);
     if (type != 1) {
-        endAll();
+        endReportFiles();
         return;
     }
     MsgValues.Subject = fixed(rtrim(FormatName(1)), 52);
@@ -604,16 +588,16 @@ void PrintRelativeReport(int kind) {
     CurOptions.Lineage = 0;
     if (run.deepestLevel > 0) {
         ShowMsg("RELRM011");
-        if (ReplyKey == 27) return endAll();
+        if (ReplyKey == 27) return endReportFiles();
         generationOrder = LastReply == "1";
         if (!generationOrder) {
             ShowMsg("RELRM012");
-            if (ReplyKey == 27) return endAll();
+            if (ReplyKey == 27) return endReportFiles();
             CurOptions.Lineage = LastReply == "2" ? 0 : -1;
         }
     }
     ShowMsg("RELRM013");
-    if (ReplyKey == 27) return endAll();
+    if (ReplyKey == 27) return endReportFiles();
     CurOptions.FreeForm = LastReply == "2" ? -1 : 0;
     CurOptions.LifeLine = LastReply == "3" ? -1 : 0;
     run.freeForm = CurOptions.FreeForm != 0;
@@ -622,19 +606,19 @@ void PrintRelativeReport(int kind) {
         TimeLineFirst = TimeLineLast = 0;
         for (;;) {
             GetTLYears(TimeLineFirst, TimeLineLast);
-            if (ReplyKey == 27 && TimeLineFirst == 0 && TimeLineLast == 0) return endAll();
+            if (ReplyKey == 27 && TimeLineFirst == 0 && TimeLineLast == 0) return endReportFiles();
             if (TimeLineFirst < TimeLineLast) break;
             MsgPause(0);
         }
     }
 
     LayoutReportColumns();
-    if (RetCode != -1) return endAll();
+    if (RetCode != -1) return endReportFiles();
     run.ageMode2 = CurOptions.AgeMode == 2;
     run.idsMoved = CurOptions.ShowIds == 2;
     CurOptions.ShowIds = CurOptions.ShowIds != 0 ? -1 : 0;
     OpenReportOutput();
-    if (RetCode != -1) return endAll();
+    if (RetCode != -1) return endReportFiles();
     WorkHeader.Options = (WorkHeader.Options & ~3) | (generationOrder ? 1 : 2);
 
     BuildTitleLine();

@@ -252,23 +252,6 @@ bool validNet(int net) {
     return net >= -S.A && net <= S.highNet;
 }
 
-void endAll() {
-    closeAll();
-    CloseFamilyFile();
-}
-
-bool openFiles(int kind) {
-    OpenFamilyFile("READ");
-    if (RetCode != -1) return false;
-    OpenWorkFile("READQ", kind);
-    if (RetCode == -1) return true;
-    CloseFamilyFile();
-    OpenFamilyFile("READ");
-    if (RetCode != -1) return false;
-    OpenWorkFile("READ", kind);
-    return RetCode == -1;
-}
-
 // ---- the row and the list lines ----
 
 std::string relationOf(int up, int net) {
@@ -679,27 +662,27 @@ void PrintGenerationSummary(int kind) {
     const std::string code = kind == 1 ? "ASUM" : kind == 2 ? "DSUM" : "RSUM";
     BeginReport(code);
     if (RetCode != -1) return;
-    if (!openFiles(kind)) return endAll();
+    if (!openReportFiles(kind)) return endReportFiles();
     S.A = WorkHeader.HighGL;
     S.highNet = std::max(WorkHeader.DeepestGen, 0);
     ReplyKey = 0;
     ShowMsg("XXXXM044");
-    if (ReplyKey == 27) return endAll();
+    if (ReplyKey == 27) return endReportFiles();
     SummaryAcross = LastReply == "2" ? -1 : 0;
     int type = 0;
     int32_t pos = 0;
     WalkWorkFile("BASE", type, pos);
-    if (type != 1) return endAll();
+    if (type != 1) return endReportFiles();
     MsgValues.Subject = fixed(rtrim(FormatName(1)), 52);
 
     S.opt = readOptions(kind);
     if (kind == 1) S.ahnWidth = static_cast<int>(numText(1LL << std::min(S.A, 62)).size());
     S.totalLabel = partOf("08001", 'L');
     LayoutSummaryColumns();
-    if (RetCode != -1) return endAll();
+    if (RetCode != -1) return endReportFiles();
     const size_t keep = LineBuf.size();
     OpenReportOutput();
-    if (RetCode != -1) return endAll();
+    if (RetCode != -1) return endReportFiles();
     LineBuf = padTo(LineBuf, keep);
     BuildSummaryHeadings();
     ShowMsg("XXXXM015");

@@ -19,6 +19,7 @@
 #include "relations/relwords.h"
 #include "reports/linetext.h"
 #include "reports/relsummary.h"
+#include "reports/reportblocks.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -31,23 +32,6 @@
 namespace kv {
 
 namespace {
-
-void endAll() {
-    closeAll();
-    CloseFamilyFile();
-}
-
-bool openFiles(int kind) {
-    OpenFamilyFile("READ");
-    if (RetCode != -1) return false;
-    OpenWorkFile("READQ", kind);
-    if (RetCode == -1) return true;
-    CloseFamilyFile();
-    OpenFamilyFile("READ");
-    if (RetCode != -1) return false;
-    OpenWorkFile("READ", kind);
-    return RetCode == -1;
-}
 
 std::string fieldPartOf(const std::string& code, char part, int* width = nullptr) {
     int index = 0;
@@ -250,10 +234,10 @@ void printPerson(const DupRun& d, int id, int L1, int L2, int L3, int W3) {
 void PrintRelationshipTable() {
     BeginReport("RELS");
     if (RetCode != -1) return;
-    if (!openFiles(3)) return endAll();
+    if (!openReportFiles(3)) return endReportFiles();
     int type = 0;
     int32_t pos = 0;
-    if (!firstEntry(type, pos)) return endAll();
+    if (!firstEntry(type, pos)) return endReportFiles();
     MsgValues.Subject = fixed(rtrim(FormatName(1)), 52);
     TableRun t;
     t.A = WorkHeader.HighGL;
@@ -263,21 +247,21 @@ void PrintRelationshipTable() {
     t.totalLabel = fieldPartOf("08001", 'L');
     t.cumulativeLabel = fieldPartOf("08008", 'L');
     LayoutSummaryColumns();
-    if (RetCode != -1) return endAll();
+    if (RetCode != -1) return endReportFiles();
     ShowMsg("XXXXM015");
     ShowMsg("XXXXM064");
     countTable(t);
     ClearMsg();
-    if (ReplyKey == 27) return endAll();
+    if (ReplyKey == 27) return endReportFiles();
     OpenReportOutput();
-    if (RetCode != -1) return endAll();
+    if (RetCode != -1) return endReportFiles();
     const int margins = CurPage.LeftMargin + CurPage.RightMargin;
     if (OutDest.Kind != OutPrinter && SumLayout.width > OutDest.PageChars - margins) {
         ReplyKey = 0;
         ShowMsg("XXXXM070");
         if (ReplyKey == 27) {
             EndReport();
-            return endAll();
+            return endReportFiles();
         }
         if (LastReply != "1") {
             OutDest.Continuous = -1;
@@ -324,20 +308,20 @@ std::string BuildLineageText(int mode) {
 void PrintDuplicateList(int kind) {
     BeginReport(kind == 1 ? "ADUP" : "DDUP");
     if (RetCode != -1) return;
-    if (!openFiles(kind)) return endAll();
+    if (!openReportFiles(kind)) return endReportFiles();
     ShowMsg("RELRM016");
     DupRun d;
     const bool whole = findDuplicates(d);
     ClearMsg();
-    if (!whole) return endAll();
+    if (!whole) return endReportFiles();
     MsgValues.Nvar1 = static_cast<int32_t>(d.persons);
     MsgValues.Nvar2 = static_cast<int32_t>(d.entries);
     if (d.persons == 0) {
         ShowMsg("RELRM017");
-        return endAll();
+        return endReportFiles();
     }
     OpenReportOutput();
-    if (RetCode != -1) return endAll();
+    if (RetCode != -1) return endReportFiles();
     int passes = 0;
     try {
         do {
@@ -367,7 +351,7 @@ void PrintDuplicateList(int kind) {
         ShowErrMsg("XXXXM098", e.Number, 0);
         EndReport();
     }
-    endAll();
+    endReportFiles();
 }
 
 } // namespace kv

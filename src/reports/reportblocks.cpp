@@ -10,12 +10,15 @@
 #include "output/reportout.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "reports/linetext.h"
 #include "store/fambuffers.h"
 #include "store/attachedchains.h"
+#include "store/familyfile.h"
 #include "store/recaccess.h"
 #include "store/texthelp.h"
+#include "store/workfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -368,6 +371,23 @@ void familyPlaces(std::string& marriage, std::string& end) {
         }
     }
     FamilyBuf = saved;
+}
+
+bool openReportFiles(int kind) {
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return false;
+    OpenWorkFile("READQ", kind);
+    if (RetCode == -1) return true;
+    CloseFamilyFile();
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return false;
+    OpenWorkFile("READ", kind);
+    return RetCode == -1;
+}
+
+void endReportFiles() {
+    closeAll();
+    CloseFamilyFile();
 }
 
 std::string marriagePlace() {

@@ -58,6 +58,12 @@ void BuildSpouseList(BlockState& s);
 // Prints CommentHead, then SpouseCommentHead (clearing each), or fill lines; ends with
 // FlushLine.
 void PrintCommentLines(BlockState& s);
+// Opens the family file and the work file of a kind for a report: quietly first, then, when
+// that fails, again with the messages. False when either does not open.
+bool openReportFiles(int kind);
+// Closes every file of the report and the family file.
+void endReportFiles();
+
 // The marriage place of the family in FamilyBuf (which it keeps), trailing blanks removed;
 // empty when it has none.
 std::string marriagePlace();

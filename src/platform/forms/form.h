@@ -112,4 +112,17 @@ class Form : public Control {
     bool loaded_ = false, live_ = false, modal_ = false, unloading_ = false, shownOnce_ = false;
 };
 
+// Counts a form's own fills of its controls while it lives, so that the change and click
+// handlers those fills raise can tell them from the user's (a handler returns while the
+// count is above 0).
+struct FillGuard {
+    explicit FillGuard(int& count) : count_(count) { ++count_; }
+    ~FillGuard() { --count_; }
+    FillGuard(const FillGuard&) = delete;
+    FillGuard& operator=(const FillGuard&) = delete;
+
+  private:
+    int& count_;
+};
+
 } // namespace kv
