@@ -5,6 +5,7 @@
 #include "app/wiring.h"
 
 #include "base/formbits.h"
+#include "charts/vbox.h"
 #include "base/programentry.h"
 #include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcom.h"
@@ -44,6 +45,8 @@ void registerPrograms() {
     registerProgramEntry("REGR", [](const std::string& request, const std::string& text) {
         RunRegisterReport(request, text);
     });
+    registerProgramEntry(
+        "VBOX", [](const std::string& request, const std::string&) { RunVBoxChart(request); });
     registerProgramEntry(
         "GDCM", [](const std::string& request, const std::string&) { RunGedcomProgram(request); });
 }

@@ -301,6 +301,14 @@ void mnuQRKWMain::wireCommands() {
         RelKind = 4;
         callProgramEntry("LIST", "INIT");
     });
+    for (int kind : {1, 2})
+        command(kind == 1 ? mnuQRKWMainR51[20] : mnuQRKWMainR52[10], [kind] {
+            // Charts > Ancestor, Descendant > Vertical Box
+            ProgramCode = "VBOX";
+            ReportCode = kind == 1 ? "AVBX" : "DVBX";
+            RelKind = kind;
+            callProgramEntry("VBOX", "INIT");
+        });
     for (int i : {30, 40})
         command(mnuQRKWMainR50[i], nullptr);
     command(mnuQRKWMainR[30], [] { // Lists

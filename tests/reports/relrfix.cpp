@@ -168,16 +168,6 @@ void expectFile(const std::string& actual, const std::string& name) {
     EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
 }
 
-void setOption(const std::string& code, const std::string& option, int value) {
-    LoadRptDef(code);
-    for (int i = 1; i <= ReportCount; ++i) {
-        if (ReportDir[static_cast<size_t>(i)].Code != code) continue;
-        for (int slot : chainSlots(ReportDir[static_cast<size_t>(i)].OptionHead, OptionLinks))
-            if (left(OptionStore[static_cast<size_t>(slot)], 4) == padTo(option, 4))
-                OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(value));
-    }
-}
-
 std::string fixtureText(const std::string& name) {
     return sourceFile("tests/reports/fixtures/" + name);
 }

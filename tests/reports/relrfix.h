@@ -61,9 +61,6 @@ class ReportSession : public Session {
     std::string out() const { return readFile("OUT.TXT"); }
 };
 
-// Sets an option of a setup as the run form's option grid leaves it.
-void setOption(const std::string& code, const std::string& option, int value);
-
 // The text of an expected file under tests/reports/fixtures.
 std::string fixtureText(const std::string& name);
 // Compares a report with its expected file line by line; a missing expected file fails and

@@ -4,6 +4,8 @@
 #include "base/state.h"
 #include "output/outstate.h"
 #include "output/printerstore.h"
+#include "output/rptdefs.h"
+#include "output/rptoptions.h"
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,16 @@ std::vector<std::vector<std::string>> reportPages(const std::string& b) {
     }
     if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
     return pages;
+}
+
+void setOption(const std::string& code, const std::string& option, int value) {
+    LoadRptDef(code);
+    for (int i = 1; i <= ReportCount; ++i) {
+        if (ReportDir[static_cast<size_t>(i)].Code != code) continue;
+        for (int slot : chainSlots(ReportDir[static_cast<size_t>(i)].OptionHead, OptionLinks))
+            if (left(OptionStore[static_cast<size_t>(slot)], 4) == padTo(option, 4))
+                OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(value));
+    }
 }
 
 } // namespace kvtest

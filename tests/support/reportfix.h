@@ -16,6 +16,9 @@ void usePaper(int chars, int lines, int options = kv::PrtSingleSide | kv::PrtFor
 void toTextFile();
 void toPrinter();
 
+// Sets an option of a setup as the run form's option grid leaves it.
+void setOption(const std::string& code, const std::string& option, int value);
+
 // Lines of a report file without CR LF; form feeds kept as lines of their own. strict: a
 // line without CR LF fails the test.
 std::vector<std::string> reportLines(const std::string& bytes, bool strict = false);

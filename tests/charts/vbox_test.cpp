@@ -1,0 +1,230 @@
+// The vertical box charts of a three-generation family, printed to a text file through the
+// page engine and compared with expected pages; box widths, strips, the marriage lines of a
+// spouse, and the cancelled base-id question.
+#include "support/familyfix.h"
+#include "support/reportfix.h"
+#include "support/session.h"
+#include "support/shipped.h"
+
+#include "base/initfile.h"
+#include "base/mainstate.h"
+#include "base/msg.h"
+#include "base/state.h"
+#include "charts/vbox.h"
+#include "dialogs/frmQRKWMsgD.h"
+#include "output/rptdefs.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/text.h"
+#include "reports/relr.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "store/setupstore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace kvtest {
+namespace {
+
+using namespace kv;
+
+enum : int { Al = 1, Bea, Carl, Cleo, Dora, Ed };
+
+int person(const std::string& given, const std::string& sex, int born, int died, int father,
+           int mother) {
+    NewPerson p;
+    p.given = given;
+    p.surname = "Lind";
+    p.sex = sex;
+    p.birthYear = born;
+    p.birthMD = 512;
+    p.father = father;
+    p.mother = mother;
+    const int id = addPerson(p);
+    if (died) {
+        GetNameRec(id);
+        PersonBuf.DeathYear = died;
+        PersonBuf.DeathMD = 1103;
+        PutNameRec();
+    }
+    return id;
+}
+
+// Al and Bea, their children Carl and Cleo, Carl's wife Dora (no birth place, a death date)
+// and their son Ed.
+void makeFamily(Session& s) {
+    s.reply("N");
+    s.reply("1");
+    OpenFamilyFile("INIT");
+    ASSERT_EQ(RetCode, -1);
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    person("Al", "M", 1850, 1920, 0, 0);
+    person("Bea", "F", 1855, 1930, 0, 0);
+    person("Carl", "M", 1880, 1950, Al, Bea);
+    person("Cleo", "F", 1883, 0, Al, Bea);
+    person("Dora", "F", 1882, 1960, 0, 0);
+    person("Ed", "M", 1910, 0, Carl, Dora);
+    addFamily(Al, Bea, 1875);
+    addFamily(Carl, Dora, 1905);
+    CloseFamilyFile();
+}
+
+class ChartSession : public Session {
+  public:
+    ChartSession() : Session(true) {
+        loadShippedDefinitions();
+        setReportCodes(readCodeSection("REPORTS"));
+        LoadRptDef("INITIAL");
+        EXPECT_EQ(RetCode, -1);
+        closeAll();
+        substSources().timeOfDay = [] { return std::string("12:30:00"); };
+        useDefaultSetup();
+        makeFamily(*this);
+        ReportPath = WorkPath = startDir();
+        usePaper(80, 60);
+        toTextFile();
+        msgs().log.clear();
+    }
+    ~ChartSession() { substSources().timeOfDay = nullptr; }
+
+    // Prints the chart of base as the run form's Print does: the base id typed into the
+    // question, then the replies (full boxes, pages through the page engine unless told).
+    std::string print(int kind, int base, std::vector<std::string> replies = {"2", "1"}) {
+        for (const std::string& r : replies)
+            reply(r);
+        RelKind = kind;
+        ReportCode = kind == 1 ? "AVBX" : "DVBX";
+        headless::expectModal("frmQRKWMsgD", [base](Form&) {
+            headless::type(numText(base) + "\r");
+        });
+        RunVBoxChart("PRINT");
+        return exists("OUT.TXT") ? readFile("OUT.TXT") : std::string();
+    }
+};
+
+std::string fixtureText(const std::string& name) {
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/charts/fixtures/" + name,
+                     std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void expectPages(const std::string& actual, const std::string& name) {
+    const std::string expected = fixtureText(name);
+    if (expected.empty()) {
+        std::ofstream("/tmp/kv-charts-" + name, std::ios::binary) << actual;
+        ADD_FAILURE() << "no expected file " << name;
+        return;
+    }
+    EXPECT_EQ(reportPages(actual), reportPages(expected)) << name;
+}
+
+std::string allLines(const std::string& report) {
+    std::string all;
+    for (const std::string& l : reportLines(report))
+        all += l + "\n";
+    return all;
+}
+
+TEST(VerticalBoxChart, ChartsReadAsExpected) {
+    struct Case {
+        const char* name;
+        int kind, base, width;
+        const char* file;
+        bool cut; // texts were cut to the box: said once at the end
+    };
+    const Case cases[] = {
+        {"descendants of the grandfather", 2, Al, 20, "dvbx_al.txt", false},
+        {"ancestors of the grandson", 1, Ed, 20, "avbx_ed.txt", false},
+        {"narrow descendant boxes", 2, Al, 12, "dvbx_al_narrow.txt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSession s;
+        setOption(c.kind == 1 ? "AVBX" : "DVBX", "DWTH", c.width);
+        std::vector<std::string> replies = {"2", "1"};
+        if (c.cut) replies.push_back("\r");
+        expectPages(s.print(c.kind, c.base, replies), c.file);
+        EXPECT_FALSE(s.wasShown("VBOXM004"));
+        EXPECT_EQ(s.wasShown("VBOXM005"), c.cut);
+    }
+}
+
+// Boxes wider than the old 60-character buffers keep their whole borders and names, and a
+// chart wider than the paper prints in strips whose later ones carry no titles; the next
+// run prints its titles again.
+TEST(VerticalBoxChart, WideBoxesPrintInStripsAndTheNextRunKeepsItsTitles) {
+    ChartSession s;
+    setOption("DVBX", "DWTH", 70);
+    const std::string out = s.print(2, Al, {"2", "1", "Y", "Y"});
+    const auto pages = reportPages(out);
+    EXPECT_TRUE(s.wasShown("VBOXM004"));
+    // One column a strip: three generations, three strips of one page each.
+    ASSERT_EQ(pages.size(), 3u) << out;
+    const std::string top = "+" + std::string(70, '-') + "+";
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::string page = [&] {
+            std::string t;
+            for (const std::string& l : pages[p])
+                t += l + "\n";
+            return t;
+        }();
+        EXPECT_NE(page.find(top), std::string::npos) << "strip " << p << "\n" << page;
+        EXPECT_EQ(page.find("Descendants of") != std::string::npos, p == 0) << page;
+    }
+    EXPECT_NE(allLines(out).find("Al Lind"), std::string::npos);
+    EXPECT_NE(allLines(out).find("Ed Lind"), std::string::npos);
+
+    setOption("DVBX", "DWTH", 20);
+    const std::string again = s.print(2, Al);
+    EXPECT_NE(allLines(again).find("Descendants of Al Lind"), std::string::npos) << again;
+    EXPECT_NE(allLines(again).find("Page 1"), std::string::npos) << again;
+}
+
+// Dora has no birth place and her death date fits beside her birth date: her marriage to
+// Carl still shows its date.
+TEST(VerticalBoxChart, ASpouseWithoutBirthPlaceKeepsTheMarriageLines) {
+    ChartSession s;
+    setOption("DVBX", "DWTH", 30);
+    const std::string chart = allLines(s.print(2, Carl));
+    const size_t dora = chart.find("Dora Lind");
+    ASSERT_NE(dora, std::string::npos) << chart;
+    EXPECT_NE(chart.find("on 1 Jun 1905", dora), std::string::npos) << chart;
+    EXPECT_NE(chart.find("d.3 Nov 1960", dora), std::string::npos) << chart;
+}
+
+TEST(VerticalBoxChart, EscAtTheBaseIdPrintsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Form&)> script;
+    };
+    const Case cases[] = {
+        {"Esc with nothing typed", [](Form&) { headless::pressKey(vbKeyEscape); }},
+        {"Esc after typing an id", [](Form&) { headless::type("1\x1b"); }},
+        // The question closes with Esc's key but keeps the id offered in its box.
+        {"a press on the frame with an id", [](Form& f) {
+             headless::mouseDown(static_cast<forms::frmQRKWMsgD&>(f).frameGetBRID,
+                                 vbLeftButton, 0, 60, 60);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSession s;
+        ChartBaseId = Al;
+        RelKind = 2;
+        ReportCode = "DVBX";
+        headless::expectModal("frmQRKWMsgD", c.script);
+        RunVBoxChart("PRINT");
+        EXPECT_FALSE(s.exists("OUT.TXT"));
+        EXPECT_FALSE(s.wasShown("VBOXM002"));
+    }
+}
+
+} // namespace
+} // namespace kvtest
