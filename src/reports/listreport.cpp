@@ -116,7 +116,10 @@ int countChildren() {
 // The relationship table from the current work file; false when the file does not open.
 bool readRelations() {
     const bool extraMark = rptOption("EXAD") == 1;
-    OpenWorkFile("READ", 0);
+    // No work file built yet: the column is left out without a word; a file that is there
+    // but does not open says why.
+    OpenWorkFile("READQ", 0);
+    if (RetCode != -1 && fileExists(rtrim(MsgValues.FileName))) OpenWorkFile("READ", 0);
     if (RetCode != -1) {
         closeAll();
         return false;
@@ -613,7 +616,7 @@ void PrintListReport() {
     BeginReport("LIST");
     if (RetCode != -1) return finish();
     if (!askForm()) return finish();
-    const int count = readOrder();
+    int count = readOrder();
     if (count < 0) return finish();
     if (CurOptions.ShowRelation != 0 && !readRelations()) CurOptions.ShowRelation = 0;
     OpenFamilyFile("READ");
@@ -621,6 +624,7 @@ void PrintListReport() {
     LayoutListColumns();
     if (RetCode != -1) return finish();
     // The layout may have turned an index by record id into record-id order.
+    if (IndexOrder == 0) count = NameHeader.Highest;
     const int F = KeyCount >= 1 ? (IndexKeys[1] & 0xFFFF) / 256 : 0;
     run.idOrder = IndexOrder == 0;
     run.soundexSource = run.idOrder ? 0 : (F == 2 || F == 6 || F == 7) ? F : 1;

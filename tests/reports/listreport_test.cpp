@@ -113,7 +113,7 @@ TEST(ListReport, EachFormReadsAsExpected) {
         {"LifeLine bars", {"3", "2"}, {{"RELA", 2}}, 1840, 2000, "list_lifeline.txt"},
         // No work file: the relationship column is left out.
         {"two wives, comments and events",
-         {"1", "2", " "},
+         {"1", "2"},
          {{"MARY", 4}, {"COMM", 1}, {"EVNT", 1}, {"PRID", 2}},
          0,
          0,

@@ -117,7 +117,6 @@ TEST(ReportRoad, ListAndDecadesFromTheMenuShowInTheViewer) {
     headless::pick(r.PRTDest, "Screen");
     s.reply("1"); // in columns
     s.reply("2"); // by record id
-    s.reply(" "); // no relationship work file
     headless::click(r.cmdPrint);
     ASSERT_TRUE(frmQRKWView.Loaded());
     std::string page = frmQRKWView->boxTEXT.Text();
