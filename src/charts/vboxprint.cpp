@@ -58,6 +58,7 @@ struct Chart {
     int stripStart = 0, tw = 0, m = 0, firstColumn = 0;
     int lineCount = 0, linesLeft = 0;
     bool moreStrips = false;
+    bool ownMargin = false; // the chart lines carry the margin (line numbers, text file)
     std::vector<Column> cols;
     std::string line; // the chart line being built
     int errLine = 0;
@@ -645,6 +646,7 @@ void place(int g, const std::string& seg) {
 }
 
 std::string margin() {
+    if (!C.ownMargin) return "";
     if (C.lineNumbers && (C.lineCount + 1) % 10 == 0 && C.m > 1)
         return RecNoText(C.lineCount + 1, C.m - 1) + ">";
     return space(static_cast<size_t>(std::max(C.m, 0)));
@@ -667,7 +669,7 @@ void closeEverything() {
 
 // The generation heading line of a strip; false after Esc.
 bool generationHeading() {
-    C.line = space(static_cast<size_t>(C.textFile ? C.m : C.m + C.firstColumn));
+    C.line = margin() + space(static_cast<size_t>(C.textFile ? 0 : C.firstColumn));
     for (int g = 0; g <= VBoxMaxGen; ++g) {
         std::string seg = "+" + std::string(static_cast<size_t>(C.w + 4), '-');
         const std::string n = numText(g);
@@ -888,6 +890,7 @@ void PrintVBoxChart() {
                 t = left(t, 3);
         }
         if (C.textFile) C.m = C.lineNumbers ? std::max(insideChars, 6) : insideChars;
+        C.ownMargin = C.lineNumbers || C.textFile;
         C.tw = CurReport.Width != 0 ? CurReport.Width : OutDest.PageChars - C.m;
         C.firstColumn = C.wholeBoxes && !C.textFile ? (C.tw % C.s) / 2 : 0;
         CurPage.FirstPage = firstPage;
@@ -904,8 +907,13 @@ void PrintVBoxChart() {
             C.linesLeft = CurPage.LastBodyLine;
         }
         CurOptions.RefPlacement = 0;
-        CurPage.InsideChars = CurPage.OutsideChars = 0;
-        CurPage.LeftMargin = 0;
+        if (C.ownMargin) {
+            CurPage.InsideChars = CurPage.OutsideChars = 0;
+            CurPage.LeftMargin = 0;
+        } else {
+            // Headings, chart lines and footers share the page's margin.
+            CurPage.InsideChars = CurPage.OutsideChars = C.m;
+        }
         if (C.head && !generationHeading()) {
             // Esc on the heading: the output is ended as a cancelled report.
             OutDest.ColOffset = colOffset;

@@ -199,6 +199,30 @@ TEST(VerticalBoxChart, ASpouseWithoutBirthPlaceKeepsTheMarriageLines) {
     EXPECT_NE(chart.find("d.3 Nov 1960", dora), std::string::npos) << chart;
 }
 
+// The compact box holds the child number, its "." and the id whole.
+TEST(VerticalBoxChart, CompactBoxesHoldThePrefixAndTheId) {
+    ChartSession s;
+    setOption("DVBX", "PRID", 1);
+    const std::string chart = allLines(s.print(2, Al, {"1", "1"}));
+    EXPECT_EQ(chart.find("+Al Lind"), std::string::npos) << "no names in compact boxes";
+    for (const char* box : {"+1 ", "+1.3", "+2.4", "+1.6"})
+        EXPECT_NE(chart.find(box), std::string::npos) << box << "\n" << chart;
+    EXPECT_FALSE(s.wasShown("VBOXM005"));
+}
+
+// A text file can take the chart whole: one pass, lines as wide as the chart, no strips.
+TEST(VerticalBoxChart, TheTextFileFormWritesTheWholeChart) {
+    ChartSession s;
+    setOption("DVBX", "DWTH", 70);
+    const std::string out = s.print(2, Al, {"2", "2"});
+    EXPECT_FALSE(s.wasShown("VBOXM004"));
+    size_t widest = 0;
+    for (const std::string& l : reportLines(out))
+        widest = std::max(widest, rtrim(l).size());
+    EXPECT_GE(widest, 3u * 75u - 1u) << out;
+    EXPECT_NE(out.find("1.Ed Lind"), std::string::npos);
+}
+
 TEST(VerticalBoxChart, EscAtTheBaseIdPrintsNothing) {
     struct Case {
         const char* name;
