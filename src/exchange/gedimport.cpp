@@ -4,6 +4,7 @@
 // or failed run puts the copies back, so the family file is as it was before the import.
 #include "exchange/gedimport.h"
 
+#include "base/formbits.h"
 #include "base/langtables.h"
 #include "base/msg.h"
 #include "base/state.h"
@@ -268,6 +269,8 @@ void endOfRun() {
         if (imported) SelFlags.resize(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, 0);
     }
     restoreMonths();
+    // The main window shows the persons the import added (or, put back, the earlier count).
+    mainCountsChanged();
     if (GedcomLineCount < R.pass1Lines) {
         GedcomLineCount = R.pass1Lines;
         ShowGedcomTotals();
@@ -667,6 +670,7 @@ void ImportGedcom() {
     OpenReportOutput();
     if (RetCode != -1) return cancelExit();
     R.logOpen = true;
+    MsgValues.FileName = fixed(GedcomPath, 100); // the log's heading names the file read
 
     try {
         ShowMsg("GDCMM025");

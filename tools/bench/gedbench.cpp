@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
     const int persons = NameHeader.Highest;
     CloseFamilyFile();
     const bool imported = persons > 0 && scriptedMessages().replies.empty();
+    if (!imported)
+        for (const auto& m : scriptedMessages().log)
+            std::fprintf(stderr, "message: %s %s\n", m.code.c_str(), m.text.c_str());
 
     // The export of every person of the family file, in LDSV55.
     SelFlags.assign(static_cast<size_t>(persons) + 1, 1);

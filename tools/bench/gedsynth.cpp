@@ -154,20 +154,20 @@ void write(std::ostream& out) {
         out << "0 @I" << i + 1 << "@ INDI\n1 NAME " << p.given << " /" << p.surname << "/\n";
         out << "1 SEX " << p.sex << "\n1 BIRT\n2 DATE " << date(p.born) << "\n";
         if (rnd(3)) out << "2 PLAC " << pick(kPlace) << "\n";
-        if (rnd(4) == 0) out << "1 CHR\n2 DATE " << date(p.born) << "\n";
+        if (rnd(10) == 0) out << "1 CHR\n2 DATE " << date(p.born) << "\n";
         if (p.born < 1930 && rnd(5)) {
             int died = p.born + 30 + static_cast<int>(rnd(50));
             out << "1 DEAT\n2 DATE " << date(died) << "\n";
             if (rnd(2)) out << "2 PLAC " << pick(kPlace) << "\n";
-            if (rnd(3) == 0) out << "1 BURI\n2 DATE " << date(died) << "\n";
+            if (rnd(8) == 0) out << "1 BURI\n2 DATE " << date(died) << "\n";
         }
-        if (rnd(3) == 0) out << "1 OCCU " << pick(kOccu) << "\n";
+        if (rnd(7) == 0) out << "1 OCCU " << pick(kOccu) << "\n";
         if (rnd(5) == 0) {
             out << "1 RESI\n2 DATE FROM " << p.born + 20 << " TO " << p.born + 40 << "\n2 ADDR "
                 << 1 + rnd(200) << " Main Street\n3 CITY Springfield\n"
                 << "3 POST " << 10000 + rnd(89999) << "\n";
         }
-        if (rnd(4) == 0) {
+        if (rnd(12) == 0) {
             out << "1 NOTE " << p.given << " lived in " << pick(kPlace)
                 << " for many years and is remembered by the family\n2 CONC  as a kind and "
                    "patient person who kept the family papers.\n2 CONT Letters of "
@@ -183,7 +183,7 @@ void write(std::ostream& out) {
         for (int c : f.children)
             out << "1 CHIL @I" << c << "@\n";
         out << "1 MARR\n2 DATE " << date(f.married) << "\n";
-        if (rnd(2)) out << "2 PLAC " << pick(kPlace) << "\n";
+        if (rnd(3) == 0) out << "2 PLAC " << pick(kPlace) << "\n";
         if (rnd(20) == 0) out << "1 DIV\n2 DATE " << f.married + 10 << "\n";
     }
     out << "0 TRLR\n";
