@@ -88,7 +88,8 @@ TEST(ListReport, EachFormReadsAsExpected) {
         std::vector<std::pair<std::string, int>> options;
         int first, last; // LifeLine years, 0 none
         const char* file;
-        void (*family)(Session&) = familyWithAddresses; // with the ancestors of Gus
+        void (*family)(Session&) = familyWithAddresses;
+        int workType = 1, workBase = Gus; // the ancestors of Gus
     };
     const Case cases[] = {
         // Relationships from the ancestors of Gus: his parents and grandparents by name.
@@ -111,6 +112,17 @@ TEST(ListReport, EachFormReadsAsExpected) {
          0,
          "list_free.txt"},
         {"LifeLine bars", {"3", "2"}, {{"RELA", 2}}, 1840, 2000, "list_lifeline.txt"},
+        // Descendants of the grandparents are cousins, aunts and uncles: minus the generations
+        // up and the level down; the grandparents met again below keep their own words.
+        {"relationships from the relatives of Ed",
+         {"1", "2"},
+         {{"DATE", 2}, {"PLAC", 2}},
+         0,
+         0,
+         "list_relatives.txt",
+         familyWithAddresses,
+         3,
+         Ed},
         // No work file: the relationship column is left out.
         {"two wives, comments and events",
          {"1", "2"},
@@ -125,7 +137,7 @@ TEST(ListReport, EachFormReadsAsExpected) {
         ReportSession s(c.family);
         setStampClock([] { return DayStamp{2000, 101, 1200}; }); // ages of the living
         s.usePaper(100, 60);
-        if (c.family == familyWithAddresses) s.buildWork(1, Gus);
+        if (c.family == familyWithAddresses) s.buildWork(c.workType, c.workBase);
         s.buildIndex({{3, 1}}, 0);
         for (auto& [option, value] : c.options)
             setOption("LIST", option, value);
