@@ -639,6 +639,20 @@ bool namedEvent(std::string& code) {
     return true;
 }
 
+// The fields of the birth (1) or the death (2) of the person in hand: the year preset before
+// a date (9999 stands for "died" without a date) and the qualifier bits of its marks.
+struct Vital {
+    int *year, *md, *hm;
+    Place* place;
+    int preset, uncertain, certain;
+    const std::string* label;
+};
+Vital vital(int which) {
+    NameREC& p = PersonBuf;
+    if (which == 1) return {&p.BirthYear, &p.BirthMD, &p.BirthHM, &P.birth, 0, 0x10, 0x20, &R.born};
+    return {&p.DeathYear, &p.DeathMD, &p.DeathHM, &P.death, 9999, 0x40, 0x80, &R.died};
+}
+
 void personLine() {
     NameREC& p = PersonBuf;
     const std::string v = value();
@@ -657,57 +671,38 @@ void personLine() {
         addBits(p.Status, StatusSNU);
     } else if (tagIs(I015)) {
         p.Sex = v.empty() ? " " : v.substr(0, 1);
-    } else if (qrk1 && tagIs(I021)) {
-        p.BirthYear = 0;
-        dateInto(v, p.BirthYear, p.BirthMD, mark);
-        if (mark == '?') addQualifier(0x10);
-        if (mark == '!') addQualifier(0x20);
-    } else if (qrk1 && tagIs(I023)) {
-        timeInto(v, p.BirthHM);
-    } else if (qrk1 && tagIs(I025)) {
-        P.birth.len = v.size();
+    } else if (qrk1 && (tagIs(I021) || tagIs(I031))) {
+        const Vital w = vital(tagIs(I021) ? 1 : 2);
+        *w.year = w.preset;
+        dateInto(v, *w.year, *w.md, mark);
+        if (mark == '?') addQualifier(w.uncertain);
+        if (mark == '!') addQualifier(w.certain);
+    } else if (qrk1 && (tagIs(I023) || tagIs(I033))) {
+        timeInto(v, *vital(tagIs(I023) ? 1 : 2).hm);
+    } else if (qrk1 && (tagIs(I025) || tagIs(I035))) {
+        Place& place = *vital(tagIs(I025) ? 1 : 2).place;
+        place.len = v.size();
         if (!option(ImPlaces) || v.empty()) return step(true);
-        P.birth.text = v;
-    } else if (qrk1 && tagIs(I031)) {
-        p.DeathYear = 9999;
-        dateInto(v, p.DeathYear, p.DeathMD, mark);
-        if (mark == '?') addQualifier(0x40);
-        if (mark == '!') addQualifier(0x80);
-    } else if (qrk1 && tagIs(I033)) {
-        timeInto(v, p.DeathHM);
-    } else if (qrk1 && tagIs(I035)) {
-        P.death.len = v.size();
-        if (!option(ImPlaces) || v.empty()) return step(true);
-        P.death.text = v;
-    } else if (tagIs(I020)) {
-        state = 1;
-    } else if (state == 1 && tagIs(E003)) {
-        p.BirthYear = 0;
-        dateInto(v, p.BirthYear, p.BirthMD, mark);
-        if (mark == 'A' || mark == 'B' || mark == 'F') addQualifier(0x10);
-    } else if (state == 1 && tagIs(E004)) {
-        const char m = dateMarkOf(v);
-        if (m == DateMarkUncertain) addQualifier(0x10);
-        if (m == DateMarkCertain) addQualifier(0x20);
-    } else if (state == 1 && tagIs(E005)) {
-        timeInto(v, p.BirthHM);
-    } else if (state == 1 && tagIs(E006)) {
-        return placeLine(P.birth, p.FirstComment, R.born);
-    } else if (tagIs(I030)) {
-        p.DeathYear = 9999;
-        state = 2;
-    } else if (state == 2 && tagIs(E003)) {
-        p.DeathYear = 9999;
-        dateInto(v, p.DeathYear, p.DeathMD, mark);
-        if (mark == 'A' || mark == 'B' || mark == 'F') addQualifier(0x40);
-    } else if (state == 2 && tagIs(E004)) {
-        const char m = dateMarkOf(v);
-        if (m == DateMarkUncertain) addQualifier(0x40);
-        if (m == DateMarkCertain) addQualifier(0x80);
-    } else if (state == 2 && tagIs(E005)) {
-        timeInto(v, p.DeathHM);
-    } else if (state == 2 && tagIs(E006)) {
-        return placeLine(P.death, p.FirstComment, R.died);
+        place.text = v;
+    } else if (tagIs(I020) || tagIs(I030)) {
+        state = tagIs(I020) ? 1 : 2;
+        if (state == 2) p.DeathYear = 9999; // died, without a date
+    } else if ((state == 1 || state == 2) &&
+               (tagIs(E003) || tagIs(E004) || tagIs(E005) || tagIs(E006))) {
+        const Vital w = vital(state);
+        if (tagIs(E003)) {
+            *w.year = w.preset;
+            dateInto(v, *w.year, *w.md, mark);
+            if (mark == 'A' || mark == 'B' || mark == 'F') addQualifier(w.uncertain);
+        } else if (tagIs(E004)) {
+            const char m = dateMarkOf(v);
+            if (m == DateMarkUncertain) addQualifier(w.uncertain);
+            if (m == DateMarkCertain) addQualifier(w.certain);
+        } else if (tagIs(E005)) {
+            timeInto(v, *w.hm);
+        } else {
+            return placeLine(*w.place, p.FirstComment, *w.label);
+        }
     } else if (tagIs(I040)) {
         if (d == PAFV20)
             state = 3;
