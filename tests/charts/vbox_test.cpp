@@ -12,6 +12,8 @@
 #include "base/state.h"
 #include "charts/vbox.h"
 #include "dialogs/frmQRKWMsgD.h"
+#include "output/outstate.h"
+#include "output/prtsetup.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -221,6 +223,21 @@ TEST(VerticalBoxChart, TheTextFileFormWritesTheWholeChart) {
         widest = std::max(widest, rtrim(l).size());
     EXPECT_GE(widest, 3u * 75u - 1u) << out;
     EXPECT_NE(out.find("1.Ed Lind"), std::string::npos);
+}
+
+// Esc at the page-end prompt that follows the generation heading ends the run as a
+// cancelled report: the output is closed, no chart line is printed, and the next run prints.
+TEST(VerticalBoxChart, EscDuringTheGenerationHeadingEndsTheOutput) {
+    ChartSession s;
+    // Heading, blank and generation line fill the page body; the page waits at its end.
+    usePaper(80, 5, PrtSingleSide | PrtFormFeed | PrtPageWait);
+    const std::string out = s.print(2, Al, {"2", "1", "\x1b"});
+    EXPECT_EQ(out.find("Al Lind  "), std::string::npos) << out;
+    EXPECT_TRUE(s.wasShown("XXXXM018")) << "the report was not ended as cancelled";
+    EXPECT_EQ(OutDest.OpenMark, std::string(1, '\0'));
+
+    usePaper(80, 60);
+    EXPECT_NE(allLines(s.print(2, Al)).find("1.Carl Lind"), std::string::npos);
 }
 
 TEST(VerticalBoxChart, EscAtTheBaseIdPrintsNothing) {
