@@ -293,6 +293,18 @@ void writePrefix(TextLine& text, int& pos, int d, Column& col) {
     pos = text.blanks(1, 1);
 }
 
+// A marriage or end date, with its place on the same line when it fits.
+void dateAndPlace(TextLine& text, int& pos, int dateLabel, const std::string& date,
+                  int placeLabel, const std::string& place, bool& placeShown) {
+    writeItem(text, pos, dateLabel, date, 12);
+    if (!place.empty() &&
+        pos + static_cast<int>(labelText(placeLabel).size() + place.size()) + 1 < C.w) {
+        pos += 1;
+        writeItem(text, pos, placeLabel, place, 22);
+        placeShown = true;
+    }
+}
+
 // One line of the current marriage from state ms on; true when something was written.
 // Sets the box state to 9 when the marriages are done.
 bool marriageLine(TextLine& text, int d, int& boxState) {
@@ -407,13 +419,7 @@ bool marriageLine(TextLine& text, int d, int& boxState) {
         case 6:
             ms = 7;
             if (!col.marrDate.empty()) {
-                writeItem(text, pos, 4, col.marrDate, 12);
-                if (!col.marrPlace.empty() &&
-                    pos + static_cast<int>(labelText(5).size() + col.marrPlace.size()) + 1 < C.w) {
-                    pos += 1;
-                    writeItem(text, pos, 5, col.marrPlace, 22);
-                    col.marrPlaceShown = true;
-                }
+                dateAndPlace(text, pos, 4, col.marrDate, 5, col.marrPlace, col.marrPlaceShown);
                 return true;
             }
             break;
@@ -427,13 +433,7 @@ bool marriageLine(TextLine& text, int d, int& boxState) {
         case 8:
             ms = 9;
             if (!col.endDate.empty()) {
-                writeItem(text, pos, 11, col.endDate, 12);
-                if (!col.endPlace.empty() &&
-                    pos + static_cast<int>(labelText(12).size() + col.endPlace.size()) + 1 < C.w) {
-                    pos += 1;
-                    writeItem(text, pos, 12, col.endPlace, 22);
-                    col.endPlaceShown = true;
-                }
+                dateAndPlace(text, pos, 11, col.endDate, 12, col.endPlace, col.endPlaceShown);
                 return true;
             }
             break;

@@ -26,8 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace kvtest {
 namespace {
@@ -109,24 +107,6 @@ class ChartSession : public Session {
     }
 };
 
-std::string fixtureText(const std::string& name) {
-    std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/charts/fixtures/" + name,
-                     std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void expectPages(const std::string& actual, const std::string& name) {
-    const std::string expected = fixtureText(name);
-    if (expected.empty()) {
-        std::ofstream("/tmp/kv-charts-" + name, std::ios::binary) << actual;
-        ADD_FAILURE() << "no expected file " << name;
-        return;
-    }
-    EXPECT_EQ(reportPages(actual), reportPages(expected)) << name;
-}
-
 std::string allLines(const std::string& report) {
     std::string all;
     for (const std::string& l : reportLines(report))
@@ -152,7 +132,7 @@ TEST(VerticalBoxChart, ChartsReadAsExpected) {
         setOption(c.kind == 1 ? "AVBX" : "DVBX", "DWTH", c.width);
         std::vector<std::string> replies = {"2", "1"};
         if (c.cut) replies.push_back("\r");
-        expectPages(s.print(c.kind, c.base, replies), c.file);
+        expectReportFile(s.print(c.kind, c.base, replies), "charts", c.file);
         EXPECT_FALSE(s.wasShown("VBOXM004"));
         EXPECT_EQ(s.wasShown("VBOXM005"), c.cut);
     }

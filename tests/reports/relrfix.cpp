@@ -159,13 +159,7 @@ void ReportSession::buildIndex(const std::vector<std::pair<int, int>>& fields, i
 }
 
 void expectFile(const std::string& actual, const std::string& name) {
-    const std::string expected = fixtureText(name);
-    if (expected.empty()) {
-        std::ofstream("/tmp/kv-reports-" + name, std::ios::binary) << actual;
-        ADD_FAILURE() << "no expected file " << name;
-        return;
-    }
-    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
+    expectReportFile(actual, "reports", name);
 }
 
 std::string fixtureText(const std::string& name) {

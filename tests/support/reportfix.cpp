@@ -1,5 +1,6 @@
 // Report output helpers of the tests.
 #include "support/reportfix.h"
+#include "support/session.h"
 
 #include "base/state.h"
 #include "output/outstate.h"
@@ -9,6 +10,8 @@
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace kvtest {
 
@@ -79,6 +82,17 @@ void setOption(const std::string& code, const std::string& option, int value) {
             if (left(OptionStore[static_cast<size_t>(slot)], 4) == padTo(option, 4))
                 OptionStore[static_cast<size_t>(slot)].replace(4, 2, optValueText(value));
     }
+}
+
+void expectReportFile(const std::string& actual, const std::string& folder,
+                      const std::string& name) {
+    const std::string expected = sourceFile("tests/" + folder + "/fixtures/" + name);
+    if (expected.empty()) {
+        std::ofstream("/tmp/kv-" + folder + "-" + name, std::ios::binary) << actual;
+        ADD_FAILURE() << "no expected file " << name;
+        return;
+    }
+    EXPECT_EQ(reportLines(actual), reportLines(expected)) << name;
 }
 
 } // namespace kvtest

@@ -16,6 +16,11 @@ void usePaper(int chars, int lines, int options = kv::PrtSingleSide | kv::PrtFor
 void toTextFile();
 void toPrinter();
 
+// Compares a report with its expected file tests/<folder>/fixtures/<name> line by line; a
+// missing expected file fails and leaves the report in /tmp/kv-<folder>-<name> for review.
+void expectReportFile(const std::string& actual, const std::string& folder,
+                      const std::string& name);
+
 // Sets an option of a setup as the run form's option grid leaves it.
 void setOption(const std::string& code, const std::string& option, int value);
 
