@@ -5,10 +5,11 @@
 #include "app/wiring.h"
 
 #include "base/formbits.h"
-#include "charts/vbox.h"
 #include "base/programentry.h"
+#include "charts/vbox.h"
 #include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcom.h"
+#include "exchange/longaddr.h"
 #include "forms/frmQRKWRelW.h"
 #include "forms/frmQRKWSlct.h"
 #include "main/mnuQRKWMain.h"
@@ -33,9 +34,8 @@ void registerPrograms() {
     registerProgramEntry("RELR", [](const std::string& request, const std::string& text) {
         RunRelativeReport(request, text);
     });
-    registerProgramEntry("LIST", [](const std::string& request, const std::string&) {
-        RunListProgram(request);
-    });
+    registerProgramEntry(
+        "LIST", [](const std::string& request, const std::string&) { RunListProgram(request); });
     registerProgramEntry("FILE", [](const std::string& request, const std::string& text) {
         RunFileTable(request, text);
     });
@@ -49,6 +49,8 @@ void registerPrograms() {
         "VBOX", [](const std::string& request, const std::string&) { RunVBoxChart(request); });
     registerProgramEntry(
         "GDCM", [](const std::string& request, const std::string&) { RunGedcomProgram(request); });
+    registerProgramEntry("LADR",
+                         [](const std::string&, const std::string&) { ConvertToLongAddresses(); });
 }
 
 void installHooks() {

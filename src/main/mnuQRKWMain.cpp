@@ -335,13 +335,13 @@ void mnuQRKWMain::wireCommands() {
         ReportCode = "GDIM";
         callProgramEntry("GDCM", "INIT");
     });
-    command(mnuQRKWMainU42[20], [] {                             // GEDCOM > Export
+    command(mnuQRKWMainU42[20], [] { // GEDCOM > Export
         UtilityCode = "GDCM";
         ReportCode = "GDEX";
         callProgramEntry("GDCM", "INIT");
     });
     command(mnuQRKWMainU60[20], [] { RelCALC(0); });
-    command(mnuQRKWMainU55[10], nullptr); // to long addresses
+    command(mnuQRKWMainU55[10], [] { callProgramEntry("LADR", "INIT"); }); // to long addresses
     command(mnuQRKWMainU55[20], [this] { LongPlaceNames(); });
     command(mnuQRKWMainU40[20], nullptr);                      // MailMerge
     command(mnuQRKWMainU[70], [] { kv::frmQRKWINDX.Show(); }); // Utilities > Index File
