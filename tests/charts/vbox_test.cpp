@@ -74,9 +74,37 @@ void makeFamily(Session& s) {
     CloseFamilyFile();
 }
 
+// Pa's children: Ann, a son whose daughter Amy has a long box of two marriages; Bet, a
+// daughter with a son Ben; and Cid, adopted by Pa.
+void makeWalkFamily(Session& s) {
+    s.reply("N");
+    s.reply("1");
+    OpenFamilyFile("INIT");
+    ASSERT_EQ(RetCode, -1);
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    const int pa = person("Pa", "M", 1800, 0, 0, 0);
+    const int ann = person("Ann", "M", 1820, 0, pa, 0);
+    const int bet = person("Bet", "F", 1822, 0, pa, 0);
+    NewPerson cid;
+    cid.given = "Cid";
+    cid.surname = "Lind";
+    cid.sex = "M";
+    cid.birthYear = 1824;
+    cid.birthMD = 512;
+    cid.father = pa;
+    cid.qualifier = 1; // adopted by the father
+    addPerson(cid);
+    const int amy = person("Amy", "F", 1845, 0, ann, 0);
+    person("Ben", "M", 1846, 0, 0, bet);
+    addFamily(amy, 0, 1865);
+    addFamily(amy, 0, 1870);
+    CloseFamilyFile();
+}
+
 class ChartSession : public Session {
   public:
-    ChartSession() : Session(true) {
+    explicit ChartSession(void (*family)(Session&) = makeFamily) : Session(true) {
         loadShippedDefinitions();
         setReportCodes(readCodeSection("REPORTS"));
         LoadRptDef("INITIAL");
@@ -84,7 +112,7 @@ class ChartSession : public Session {
         closeAll();
         substSources().timeOfDay = [] { return std::string("12:30:00"); };
         useDefaultSetup();
-        makeFamily(*this);
+        family(*this);
         ReportPath = WorkPath = startDir();
         usePaper(80, 60);
         toTextFile();
@@ -136,6 +164,49 @@ TEST(VerticalBoxChart, ChartsReadAsExpected) {
         EXPECT_FALSE(s.wasShown("VBOXM004"));
         EXPECT_EQ(s.wasShown("VBOXM005"), c.cut);
     }
+}
+
+// Who the walk shows: adoptive children with ADOP, the male line with DLNS 2 (the base
+// expanded whatever its sex, a daughter's children left out).
+TEST(VerticalBoxChart, TheWalkFollowsTheLineRulesAndAdoptions) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> options;
+        std::vector<const char*> shown, missing;
+    };
+    const Case cases[] = {
+        {"every line, adoptions left out", {}, {"1.Ann", "2.Bet", "1.Amy", "1.Ben"}, {"Cid"}},
+        {"adoptions followed", {{"ADOP", 1}}, {"3*.Cid", "1.Ben"}, {}},
+        {"the male line", {{"DLNS", 2}}, {"1.Ann", "2.Bet", "1.Amy"}, {"Ben"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSession s(makeWalkFamily);
+        for (const auto& [code, value] : c.options)
+            setOption("DVBX", code, value);
+        const std::string chart = allLines(s.print(2, 1));
+        for (const char* t : c.shown)
+            EXPECT_NE(chart.find(t), std::string::npos) << t << "\n" << chart;
+        for (const char* t : c.missing)
+            EXPECT_EQ(chart.find(t), std::string::npos) << t << "\n" << chart;
+    }
+}
+
+// With NEST a child with nothing to show beside it starts after its elder sibling's box,
+// beside the long box of that sibling's child; without it, after that box.
+TEST(VerticalBoxChart, NestedBoxesStartBesideTheLongerLinesOfDescent) {
+    auto lineOf = [](bool nest) {
+        ChartSession s(makeWalkFamily);
+        setOption("DVBX", "DLNS", 2);
+        if (nest) setOption("DVBX", "NEST", 1);
+        const std::vector<std::string> lines = reportLines(s.print(2, 1));
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find("2.Bet") != std::string::npos) return static_cast<int>(i);
+        ADD_FAILURE() << "no box of Bet";
+        return -1;
+    };
+    const int nested = lineOf(true), plain = lineOf(false);
+    EXPECT_LT(nested, plain);
 }
 
 // Boxes wider than the old 60-character buffers keep their whole borders and names, and a
