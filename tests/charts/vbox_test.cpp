@@ -209,6 +209,18 @@ TEST(VerticalBoxChart, NestedBoxesStartBesideTheLongerLinesOfDescent) {
     EXPECT_LT(nested, plain);
 }
 
+// With LREF every tenth chart line carries its number in the margin.
+TEST(VerticalBoxChart, LineNumbersMarkEveryTenthChartLine) {
+    ChartSession s;
+    setOption("DVBX", "LREF", 1);
+    // The margin leaves room for two generations: the third strip is declined.
+    const std::vector<std::string> lines = reportLines(s.print(2, Al, {"2", "1", "N"}));
+    // The page heading, a blank and the generation line come before chart line 1.
+    ASSERT_GT(lines.size(), 13u);
+    EXPECT_EQ(lines[12].substr(0, 6), "   10>") << lines[12];
+    EXPECT_EQ(lines[11].substr(0, 6), "      ");
+}
+
 // Boxes wider than the old 60-character buffers keep their whole borders and names, and a
 // chart wider than the paper prints in strips whose later ones carry no titles; the next
 // run prints its titles again.
