@@ -6,6 +6,7 @@
 
 #include "base/formbits.h"
 #include "base/programentry.h"
+#include "charts/acht.h"
 #include "charts/vbox.h"
 #include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcom.h"
@@ -45,6 +46,8 @@ void registerPrograms() {
     registerProgramEntry("REGR", [](const std::string& request, const std::string& text) {
         RunRegisterReport(request, text);
     });
+    registerProgramEntry(
+        "ACHT", [](const std::string& request, const std::string&) { RunAncestorChart(request); });
     registerProgramEntry(
         "VBOX", [](const std::string& request, const std::string&) { RunVBoxChart(request); });
     registerProgramEntry(

@@ -311,6 +311,13 @@ void mnuQRKWMain::wireCommands() {
         });
     for (int i : {30, 40})
         command(mnuQRKWMainR50[i], nullptr);
+    for (int i : {10, 15})
+        command(mnuQRKWMainR51[i], [i] { // Charts > Ancestor > 4Gen/5Gen, Map
+            ProgramCode = "ACHT";
+            ReportCode = i == 10 ? "ACHT" : "AMAP";
+            RelKind = 1;
+            callProgramEntry("ACHT", "INIT");
+        });
     command(mnuQRKWMainR[30], [] { // Lists
         ProgramCode = "LIST";
         ReportCode = "LIST";

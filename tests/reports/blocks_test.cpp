@@ -1,6 +1,6 @@
 // The shared family walk: chain order, the reverse order from the last family, and a stack
 // that grows past its first ten places.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/state.h"
 #include "reports/reportblocks.h"

@@ -1,7 +1,7 @@
 // The family file summary and the file table report of the fixture family, printed to a
 // text file and compared with expected pages; the summary's counts with free records in
 // ADDRESS and MISCINFO.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/state.h"
 #include "output/outstate.h"

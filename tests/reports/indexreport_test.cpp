@@ -1,7 +1,7 @@
 // The index report of the list program: the fixture family in the order of an index by
 // birth date and by given names, its repeat blanking, and the end of the list at a person
 // the index names but the family file cannot give.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/state.h"
 #include "forms/selection.h"

@@ -1,6 +1,6 @@
 // The detail report's column layout: fitting to the page by merging places under dates,
 // then moving the ids to the second line, then the printer question; spare room.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/msg.h"
 #include "base/state.h"

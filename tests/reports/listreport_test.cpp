@@ -2,7 +2,7 @@
 // added for the residence line) in its three forms and compared with expected files; the
 // column layout's fitting steps on pages ever narrower.
 #include "regrfix.h"
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/state.h"
 #include "forms/selection.h"

@@ -2,7 +2,7 @@
 // per decade of birth, down and across, printed from the fixture family and compared with
 // expected files; the index that starts with the record id, and a person that cannot be
 // read in the middle of the decade count.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/state.h"
 #include "forms/selection.h"

@@ -1,7 +1,7 @@
 // The road a user takes to a relationship report on the headless backend: start-up, the
 // main menu's Reports/Charts > Relationship > Ancestor, the run form, Print, and the report
 // in the viewer.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/mainstate.h"
 #include "base/msghost.h"

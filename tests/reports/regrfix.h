@@ -3,7 +3,7 @@
 // generations, each made through the store's own record and chain procedures.
 #pragma once
 
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 namespace kvtest {
 

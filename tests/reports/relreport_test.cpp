@@ -1,6 +1,6 @@
 // The relationship detail report in its three forms, printed to a text file from the
 // fixture family's work files and compared with expected files.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/state.h"
 #include "output/outstate.h"

@@ -1,7 +1,7 @@
 // The generation summaries, the relationship table and the duplicate lists, printed to a
 // text file from the fixture family's work files (a cousin marriage, so that the grandparents
 // and the base are met twice) and compared with expected files.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/state.h"
 #include "output/outstate.h"

@@ -1,5 +1,5 @@
 // Relationship report test helpers.
-#include "relrfix.h"
+#include "support/relrfix.h"
 #include "support/reportfix.h"
 #include "support/shipped.h"
 
