@@ -3,7 +3,6 @@
 // times with their ratios to the floor.
 //
 //     gedbench FILE.ged
-#include "app/wiring.h"
 #include "base/config.h"
 #include "base/initfile.h"
 #include "base/msghost.h"
@@ -11,6 +10,7 @@
 #include "base/programentry.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "benchsession.h"
 #include "dialogs/frmQRKWFile.h"
 #include "dialogs/frmQRKWMsgD.h"
 #include "exchange/gedcom.h"
@@ -38,14 +38,6 @@ using namespace kv;
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void answer(const char* reply) {
-    scriptedMessages().replies.push_back(reply);
-}
-
 void pickFile(const std::string& name) {
     headless::expectModal("frmQRKWFile", [name](Form&) {
         frmQRKWFile->txtFileName.setText(name);
@@ -61,43 +53,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path source = fs::absolute(argv[1]);
-    std::string tmpl = (fs::temp_directory_path() / "kvgedbench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return 1;
-    const std::string home = tmpl, start = home + "/start";
-    fs::create_directories(start);
-    for (auto& e : fs::directory_iterator(KV_RUN_DIR))
-        if (e.path().filename() != ".stamp")
-            fs::copy(e.path(), start / e.path().filename(), fs::copy_options::recursive);
+    const std::string home = kvbench::startSession("kvgedbench");
+    const std::string start = home + "/start";
     fs::copy_file(source, fs::path(start) / "BENCH.GED");
-
-    resetSharedState();
-    wireProgram();
-    headless::reset();
-    setSettingsFolder(home + "/settings");
-    initDrives(home, start);
-    BaseDir = classicPath(start) + "\\";
-    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
-    Config.DateDigit = "0";
-    Config.FilesName = "QRKFILES";
-    Config.PrintName = "QRKPRINT";
-    SysState.TdfPrefix = "QRK";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    LoadMsgs("ALL");
-    closeAll();
-    setReportCodes(readCodeSection("REPORTS"));
-    LoadRptDef("INITIAL");
-    LoadPrinterSetups();
-    buildDefaultSetup();
-    SelectSetup("DEFAULT");
     TransferPath = WorkPath = ReportPath = BaseDir;
 
     // A new family file with long places and long addresses.
-    answer("Y");
-    answer("2");
+    kvbench::answer("Y");
+    kvbench::answer("2");
     OpenFamilyFile("INIT");
     CloseFamilyFile();
 
@@ -110,7 +73,7 @@ int main(int argc, char** argv) {
         while (std::getline(in, line))
             ++lines;
     }
-    const double floor = seconds(t0);
+    const double floor = kvbench::secondsSince(t0);
 
     // The same lines through the GEDCOM line reader (character set, fields), the reading
     // that both passes of the import do.
@@ -122,7 +85,7 @@ int main(int argc, char** argv) {
     while (RetCode == -1 && !GedcomEnd)
         ReadGedcomLine();
     closeAll();
-    const double reader = seconds(tr);
+    const double reader = kvbench::secondsSince(tr);
 
     // The import, as the utility form's Process button runs it.
     UtilityCode = "GDCM";
@@ -130,10 +93,10 @@ int main(int argc, char** argv) {
     callProgramEntry("GDCM", "INIT");
     pickFile("BENCH.GED");
     for (const char* r : {"1", "Y", "\r"})
-        answer(r);
+        kvbench::answer(r);
     auto t1 = std::chrono::steady_clock::now();
     callProgramEntry("GDCM", "PROCESS");
-    const double import = seconds(t1);
+    const double import = kvbench::secondsSince(t1);
     OpenFamilyFile("READ");
     const int persons = NameHeader.Highest;
     CloseFamilyFile();
@@ -153,7 +116,7 @@ int main(int argc, char** argv) {
     ReportCode = "GDEX";
     callProgramEntry("GDCM", "INIT");
     for (const char* r : {"1", "1", "N"})
-        answer(r);
+        kvbench::answer(r);
     headless::expectModal("frmQRKWMsgD",
                           [](Form&) { headless::click(frmQRKWMsgD.get()->cmdOK[0]); });
     headless::expectModal("frmQRKWFile", [](Form&) {
@@ -161,10 +124,10 @@ int main(int argc, char** argv) {
         headless::type(frmQRKWFile->txtFileName, "AGAIN");
         headless::click(frmQRKWFile->cmdButton[0]);
     });
-    answer("\r");
+    kvbench::answer("\r");
     auto t2 = std::chrono::steady_clock::now();
     callProgramEntry("GDCM", "PROCESS");
-    const double exported = seconds(t2);
+    const double exported = kvbench::secondsSince(t2);
     const bool wrote = fs::exists(fs::path(start) / "AGAIN.GED");
 
     std::printf("file %s: %ld lines, %d persons imported\n", source.filename().c_str(), lines,

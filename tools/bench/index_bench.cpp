@@ -1,12 +1,12 @@
 // Builds the name index of a family file of N persons (default 32,000) with four keys and
 // prints its time beside the time of reading every NAME record once.
-#include "app/wiring.h"
 #include "base/config.h"
 #include "base/initfile.h"
 #include "base/msghost.h"
 #include "base/msgstore.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "benchsession.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -27,48 +27,13 @@
 namespace fs = std::filesystem;
 using namespace kv;
 
-namespace {
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void answer(const char* reply) {
-    scriptedMessages().replies.push_back(reply);
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 32000;
-    std::string tmpl = (fs::temp_directory_path() / "kvbench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return 1;
-    const std::string home = tmpl, start = home + "/start";
-    fs::create_directories(start);
-    for (auto& e : fs::directory_iterator(KV_RUN_DIR))
-        if (e.path().filename() != ".stamp")
-            fs::copy(e.path(), start / e.path().filename(), fs::copy_options::recursive);
-    resetSharedState();
-    wireProgram();
-    setSettingsFolder(home + "/settings");
-    initDrives(home, start);
-    BaseDir = classicPath(start) + "\\";
-    Config.TdfPrefix = Config.MdfPrefix = Config.RdfPrefix = "QRK";
-    Config.DateDigit = "0";
-    Config.FilesName = "QRKFILES";
-    SysState.TdfPrefix = "QRK";
-    FindInitSection("INIT");
-    FindInitSection("FILES");
-    ReadFileNames();
-    setMsgGroups(readCodeSection("GROUPS"));
-    LoadSysTables();
-    LoadMsgs("ALL");
-    closeAll();
-    buildDefaultSetup();
-    SelectSetup("DEFAULT");
-
-    answer("N");
-    answer("1");
+    const std::string home = kvbench::startSession("kvbench");
+    kvbench::answer("N");
+    kvbench::answer("1");
     OpenFamilyFile("INIT");
     CloseFamilyFile();
     OpenFamilyFile("WRITE");
@@ -95,7 +60,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= n; ++i)
         GetNameRec(i);
     CloseFamilyFile();
-    const double floor = seconds(t0);
+    const double floor = kvbench::secondsSince(t0);
 
     // Surname, given names, birth date and the id.
     SortSpec.assign(10, 0);
@@ -104,10 +69,10 @@ int main(int argc, char** argv) {
     SortSpec[3] = 3 * 256 + 4;
     SortSpec[9] = 4 * 256 + 2;
     SysState.IndexOptions = 0;
-    answer(" ");
+    kvbench::answer(" ");
     auto t1 = std::chrono::steady_clock::now();
     BuildIndex();
-    const double build = seconds(t1);
+    const double build = kvbench::secondsSince(t1);
     const bool ok = RetCode == -1;
     std::printf("persons %d, segment size %d\n", n, indexSegmentSize(n, 31));
     std::printf("read every NAME record: %.3f s\n", floor);
