@@ -16,6 +16,7 @@
 #include "main/mnuQRKWMain.h"
 #include "output/frmQRKWUPgm.h"
 #include "output/outstate.h"
+#include "output/rptindex.h"
 #include "output/rptoptions.h"
 #include "relations/workbuild.h"
 #include "reports/filetable.h"
@@ -50,6 +51,8 @@ void registerPrograms() {
         "ACHT", [](const std::string& request, const std::string&) { RunAncestorChart(request); });
     registerProgramEntry(
         "VBOX", [](const std::string& request, const std::string&) { RunVBoxChart(request); });
+    registerProgramEntry(
+        "RPIX", [](const std::string& request, const std::string&) { RunReportIndex(request); });
     registerProgramEntry(
         "GDCM", [](const std::string& request, const std::string&) { RunGedcomProgram(request); });
     registerProgramEntry("LADR",

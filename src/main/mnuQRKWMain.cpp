@@ -24,6 +24,7 @@
 #include "forms/frmQRKWUPDT.h"
 #include "forms/selection.h"
 #include "main/frmQRKWINFO.h"
+#include "output/frmQRKWRPIX.h"
 #include "platform/errors.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
@@ -323,7 +324,11 @@ void mnuQRKWMain::wireCommands() {
         ReportCode = "LIST";
         callProgramEntry("LIST", "INIT");
     });
-    command(mnuQRKWMainR[60], nullptr); // the report index preparation form
+    command(mnuQRKWMainR[60], [] { // Report Index: the preparation form, modeless
+        ProgramCode = "RPIX";
+        ReportCode = "NDXR";
+        kv::frmQRKWRPIX.Show();
+    });
 
     // Utilities: customization forms, exchange, validation, conversions, calculators,
     // the index file form and Tiny Tafel. Customization > "Reports" is never enabled.
