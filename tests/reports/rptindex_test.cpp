@@ -1,6 +1,6 @@
 // The report index: the table of contents and the name index of a reference file of three
 // reports written entry by entry here, and reference files that must not be followed.
-#include "relrfix.h"
+#include "support/relrfix.h"
 
 #include "base/state.h"
 #include "main/mnuQRKWMain.h"
