@@ -11,6 +11,7 @@
 #include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcom.h"
 #include "exchange/longaddr.h"
+#include "exchange/mailmerge.h"
 #include "forms/frmQRKWRelW.h"
 #include "forms/frmQRKWSlct.h"
 #include "main/mnuQRKWMain.h"
@@ -55,6 +56,9 @@ void registerPrograms() {
         "RPIX", [](const std::string& request, const std::string&) { RunReportIndex(request); });
     registerProgramEntry(
         "GDCM", [](const std::string& request, const std::string&) { RunGedcomProgram(request); });
+    registerProgramEntry("MLMG", [](const std::string& request, const std::string&) {
+        RunMailMergeProgram(request);
+    });
     registerProgramEntry("LADR",
                          [](const std::string&, const std::string&) { ConvertToLongAddresses(); });
 }

@@ -355,7 +355,11 @@ void mnuQRKWMain::wireCommands() {
     command(mnuQRKWMainU60[20], [] { RelCALC(0); });
     command(mnuQRKWMainU55[10], [] { callProgramEntry("LADR", "INIT"); }); // to long addresses
     command(mnuQRKWMainU55[20], [this] { LongPlaceNames(); });
-    command(mnuQRKWMainU40[20], nullptr);                      // MailMerge
+    command(mnuQRKWMainU40[20], [] { // MailMerge
+        UtilityCode = "MLMG";
+        ReportCode = "MMEX";
+        callProgramEntry("MLMG", "INIT");
+    });
     command(mnuQRKWMainU[70], [] { kv::frmQRKWINDX.Show(); }); // Utilities > Index File
     command(mnuQRKWMainU[80], nullptr);
 
