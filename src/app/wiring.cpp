@@ -17,6 +17,7 @@
 #include "main/mnuQRKWMain.h"
 #include "output/frmQRKWUPgm.h"
 #include "output/outstate.h"
+#include "output/prttable.h"
 #include "output/rptindex.h"
 #include "output/rptoptions.h"
 #include "relations/workbuild.h"
@@ -52,6 +53,8 @@ void registerPrograms() {
         "ACHT", [](const std::string& request, const std::string&) { RunAncestorChart(request); });
     registerProgramEntry(
         "VBOX", [](const std::string& request, const std::string&) { RunVBoxChart(request); });
+    registerProgramEntry(
+        "PRTC", [](const std::string& request, const std::string&) { RunPrinterTable(request); });
     registerProgramEntry(
         "RPIX", [](const std::string& request, const std::string&) { RunReportIndex(request); });
     registerProgramEntry(
