@@ -77,7 +77,7 @@ std::string labelled(const std::string& label, const std::string& value) {
 std::string vitalPart(int slot, const std::string& date, const std::string& place) {
     std::string t;
     const bool dated = M.pdte && !trim(date).empty();
-    if (dated) t = "," + labelled(" " + ltrim(labelText(slot)), ltrim(date));
+    if (dated) t = "," + labelled(" " + ltrim(labelText(slot)), trim(date));
     if (M.pplc && !place.empty() && place[0] != ' ') {
         if (dated)
             t += ", " + rtrim(place);

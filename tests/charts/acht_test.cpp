@@ -165,6 +165,45 @@ TEST(AncestorChart, AnUnreadablePersonLeavesABlankNode) {
     EXPECT_TRUE(s.wasShown("XXXXM050"));
 }
 
+// Kim has no recorded father; her mother Meg's parents are Tom and Ann.
+enum Motherline : int { Tom = 1, Ann, Meg, Kim };
+void makeMotherLine(Session& s) {
+    newFamilyFile(s);
+    addPerson("Tom", "M", 1880, 1950, 0, 0, "Ash");
+    addPerson("Ann", "F", 1882, 1960, 0, 0, "Ash");
+    addPerson("Meg", "F", 1910, 1990, Tom, Ann, "Ash");
+    addPerson("Kim", "F", 1935, 0, 0, Meg, "Ash");
+    addFamily(Tom, Ann, 1905);
+    CloseFamilyFile();
+}
+
+TEST(AncestorChart, AMotherWithoutAFatherIsTheOddNode) {
+    ChartSession s(makeMotherLine);
+    s.buildWork(1, Kim);
+    const std::string out = print(s, "ACHT", {"2", "1", "Y"});
+    EXPECT_EQ(linesWith(out, " 3.Meg Ash").size(), 1u) << out;
+    EXPECT_EQ(linesWith(out, " 6.Tom Ash").size(), 1u);
+    EXPECT_EQ(linesWith(out, " 7.Ann Ash").size(), 1u);
+    const auto two = linesWith(out, " 2.");
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(two[0].find("Ash"), std::string::npos) << "node 2 must stay blank";
+    // Tom's marriage is the one with Meg's mother.
+    EXPECT_EQ(linesWith(out, "Married:  1 Jun 1905").size(), 1u);
+}
+
+TEST(AncestorChart, ALayoutWithANodeOffThePageIsRefused) {
+    ChartSession s;
+    s.buildWork(1, Gus);
+    std::string init = s.readFile("QRKWINIT.DAT");
+    const size_t at = init.find("114,3");
+    ASSERT_NE(at, std::string::npos);
+    init.replace(at, 3, "914"); // same length: the section directory stays right
+    s.writeFile("QRKWINIT.DAT", init);
+    const std::string out = print(s, "ACHT", {" "});
+    EXPECT_TRUE(s.wasShown("ACHTM008"));
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(AncestorChart, BlankChartsEndTheOutputWhenNoCopyIsWanted) {
     ChartSession s;
     s.buildWork(1, Gus);
@@ -194,6 +233,29 @@ TEST(AncestorMap, PersonsStandInTheTreeOrder) {
                                            "Hank", "Fern", "Al", "Cleo", "Bea"};
     EXPECT_EQ(order, want) << out;
     expectReportFile(out, "charts", "amap_cp437.txt");
+}
+
+TEST(AncestorMap, DetailsFollowTheNameOrStandOnTheirOwnLines) {
+    struct Case {
+        int lines;
+        std::vector<std::string> al; // Al's lines, from his name on
+    } cases[] = {{1, {"Al Lind, b.12 May 1850, d.3 Nov 1920"}},
+                 {2, {"Al Lind", "b.12 May 1850, d.3 Nov 1920"}},
+                 {3, {"Al Lind", "b.12 May 1850", "d.3 Nov 1920"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ChartSession s;
+        s.buildWork(1, Gus);
+        setOption("AMAP", "PPLC", 2);
+        setOption("AMAP", "NDLN", c.lines);
+        const std::vector<std::string> lines = reportLines(print(s, "AMAP", {}));
+        size_t at = 0;
+        while (at < lines.size() && lines[at].find("Al Lind") == std::string::npos)
+            ++at;
+        ASSERT_LT(at + c.al.size(), lines.size());
+        for (size_t i = 0; i < c.al.size(); ++i)
+            EXPECT_EQ(trim(lines[at + i].substr(lines[at].find("Al Lind"))), c.al[i]);
+    }
 }
 
 TEST(AncestorChart, AhnentafelHelpers) {
