@@ -24,6 +24,7 @@
 #include "forms/frmQRKWUPDT.h"
 #include "forms/selection.h"
 #include "main/frmQRKWINFO.h"
+#include "output/frmQRKWPrinter.h"
 #include "output/frmQRKWRPIX.h"
 #include "platform/errors.h"
 #include "platform/printer.h"
@@ -236,7 +237,7 @@ void mnuQRKWMain::wireCommands() {
         kv::frmQRKWUPDT.Load();
     });
     command(mnuQRKWMainF[30], [] { kv::frmQRKWFFDF.Show(); }); // modeless
-    command(mnuQRKWMainF[40], nullptr);                        // the printer/page setup form
+    command(mnuQRKWMainF[40], [] { kv::frmQRKWPrinter.Show(); }); // modeless
     command(mnuQRKWMainF[50], [this] { Exit(); });
 
     command(mnuQRKWMainRel[10], [this] { SelectBase(); });

@@ -159,8 +159,9 @@ void frmQRKWRPgm::Form_Load() {
     }
     Move(leftPos, top);
 
-    // Disabled while the printer setup form is open, and until that form exists.
-    cmdCHANGE.setEnabled(false);
+    // Disabled while the printer setup form is open.
+    cmdCHANGE.setEnabled(!formBitSet("frmQRKWPrinter"));
+
     showProgram();
 
     output_.load();

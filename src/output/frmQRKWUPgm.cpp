@@ -291,8 +291,10 @@ void frmQRKWUPgm::Form_Load() {
         leftPos = std::max(1, mLeft + (mWidth - FormWidth) / 2);
     }
     Move(leftPos, top, FormWidth, FormHeight);
-    // Disabled while the printer setup form is open, and until that form exists.
-    cmdCHANGE.setEnabled(false);
+    // Disabled while the printer setup form is open.
+    cmdCHANGE.setEnabled(!formBitSet("frmQRKWPrinter"));
+    output_.modalSetup = false;
+
     const UtilityRow* u = utilityRow(UtilityCode);
     setCaption(u ? std::string("QRKWUTIL - ") + u->title : BaseCaption);
     shown_ = 0;

@@ -3,6 +3,8 @@
 // re-entering.
 #include "output/runformparts.h"
 
+#include "output/frmQRKWPrinter.h"
+
 #include "base/msg.h"
 #include "base/state.h"
 #include "base/tables.h"
@@ -369,8 +371,12 @@ void RunFormOutput::destFromPrinter() {
 
 void RunFormOutput::change() {
     act();
-    // The printer setup form is shown here once it exists; afterwards the list is brought
-    // up to date and the current setup chosen again.
+    if (!modalSetup) {
+        kv::frmQRKWPrinter.Show();
+        return;
+    }
+    kv::frmQRKWPrinter.Show(1);
+    // Afterwards the list is brought up to date and the current setup chosen again.
     refresh();
     const int at = indexOfName(printers_, CurPrinter.Name);
     if (at >= 0 && at != printers_.ListIndex())

@@ -77,6 +77,9 @@ class RunFormOutput {
     bool reselectResetsDest = true;
     // Whether Browse enables the file name box.
     bool browseEnablesBox = false;
+    // Whether Change shows the printer setup form modally (the report run form) or as an
+    // ordinary window (the utility run form).
+    bool modalSetup = true;
     // Run first by every action: the form ends option editing.
     std::function<void()> beforeAction;
 

@@ -28,6 +28,7 @@
 #include "main/frmQRKWINFO.h"
 #include "main/mnuQRKWMain.h"
 #include "main/startup.h"
+#include "output/frmQRKWPrinter.h"
 #include "output/frmQRKWRPIX.h"
 #include "output/frmQRKWRPgm.h"
 #include "output/frmQRKWUPgm.h"
@@ -65,7 +66,7 @@ FormRefBase* const EveryForm[] = {
     &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs,
     &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmQRKWSpse, &frmBYSCMAIN, &frmQRKWINDX,
     &frmQRKWRCLC, &frmQRKWSlct, &frmQRKWDCLC, &frmQRKWTABL, &frmQRKWMSGS, &frmQRKWCUST,
-    &frmQRKWRPIX,
+    &frmQRKWRPIX, &frmQRKWPrinter,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,

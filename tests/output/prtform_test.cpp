@@ -1,0 +1,172 @@
+// The printer setup form: showing setups changes none of them, the page values in inches,
+// centimetres and millimetres with the 327-inch cap, Cancel in its three stages, and the
+// deletes it refuses.
+#include "fixtures.h"
+
+#include "base/state.h"
+#include "output/frmQRKWPrinter.h"
+#include "output/printerstore.h"
+#include "platform/headless/headless.h"
+#include "support/session.h"
+#include "support/shipped.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+namespace {
+
+using namespace kv;
+
+void loadSetups(Session& s, const std::vector<fx::Setup>& setups, int defaultNo = 1) {
+    Config.PrintName = padTo("MINE", 8);
+    s.writeFile("MINE.PDF", fx::pdf(setups, defaultNo));
+    OpenPrtDefFile("INITQ");
+    ASSERT_EQ(RetCode, -1);
+}
+
+forms::frmQRKWPrinter& openForm() {
+    frmQRKWPrinter.Show();
+    return *frmQRKWPrinter;
+}
+
+TEST(PrinterForm, ShowingEveryShippedSetupChangesNone) {
+    Session s(true);
+    loadShippedDefinitions();
+    LoadPrinterSetups();
+    ASSERT_GT(PrinterSlots, 1);
+    // An unknown destination, no orientation bit and symbols edited under a preset's name.
+    PrinterRecs[1].Dest = "COM2:";
+    PrinterRecs[1].Options &= ~0x30;
+    PrinterRecs[1].LineSymbols[3] = 'x';
+    SelectPrtSetup(PrinterRecs[1].Name);
+    const std::vector<PrtSetup> before = PrinterRecs;
+    auto& f = openForm();
+    for (int i = 0; i < f.PRTSetup.ListCount(); ++i)
+        headless::pick(f.PRTSetup, i);
+    headless::pick(f.PRTSetup, padTo(before[1].Name, 15));
+    headless::click(f.cmdRETURN);
+    for (int slot = 1; slot <= PrinterSlots; ++slot) {
+        SCOPED_TRACE(rtrim(before[slot].Name));
+        EXPECT_EQ(PrinterRecs[slot].Options, before[slot].Options);
+        EXPECT_EQ(PrinterRecs[slot].Dest, before[slot].Dest);
+        EXPECT_EQ(PrinterRecs[slot].SymbolSet, before[slot].SymbolSet);
+        EXPECT_EQ(PrinterRecs[slot].LineSymbols, before[slot].LineSymbols);
+        EXPECT_EQ(PrinterRecs[slot].BoxSymbols, before[slot].BoxSymbols);
+        EXPECT_EQ(PrinterRecs[slot].HiBoxSymbols, before[slot].HiBoxSymbols);
+    }
+}
+
+TEST(PrinterForm, PageValuesInEachUnitAndTheCap) {
+    Session s(true);
+    loadShippedDefinitions();
+    fx::Setup a = fx::setup("A");
+    a.rec.PaperWidth = 850;
+    a.rec.PaperLength = 1100;
+    loadSetups(s, {a});
+    auto& f = openForm();
+    struct Case {
+        int unit;
+        const char* shown;
+        const char* typed;
+        int stored;
+    };
+    const Case cases[] = {{0, "8.5", "8.27", 827}, {1, "21.59", "21", 826}, {2, "215.9", "210", 826}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        CurPrinter.PaperWidth = 850;
+        headless::pick(f.cboUNIT, c.unit);
+        EXPECT_EQ(f.PPValue[0].Text(), c.shown);
+        headless::focus(f.PPValue[0]);
+        f.PPValue[0].setText(c.typed);
+        headless::focus(f.PPValue[2]);
+        EXPECT_EQ(CurPrinter.PaperWidth, c.stored);
+    }
+    headless::pick(f.cboUNIT, 0);
+    headless::focus(f.PPValue[1]);
+    f.PPValue[1].setText("400");
+    s.reply(" ");
+    headless::focus(f.PPValue[2]);
+    EXPECT_EQ(CurPrinter.PaperLength, 32700);
+    EXPECT_TRUE(s.wasShown("PRTCM020"));
+    EXPECT_EQ(f.PPValue[1].Text(), "327");
+    // Text that is no number leaves the value as it was.
+    headless::focus(f.PPValue[3]);
+    f.PPValue[3].setText("abc");
+    headless::focus(f.PPValue[2]);
+    EXPECT_EQ(CurPrinter.BottomMargin, 0);
+    EXPECT_EQ(f.PPValue[3].Text(), "0");
+}
+
+TEST(PrinterForm, CancelRestoresSymbolsThenTheRestThenCloses) {
+    Session s(true);
+    loadShippedDefinitions();
+    loadSetups(s, {fx::setup("A")});
+    auto& f = openForm();
+    const PrtSetup stored = PrinterRecs[1];
+    headless::pick(f.cboLineSymbols, 0); // typewriter symbols
+    headless::focus(f.PPValue[2]);
+    f.PPValue[2].setText("1");
+    headless::focus(f.PPValue[3]);
+    ASSERT_EQ(CurPrinter.TopMargin, 100);
+    headless::pick(f.cboPRTDest, 2);
+
+    headless::click(f.cmdCANCEL);
+    ASSERT_TRUE(frmQRKWPrinter.Loaded());
+    EXPECT_EQ(CurPrinter.LineSymbols, stored.LineSymbols);
+    EXPECT_EQ(CurPrinter.SymbolSet, stored.SymbolSet);
+    EXPECT_EQ(CurPrinter.TopMargin, 100);
+    EXPECT_EQ(f.cboLineSymbols.ListIndex(), 1);
+
+    headless::click(f.cmdCANCEL);
+    ASSERT_TRUE(frmQRKWPrinter.Loaded());
+    EXPECT_EQ(CurPrinter.TopMargin, stored.TopMargin);
+    EXPECT_EQ(f.PPValue[2].Text(), "0");
+
+    headless::click(f.cmdCANCEL);
+    EXPECT_FALSE(frmQRKWPrinter.Loaded());
+    EXPECT_EQ(PrinterRecs[1].TopMargin, stored.TopMargin);
+}
+
+TEST(PrinterForm, TheDefaultAndTheOnlySetupAreNotDeleted) {
+    {
+        SCOPED_TRACE("the default");
+        Session s(true);
+        loadShippedDefinitions();
+        loadSetups(s, {fx::setup("A"), fx::setup("B")}, 1);
+        auto& f = openForm();
+        s.reply(" ");
+        headless::click(f.cmdDEL);
+        EXPECT_TRUE(s.wasShown("PRTCM004"));
+        EXPECT_EQ(PrtDefnHeader.DirCount, 2);
+        EXPECT_EQ(f.PRTSetup.ListCount(), 2);
+    }
+    {
+        SCOPED_TRACE("the only one, not the default");
+        Session s(true);
+        loadShippedDefinitions();
+        loadSetups(s, {fx::setup("A")}, 1);
+        PrtDefnHeader.EntryCount = 0;
+        auto& f = openForm();
+        s.reply(" ");
+        headless::click(f.cmdDEL);
+        EXPECT_TRUE(s.wasShown("Cannot Delete the Only Setup..."));
+        EXPECT_EQ(PrtDefnHeader.DirCount, 1);
+    }
+    {
+        SCOPED_TRACE("another one, confirmed");
+        Session s(true);
+        loadShippedDefinitions();
+        loadSetups(s, {fx::setup("A"), fx::setup("B")}, 1);
+        SelectPrtSetup(padTo("B", 15));
+        auto& f = openForm();
+        s.reply("Y");
+        headless::click(f.cmdDEL);
+        EXPECT_TRUE(s.wasShown("PRTCM006"));
+        EXPECT_EQ(PrtDefnHeader.DirCount, 1);
+        EXPECT_EQ(f.PRTSetup.ListCount(), 1);
+        EXPECT_EQ(rtrim(CurPrinter.Name), "A");
+    }
+}
+
+} // namespace
+} // namespace kvtest
