@@ -130,12 +130,12 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
         lblUnit[i].setContainer(&framePageParm);
         lblUnit[i].Move(x + 1740, y + 30, 480, 255);
         PPValue[i + 6].setContainer(&framePageParm);
-        PPValue[i + 6].Move(x + 2280, y, 600, rowH);
+        PPValue[i + 6].Move(x + 2460, y, 600, rowH);
         PPValue[i + 6].setLocked(true);
         PPValue[i + 6].setTabStop(false);
     }
     cboUNIT.setContainer(&framePageParm);
-    cboUNIT.Move(1800, 300, 720, rowH);
+    cboUNIT.Move(1800, 300, 600, rowH);
     cboUNIT.setStyle(2);
     for (const char* u : {"in", "cm", "mm"})
         cboUNIT.AddItem(u);
