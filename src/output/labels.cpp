@@ -1,7 +1,11 @@
 // Definition of the label slots and their reset.
 #include "output/labels.h"
 
+#include "base/langtables.h"
 #include "base/state.h"
+#include "base/tables.h"
+#include "platform/text.h"
+#include "store/fambuffers.h"
 
 namespace kv {
 
@@ -18,6 +22,15 @@ const bool registered = (registerStateReset([] {
 
 std::string labelText(int n) {
     return n >= 0 && n < static_cast<int>(LabelTexts.size()) ? LabelTexts[n] : "";
+}
+
+std::string genderEntry() {
+    int k = 3;
+    if (GenderCodes.size() > 1 && PersonBuf.Sex == padTo(GenderCodes[1], 1))
+        k = 1;
+    else if (GenderCodes.size() > 2 && PersonBuf.Sex == padTo(GenderCodes[2], 1))
+        k = 2;
+    return k < static_cast<int>(GenderNames.size()) ? GenderNames[static_cast<size_t>(k)] : "";
 }
 
 } // namespace kv

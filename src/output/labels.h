@@ -12,5 +12,8 @@ extern std::vector<int> LabelWidths;
 
 // Text of slot n, empty outside the slots.
 std::string labelText(int n);
+// The GENDER name entry of the person in PersonBuf: 1 the first sex code, 2 the second, 3
+// any other.
+std::string genderEntry();
 
 } // namespace kv

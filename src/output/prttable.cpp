@@ -20,13 +20,6 @@ namespace kv {
 
 namespace {
 
-std::string namedText(const std::string& key) {
-    int index = 0;
-    FindRptText(key, index);
-    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
-    return rtrim(NamedTexts[static_cast<size_t>(index)]);
-}
-
 void put(long column, const std::string& text) {
     if (column < 1 || column > static_cast<long>(LineBuf.size())) return;
     const size_t n = std::min(text.size(), LineBuf.size() - static_cast<size_t>(column - 1));

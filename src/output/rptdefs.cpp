@@ -616,4 +616,11 @@ std::vector<int> chainSlots(int head, const std::vector<ListLinkRec>& links) {
     return out;
 }
 
+std::string namedText(const std::string& key) {
+    int index = 0;
+    FindRptText(key, index);
+    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
+    return rtrim(NamedTexts[static_cast<size_t>(index)]);
+}
+
 } // namespace kv

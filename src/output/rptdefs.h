@@ -73,6 +73,9 @@ void FreeRptDef(const std::string& code);
 void FindRptText(const std::string& key, int& index);
 // The same for a coded field (code blank-padded to 5); the slot in FieldEntries and FieldTexts.
 void FindRptField(const std::string& code, int& index);
+// A named text of the current report (or the global one), trailing blanks removed; empty
+// when missing.
+std::string namedText(const std::string& key);
 
 // Part A, L or H of the field in slot index.
 std::string fieldPart(int index, char part);

@@ -363,15 +363,6 @@ std::string relationText(int p) {
     return t;
 }
 
-std::string genderText() {
-    int k = 3;
-    if (GenderCodes.size() > 1 && PersonBuf.Sex == padTo(GenderCodes[1], 1))
-        k = 1;
-    else if (GenderCodes.size() > 2 && PersonBuf.Sex == padTo(GenderCodes[2], 1))
-        k = 2;
-    return k < static_cast<int>(GenderNames.size()) ? GenderNames[static_cast<size_t>(k)] : "";
-}
-
 std::string year4(int y) {
     std::string s = numText(y);
     return std::string(s.size() < 4 ? 4 - s.size() : 0, '0') + s;
@@ -390,7 +381,7 @@ void columnsColumnar(int p, const std::string& bd, const std::string& dd, const 
         if (s <= 0) continue;
         switch (c) {
         case 1: put(LineBuf, s, rightIn(numText(p), v), v); break;
-        case 2: put(LineBuf, s, twoLast(genderText(), 1, 1), 1); break;
+        case 2: put(LineBuf, s, twoLast(genderEntry(), 1, 1), 1); break;
         case 3: if (ageShown(age)) put(LineBuf, s, age, v); break;
         case 4: put(LineBuf, s, rtrim(FormatName(g_nameStyle)), v); break;
         case 5: put(LineBuf, s, bd, v); break;
@@ -418,7 +409,7 @@ int columnsFree(int p, const std::string& bd, const std::string& dd, const std::
         switch (c) {
         case 4: t += rtrim(FormatName(g_nameStyle)); break;
         case 1: t += " (" + LabelTexts[1] + numText(p) + ")"; break;
-        case 2: t += ", " + rtrim(twoLast(genderText(), 2, 10)); break;
+        case 2: t += ", " + rtrim(twoLast(genderEntry(), 2, 10)); break;
         case 3: if (ageShown(age)) t += ", " + LabelTexts[3] + " " + trim(age); break;
         case 5: if (!trim(bd).empty()) t += ", " + LabelTexts[5] + " " + trim(bd); break;
         case 6: if (!trim(dd).empty()) t += ", " + LabelTexts[6] + " " + trim(dd); break;

@@ -49,13 +49,6 @@ struct Counts {
     std::string stopped[3];
 };
 
-std::string namedText(const std::string& key) {
-    int index = 0;
-    FindRptText(key, index);
-    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
-    return rtrim(NamedTexts[static_cast<size_t>(index)]);
-}
-
 long highestOf(int stored) {
     return std::max<long>(RecNoToLong(stored), 0);
 }

@@ -20,13 +20,6 @@ namespace kv {
 
 namespace {
 
-std::string namedText(const std::string& key) {
-    int index = 0;
-    FindRptText(key, index);
-    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
-    return rtrim(NamedTexts[static_cast<size_t>(index)]);
-}
-
 void blankLine() {
     LineBuf = space(LineBuf.size());
 }

@@ -422,13 +422,6 @@ std::vector<int> addressesLatestFirst(std::vector<int> heads) {
     return out;
 }
 
-std::string namedText(const std::string& key) {
-    int index = 0;
-    FindRptText(key, index);
-    if (Found != -1 || index <= 0 || index >= static_cast<int>(NamedTexts.size())) return "";
-    return rtrim(NamedTexts[static_cast<size_t>(index)]);
-}
-
 std::string ahnentafelText(double n) {
     if (n < 9.0e18) return numText(static_cast<long long>(n));
     char buf[64];
@@ -515,15 +508,6 @@ void readVitals(std::string& bd, std::string& bp, std::string& dd, std::string& 
     dp = space(41);
     age = space(10);
     GetVitals(bd, bp, dd, dp, age);
-}
-
-std::string genderEntry() {
-    int k = 3;
-    if (GenderCodes.size() > 1 && PersonBuf.Sex == padTo(GenderCodes[1], 1))
-        k = 1;
-    else if (GenderCodes.size() > 2 && PersonBuf.Sex == padTo(GenderCodes[2], 1))
-        k = 2;
-    return k < static_cast<int>(GenderNames.size()) ? GenderNames[static_cast<size_t>(k)] : "";
 }
 
 void LifeLineBar::setup(int w, int firstYear, int lastYear) {

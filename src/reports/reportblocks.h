@@ -4,6 +4,9 @@
 // and told by that state which program's label slots and line layout to use.
 #pragma once
 
+#include "output/labels.h"
+#include "output/rptdefs.h"
+
 #include <string>
 #include <vector>
 
@@ -74,9 +77,6 @@ void familyPlaces(std::string& marriage, std::string& end);
 // latest from-year first; equal years keep their reading order. A chain that cannot be read
 // ends the list there.
 std::vector<int> addressesLatestFirst(std::vector<int> heads);
-// A named text of the current report (or the global one), trailing blanks removed; empty
-// when missing.
-std::string namedText(const std::string& key);
 // An ahnentafel number written without a leading blank.
 std::string ahnentafelText(double n);
 // The LifeLine time bar of a run: the marks "<", TLBD, TLMD, TLBC, TLDD, ">", the
@@ -123,9 +123,6 @@ void printEvents(BlockState& s, int chain);
 // month names), places 41, age 10.
 void readVitals(std::string& bd, std::string& bp, std::string& dd, std::string& dp,
                 std::string& age);
-// The GENDER name entry of the person in PersonBuf: 1 the first sex code, 2 the second, 3
-// any other.
-std::string genderEntry();
 
 // "HDR" the section heading; "DATA" the event EventCursor with its comments.
 void PrintEventSection(BlockState& s, const std::string& request);
