@@ -1,4 +1,4 @@
-// Definition of the label slots and their reset.
+// Definition of the label slots and their reset, and the GENDER entry of a person.
 #include "output/labels.h"
 
 #include "base/langtables.h"
