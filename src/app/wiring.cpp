@@ -12,6 +12,7 @@
 #include "exchange/gedcom.h"
 #include "exchange/longaddr.h"
 #include "exchange/mailmerge.h"
+#include "exchange/tinytafel.h"
 #include "forms/frmQRKWRelW.h"
 #include "forms/frmQRKWSlct.h"
 #include "main/mnuQRKWMain.h"
@@ -62,6 +63,8 @@ void registerPrograms() {
     registerProgramEntry("MLMG", [](const std::string& request, const std::string&) {
         RunMailMergeProgram(request);
     });
+    registerProgramEntry("TTFL",
+                         [](const std::string& request, const std::string&) { RunTTFL(request); });
     registerProgramEntry("LADR",
                          [](const std::string&, const std::string&) { ConvertToLongAddresses(); });
 }

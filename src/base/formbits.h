@@ -20,18 +20,19 @@ struct FormBitEntry {
 
 // In the order UnloadQRKWForms closes them.
 inline constexpr FormBitEntry FormBitTable[] = {
-    {"frmQRKWMsgD", 9, 0x02, true},  {"frmQRKWMsg", 9, 0x01, true},
-    {"frmQRKWList", 2, 0x01, true},  {"frmQRKWFile", 1, 0x04, true},
-    {"frmQRKWView", 1, 0x08, true},  {"frmQRKWRelW", 1, 0x01, true},
-    {"frmQRKWSlct", 1, 0x10, true},  {"frmQRKWNdWk", 1, 0x20, true},
-    {"frmQRKWINDX", 3, 0x20, true},  {"frmQRKWUPgm", 1, 0x40, true},
-    {"frmQRKWRPgm", 1, 0x02, true},  {"frmQRKWPrinter", 1, 0x80, true},
-    {"frmQRKWRPIX", 3, 0x80, true},  {"frmQRKWFFDF", 2, 0x04, true},
-    {"frmQRKWRCLC", 2, 0x08, true},  {"frmQRKWDCLC", 2, 0x10, true},
-    {"frmQRKWUPDT", 2, 0x20, true},  {"frmQRKWNote", 2, 0x80, true},
-    {"frmQRKWPare", 3, 0x01, false}, {"frmQRKWChld", 3, 0x02, false},
-    {"frmQRKWSpse", 2, 0x40, false}, {"frmQRKWAdrs", 3, 0x04, false},
-    {"frmQRKWMisc", 3, 0x10, false}, {"frmQRKWEvnt", 3, 0x08, false},
+    {"frmQRKWMsgD", 9, 0x02, true},    {"frmQRKWMsg", 9, 0x01, true},
+    {"frmQRKWList", 2, 0x01, true},    {"frmQRKWFile", 1, 0x04, true},
+    {"frmQRKWView", 1, 0x08, true},    {"frmQRKWRelW", 1, 0x01, true},
+    {"frmQRKWSlct", 1, 0x10, true},    {"frmQRKWNdWk", 1, 0x20, true},
+    {"frmQRKWINDX", 3, 0x20, true},    {"frmQRKWTTFL", 3, 0x40, true},
+    {"frmQRKWUPgm", 1, 0x40, true},    {"frmQRKWRPgm", 1, 0x02, true},
+    {"frmQRKWPrinter", 1, 0x80, true}, {"frmQRKWRPIX", 3, 0x80, true},
+    {"frmQRKWFFDF", 2, 0x04, true},    {"frmQRKWRCLC", 2, 0x08, true},
+    {"frmQRKWDCLC", 2, 0x10, true},    {"frmQRKWUPDT", 2, 0x20, true},
+    {"frmQRKWNote", 2, 0x80, true},    {"frmQRKWPare", 3, 0x01, false},
+    {"frmQRKWChld", 3, 0x02, false},   {"frmQRKWSpse", 2, 0x40, false},
+    {"frmQRKWAdrs", 3, 0x04, false},   {"frmQRKWMisc", 3, 0x10, false},
+    {"frmQRKWEvnt", 3, 0x08, false},
 };
 
 // The entry of a form that has a bit; a form without one is a programming error.

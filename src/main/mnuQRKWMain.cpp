@@ -362,7 +362,10 @@ void mnuQRKWMain::wireCommands() {
         callProgramEntry("MLMG", "INIT");
     });
     command(mnuQRKWMainU[70], [] { kv::frmQRKWINDX.Show(); }); // Utilities > Index File
-    command(mnuQRKWMainU[80], nullptr);
+    command(mnuQRKWMainU[80], [] {                             // Tiny Tafel
+        UtilityCode = "TTFL";
+        callProgramEntry("TTFL", "INIT");
+    });
 
     command(mnuQRKWMainA[10], [] { kv::frmQRKWINFO.Load(); });
     command(mnuQRKWMainA[15], [] { openDocument(ProductPage); });
@@ -601,7 +604,7 @@ void mnuQRKWMain::ChangeEnable() {
     for (int top : {15, 20, 30})
         enable(mnuQRKWMainO[top], valid && idle);
     enable(mnuQRKWMainO[40], idle);
-    for (int item : {40, 50, 60})
+    for (int item : {40, 50, 60, 80})
         enable(mnuQRKWMainU[item], valid && idle);
     enable(mnuQRKWMainU[70], !formBitSet("frmQRKWINDX"));
     for (int l : {0, 1, 4, 5})
@@ -624,7 +627,7 @@ void mnuQRKWMain::ChangeEnable() {
         cmdLIST.setEnabled(false);
         for (int top : {15, 20, 30, 40})
             mnuQRKWMainO[top].setEnabled(false);
-        for (int item : {40, 50, 60})
+        for (int item : {40, 50, 60, 80})
             mnuQRKWMainU[item].setEnabled(false);
         mnuQRKWMainF[10].setEnabled(false);
         mnuQRKWMainF[30].setEnabled(false);

@@ -31,6 +31,7 @@
 #include "output/frmQRKWPrinter.h"
 #include "output/frmQRKWRPIX.h"
 #include "output/frmQRKWRPgm.h"
+#include "output/frmQRKWTTFL.h"
 #include "output/frmQRKWUPgm.h"
 #include "output/frmQRKWView.h"
 #include "platform/forms/forms.h"
@@ -66,7 +67,7 @@ FormRefBase* const EveryForm[] = {
     &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs,
     &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmQRKWSpse, &frmBYSCMAIN, &frmQRKWINDX,
     &frmQRKWRCLC, &frmQRKWSlct, &frmQRKWDCLC, &frmQRKWTABL, &frmQRKWMSGS, &frmQRKWCUST,
-    &frmQRKWRPIX, &frmQRKWPrinter,
+    &frmQRKWRPIX, &frmQRKWPrinter, &frmQRKWTTFL,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,
