@@ -6,17 +6,17 @@
 #include "bytscop/frmBYSCMAIN.h"
 #include "dialogs/frmQRKWCUST.h"
 #include "dialogs/frmQRKWDCLC.h"
-#include "dialogs/frmQRKWMSGS.h"
-#include "dialogs/frmQRKWTABL.h"
 #include "dialogs/frmQRKWFile.h"
 #include "dialogs/frmQRKWList.h"
+#include "dialogs/frmQRKWMSGS.h"
 #include "dialogs/frmQRKWMsg.h"
 #include "dialogs/frmQRKWMsgD.h"
+#include "dialogs/frmQRKWTABL.h"
 #include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
 #include "forms/frmQRKWEvnt.h"
-#include "forms/frmQRKWINDX.h"
 #include "forms/frmQRKWFFDF.h"
+#include "forms/frmQRKWINDX.h"
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWNote.h"
 #include "forms/frmQRKWPare.h"
@@ -62,12 +62,11 @@ namespace {
 
 // Every form of the program, by its handle.
 FormRefBase* const EveryForm[] = {
-    &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile,
-    &frmQRKWINFO, &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld,
-    &frmQRKWRelW, &frmQRKWRPgm, &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs,
-    &frmQRKWMisc, &frmQRKWUPgm, &frmQRKWEvnt, &frmQRKWSpse, &frmBYSCMAIN, &frmQRKWINDX,
-    &frmQRKWRCLC, &frmQRKWSlct, &frmQRKWDCLC, &frmQRKWTABL, &frmQRKWMSGS, &frmQRKWCUST,
-    &frmQRKWRPIX, &frmQRKWPrinter, &frmQRKWTTFL,
+    &mnuQRKWMain, &frmQRKWMsg,  &frmQRKWMsgD, &frmQRKWList, &frmQRKWFile,    &frmQRKWINFO,
+    &frmQRKWFFDF, &frmQRKWUPDT, &frmQRKWPare, &frmQRKWChld, &frmQRKWRelW,    &frmQRKWRPgm,
+    &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs, &frmQRKWMisc, &frmQRKWUPgm,    &frmQRKWEvnt,
+    &frmQRKWSpse, &frmBYSCMAIN, &frmQRKWINDX, &frmQRKWRCLC, &frmQRKWSlct,    &frmQRKWDCLC,
+    &frmQRKWTABL, &frmQRKWMSGS, &frmQRKWCUST, &frmQRKWRPIX, &frmQRKWPrinter, &frmQRKWTTFL,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,
