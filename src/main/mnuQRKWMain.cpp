@@ -284,12 +284,13 @@ void mnuQRKWMain::wireCommands() {
             ReportCode = i == 10 ? "FSUM" : "ISUM";
             callProgramEntry("LIST", "INIT");
         });
-    command(mnuQRKWMainR40[20], [] { // Summary > Relationships
-        ProgramCode = "RELR";
-        ReportCode = "RELS";
-        RelKind = 3;
-        callProgramEntry("RELR", "INIT");
-    });
+    for (Menu* m : {&mnuQRKWMainR40[20], &mnuQRKWMainR50[30]})
+        command(*m, [] { // Summary > Relationships, Charts > Relationship Table
+            ProgramCode = "RELR";
+            ReportCode = "RELS";
+            RelKind = 3;
+            callProgramEntry("RELR", "INIT");
+        });
     for (int i : {10, 20, 30})
         command(mnuQRKWMainR41[i], [i] { // Summary > Generations > Ancestor ... Relative
             ProgramCode = "RELR";
@@ -311,8 +312,7 @@ void mnuQRKWMain::wireCommands() {
             RelKind = kind;
             callProgramEntry("VBOX", "INIT");
         });
-    for (int i : {30, 40})
-        command(mnuQRKWMainR50[i], nullptr);
+    command(mnuQRKWMainR50[40], nullptr);
     for (int i : {10, 15})
         command(mnuQRKWMainR51[i], [i] { // Charts > Ancestor > 4Gen/5Gen, Map
             ProgramCode = "ACHT";

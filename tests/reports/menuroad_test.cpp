@@ -141,6 +141,16 @@ TEST(ReportRoad, ListAndDecadesFromTheMenuShowInTheViewer) {
     EXPECT_NE(page.find("born 1900 to 2000"), std::string::npos) << page;
     EXPECT_TRUE(m.mnuQRKWMainR40[10].Enabled());
     EXPECT_TRUE(m.mnuQRKWMainR40[40].Enabled());
+    frmQRKWView.Unload();
+    headless::click(y.cmdRETURN);
+
+    // Charts > Relationship Table is the relationship table of Summary > Relationships.
+    ASSERT_TRUE(m.mnuQRKWMainR50[30].Enabled());
+    headless::chooseMenu(m.mnuQRKWMainR50[30]);
+    EXPECT_EQ(ProgramCode, "RELR");
+    EXPECT_EQ(ReportCode, "RELS");
+    EXPECT_EQ(RelKind, 3);
+    EXPECT_FALSE(m.mnuQRKWMainR50[40].Enabled());
 }
 
 } // namespace
