@@ -26,14 +26,24 @@ namespace {
 
 using namespace kv;
 
-TEST(ReportRoad, AncestorReportFromTheMenuShowsInTheViewer) {
+void clearSettings() {
     for (const char* v : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"})
         unsetenv(v);
-    Session s(true);
+}
+
+// Start-up on a new home, then the fixture family as the family file.
+void startOnFixture(Session& s) {
     s.reply("N"); // no help getting started: the family file does not exist yet
     Main();
     ASSERT_TRUE(mnuQRKWMain.Loaded());
     makeFixtureFamily(s);
+}
+
+TEST(ReportRoad, AncestorReportFromTheMenuShowsInTheViewer) {
+    clearSettings();
+    Session s(true);
+    startOnFixture(s);
+    ASSERT_TRUE(mnuQRKWMain.Loaded());
     WorkHeader.MaxGL = 20;
     WorkHeader.MaxLevel = 0;
     WorkHeader.Options = 1;
@@ -63,13 +73,10 @@ TEST(ReportRoad, AncestorReportFromTheMenuShowsInTheViewer) {
 }
 
 TEST(ReportRoad, RegisterOfDescendantsFromTheMenuShowsInTheViewer) {
-    for (const char* v : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"})
-        unsetenv(v);
+    clearSettings();
     Session s(true);
-    s.reply("N");
-    Main();
+    startOnFixture(s);
     ASSERT_TRUE(mnuQRKWMain.Loaded());
-    makeFixtureFamily(s);
     WorkHeader.MaxGL = 0;
     WorkHeader.MaxLevel = 20;
     WorkHeader.Options = 1;
@@ -95,13 +102,10 @@ TEST(ReportRoad, RegisterOfDescendantsFromTheMenuShowsInTheViewer) {
 }
 
 TEST(ReportRoad, ListAndDecadesFromTheMenuShowInTheViewer) {
-    for (const char* v : {"QRKCONFG", "QRKFILES", "QRKPRINT", "QRKLANG", "QRKDATE"})
-        unsetenv(v);
+    clearSettings();
     Session s(true);
-    s.reply("N");
-    Main();
+    startOnFixture(s);
     ASSERT_TRUE(mnuQRKWMain.Loaded());
-    makeFixtureFamily(s);
     mnuQRKWMain->BuildFAMSetup();
     scriptedMessages().log.clear();
 
