@@ -404,22 +404,8 @@ bool buildRelCodes() {
         MailMergeOptions &= ~Relation;
         return true;
     }
-    g_relCodes.assign(static_cast<size_t>(std::max(0, NameHeader.Highest)) + 1, 0);
     ShowMsg("XXXXM064");
-    int type = 0;
-    int32_t position = 0;
-    WalkWorkFile("BASE", type, position);
-    while (type > 0 && type < 9) {
-        const int id = DescendantBuf.PersonId;
-        if (id > 0 && id < static_cast<int>(g_relCodes.size())) {
-            int& code = g_relCodes[static_cast<size_t>(id)];
-            if (code == 0 || EntryLevelBuf.Level == 0) {
-                code = EntryLevelBuf.Level - 256 * EntryLevelBuf.Gen;
-                if (g_exad && (DescendantBuf.Flags & 0x05)) code += 128;
-            }
-        }
-        WalkWorkFile("WRKREC", type, position);
-    }
+    g_relCodes = WorkFileRelCodes(NameHeader.Highest, g_exad);
     closeAll();
     return true;
 }

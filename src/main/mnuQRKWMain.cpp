@@ -236,7 +236,7 @@ void mnuQRKWMain::wireCommands() {
         Updating = -1;
         kv::frmQRKWUPDT.Load();
     });
-    command(mnuQRKWMainF[30], [] { kv::frmQRKWFFDF.Show(); }); // modeless
+    command(mnuQRKWMainF[30], [] { kv::frmQRKWFFDF.Show(); });    // modeless
     command(mnuQRKWMainF[40], [] { kv::frmQRKWPrinter.Show(); }); // modeless
     command(mnuQRKWMainF[50], [this] { Exit(); });
 
@@ -545,22 +545,7 @@ void mnuQRKWMain::BuildRelCodes() {
     }
     RelCodesReady = -1;
     ShowMsg("XXXXM064");
-    int type = 0;
-    int32_t position = 0;
-    WalkWorkFile("BASE", type, position);
-    while (type > 0 && type < 9) {
-        const int id = DescendantBuf.PersonId;
-        if (id > 0 && id < static_cast<int>(RelCodes.size())) {
-            const int level = EntryLevelBuf.Level;
-            int& code = RelCodes[static_cast<size_t>(id)];
-            // The first occurrence wins, except an ancestor's own entry.
-            if (code == 0 || level == 0) {
-                code = -EntryLevelBuf.Gen * 256 + level;
-                if (DescendantBuf.Flags & 0x05) code += 128;
-            }
-        }
-        WalkWorkFile("WRKREC", type, position);
-    }
+    RelCodes = WorkFileRelCodes(NameHeader.Highest, true);
     CloseFamilyFile();
     ClearMsg();
 }

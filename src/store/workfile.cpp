@@ -20,6 +20,7 @@
 #include "store/setupstore.h"
 #include "store/stampclock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -409,6 +410,26 @@ void WalkWorkFile(const std::string& request, int& type, int32_t& position) {
         int id = std::abs(DescendantBuf.PersonId);
         if (id != PersonBuf.Id) GetNameRec(id);
     }
+}
+
+std::vector<int> WorkFileRelCodes(int highest, bool markLinks) {
+    std::vector<int> codes(static_cast<size_t>(std::max(0, highest)) + 1, 0);
+    int type = 0;
+    int32_t position = 0;
+    WalkWorkFile("BASE", type, position);
+    while (type > 0 && type < 9) {
+        const int id = DescendantBuf.PersonId;
+        if (id > 0 && id < static_cast<int>(codes.size())) {
+            const int level = EntryLevelBuf.Level;
+            int& code = codes[static_cast<size_t>(id)];
+            if (code == 0 || level == 0) {
+                code = level - 256 * EntryLevelBuf.Gen;
+                if (markLinks && (DescendantBuf.Flags & 0x05)) code += 128;
+            }
+        }
+        WalkWorkFile("WRKREC", type, position);
+    }
+    return codes;
 }
 
 } // namespace kv

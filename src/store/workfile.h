@@ -42,4 +42,10 @@ void OpenWorkFile(const std::string& request, int kind);
 // unknown word or a work file that cannot be followed (shown with XXXXM031).
 void WalkWorkFile(const std::string& request, int& type, int32_t& position);
 
+// The relationship code of each person (0 to highest) on the entries of the open work file:
+// the entry's level minus 256 times its generation field, plus 128 with markLinks when the
+// entry's link flags have 1 or 4 set. The first entry of a person wins, except a later
+// one of level 0 (an ancestor's own); 0 is no code.
+std::vector<int> WorkFileRelCodes(int highest, bool markLinks);
+
 } // namespace kv
