@@ -482,7 +482,7 @@ bool prepare(std::vector<int>& order) {
             break;
         }
     }
-    closeAll();
+    // The walk of the work file reads its persons from the open family file.
     g_relCodes.clear();
     if (on(Relation) && !buildRelCodes()) return false;
     OpenFamilyFile("READ");

@@ -13,10 +13,12 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
+#include "relations/workbuild.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
 #include "store/selectfile.h"
+#include "store/workfile.h"
 #include "support/reportfix.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +227,29 @@ TEST(MailMerge, TheListingBreaksLongLinesIntoIndentedPieces) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(mailMergePieces(c.line, 10), c.pieces) << c.line;
+}
+
+} // namespace
+
+namespace {
+
+TEST(MailMerge, TheRelationshipColumnNamesTheBasePersonsRelatives) {
+    MailSession s;
+    WorkHeader.MaxGL = 20;
+    WorkHeader.MaxLevel = 20;
+    WorkHeader.Options = 1;
+    RWRKBuild(3, Ann, 0, 0); // Ann's relatives
+    ASSERT_EQ(RetCode, -1);
+    s.takeShown();
+    s.only({"09MM"});
+    s.run({"1"});
+    const std::vector<std::string> lines = s.lines("PEOPLE.CSV");
+    ASSERT_GE(lines.size(), 3u);
+    // John is Ann's adoptive father, whom the work file leaves out by its rules.
+    EXPECT_EQ(lines[0], "1,\"Smith\",\"John Henry\",");
+    EXPECT_EQ(lines[1], "2,\"M\xFCller\",\"Mary\",\"Mother\"");
+    EXPECT_EQ(lines[2], "3,\"Smith\",\"Ann\",");
+    EXPECT_EQ(lines[3], "4,\"Smith\",\"Bob\",\"Brother\"");
 }
 
 } // namespace
