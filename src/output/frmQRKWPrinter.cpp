@@ -93,9 +93,11 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     PRTDesc.setMaxLength(50);
     lblFont.setCaption("Font:");
     lblFont.Move(120, 1410, 600, 255);
-    cboFONT.Move(720, 1380, 2700, rowH);
+    cboFONT.Move(720, 1380, 2340, rowH);
     cboFONT.setStyle(2);
     cboFONT.setSorted(true);
+    cmdSYMBOLS.setCaption("@");
+    cmdSYMBOLS.Move(3120, 1380, 360, rowH);
     cboFontSize.Move(3540, 1380, 1020, rowH);
     for (const char* s : {"  4 pt", "  5 pt", "  6 pt", "  7 pt", "  8 pt", "  9 pt", "10 pt",
                           "11 pt", "12 pt"})
@@ -114,6 +116,8 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     cboLineSymbols.setStyle(2);
     for (const char* s : {"Typewriter Symbols", "Graphic Symbols", "Graphic Symbols #2", "Custom"})
         cboLineSymbols.AddItem(s);
+    cmdCHGSYMB.setCaption("Show");
+    cmdCHGSYMB.Move(4440, 1800, 900, rowH);
 
     framePageParm.setCaption("Page Parameters");
     framePageParm.Move(120, 2220, 7560, 1740);
@@ -161,6 +165,55 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     cmdRETURN.setDefault(true);
     cmdCANCEL.setCancel(true);
 
+    frameSYMBOLS.Move(120, 2280, 7560, 1740);
+    frameSYMBOLS.setVisible(false);
+    LSFLbl[0].setContainer(&frameSYMBOLS);
+    LSFLbl[0].Move(120, 300, 4200, 255);
+    LSFLbl[6].setVisible(false);
+    LSFValue[0].setVisible(false);
+    LSFValue[6].setVisible(false);
+    for (int b = 1, k = 0; b <= 12; ++b) {
+        if (b == 6) continue;
+        const int x = 120 + k++ * 660;
+        LSFLbl[b].setContainer(&frameSYMBOLS);
+        LSFLbl[b].setFontName("MS LineDraw");
+        LSFLbl[b].Move(x, 660, 540, 255);
+        LSFLbl[b].setAlignment(vbCenter);
+        LSFValue[b].setContainer(&frameSYMBOLS);
+        LSFValue[b].Move(x, 960, 540, rowH);
+    }
+    cmdPREV.setContainer(&frameSYMBOLS);
+    cmdPREV.setCaption("<");
+    cmdPREV.Move(120, 1320, 480, 330);
+    cmdNEXT.setContainer(&frameSYMBOLS);
+    cmdNEXT.setCaption(">");
+    cmdNEXT.Move(660, 1320, 480, 330);
+    cmdHEX.setContainer(&frameSYMBOLS);
+    cmdHEX.Move(1320, 1320, 1000, 330);
+
+    Grid1.setVisible(false);
+    Grid1.setRows(17);
+    Grid1.setCols(17);
+    Grid1.setFixedRows(1);
+    Grid1.setFixedCols(1);
+    Grid1.Move(720, 1700, 3590, 4100);
+    const char* digits = "0123456789ABCDEF";
+    for (int i = 0; i < 17; ++i) {
+        Grid1.setColWidth(i, 200);
+        Grid1.setRowHeight(i, 240);
+        Grid1.setColAlignment(i, vbCenter);
+    }
+    for (int i = 1; i <= 16; ++i) {
+        Grid1.setTextMatrix(0, i, std::string(1, digits[i - 1]));
+        Grid1.setTextMatrix(i, 0, std::string(1, digits[i - 1]));
+    }
+    for (int c = 1; c <= 16; ++c)
+        for (int r = 1; r <= 16; ++r) {
+            const int code = (c - 1) * 16 + (r - 1);
+            Grid1.setTextMatrix(r, c, code ? std::string(1, static_cast<char>(code)) : "");
+        }
+    setKeyPreview(true);
+
     onLoad = [this] { Form_Load(); };
     onUnload = [this](int& c) { Form_Unload(c); };
     PRTSetup.onClick = [this] { PRTSetup_Click(); };
@@ -187,6 +240,16 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     cmdADD.onClick = [this] { cmdADD_Click(); };
     cmdDEL.onClick = [this] { cmdDEL_Click(); };
     cmdREPORT.onClick = [this] { cmdREPORT_Click(); };
+    cmdSYMBOLS.onClick = [this] { cmdSYMBOLS_Click(); };
+    cmdCHGSYMB.onClick = [this] { cmdCHGSYMB_Click(); };
+    cmdHEX.onClick = [this] { cmdHEX_Click(); };
+    cmdPREV.onClick = [this] { cmdPREV_Click(); };
+    cmdNEXT.onClick = [this] { cmdNEXT_Click(); };
+    Grid1.onClick = [this] { Grid1_Click(); };
+    LSFValue.onKeyPress = [this](int i, int& k) { LSFValue_KeyPress(i, k); };
+    LSFValue.onGotFocus = [this](int i) { LSFValue_GotFocus(i); };
+    LSFValue.onLostFocus = [this](int i) { LSFValue_LostFocus(i); };
+    onKeyPress = [this](int& k) { Form_KeyPress(k); };
 }
 
 void frmQRKWPrinter::Form_Load() {
@@ -195,7 +258,9 @@ void frmQRKWPrinter::Form_Load() {
     cmdREPORT.setEnabled(!formBitSet("frmQRKWRPgm") && !formBitSet("frmQRKWUPgm"));
     PrinterName.setText(Printer().DeviceName());
     FillFontList();
+    BoxFont = LSFValue[1].FontName();
     FillSetupList();
+    SymbolView = 2;
     {
         FillGuard g(filling_);
         const long unit = GetSettingInt(App, Section, "UnitMeas", 0);
@@ -292,7 +357,10 @@ void frmQRKWPrinter::ShowPrinterSetup() {
     if (preset < 3) lastPreset_ = preset;
     chkDefault.setValue(slotNow() != 0 && slotNow() == PrtDefnHeader.EntryCount ? vbChecked
                                                                                 : vbUnchecked);
-    ShowPageValues();
+    if (frameSYMBOLS.Visible())
+        ShowSymbols();
+    else
+        ShowPageValues();
 }
 
 void frmQRKWPrinter::ShowPageValues() {
@@ -306,6 +374,14 @@ void frmQRKWPrinter::ShowPageValues() {
     for (int i = 1; i <= 3; ++i)
         chkOpt[i].setValue((p.Options & (1 << (i - 1))) ? vbChecked : vbUnchecked);
     showCounts();
+    if (frameSYMBOLS.Visible()) {
+        frameSYMBOLS.setVisible(false);
+        framePageParm.setVisible(true);
+        cmdCHGSYMB.setCaption("Show");
+        cmdCANCEL.setCancel(true);
+        cmdRETURN.setDefault(true);
+        cmdRETURN.SetFocus();
+    }
 }
 
 void frmQRKWPrinter::showCounts() {
@@ -369,6 +445,10 @@ void frmQRKWPrinter::cboFONT_Click() {
         FillGuard g(filling_);
         cboFontSize.setText(numText(static_cast<long long>(Printer().FontSize())));
     }
+    if (Grid1.Visible()) Grid1.setFontName(Printer().FontName());
+    if (SymbolView == 2)
+        for (int b = 1; b <= 12; ++b)
+            LSFValue[b].setFontName(Printer().FontName());
     showCounts();
 }
 
@@ -399,6 +479,7 @@ void frmQRKWPrinter::cboLineSymbols_Click() {
     const char* presets[3] = {"TYPEWRIT", "CP437", "CP850"};
     applySymbolPreset(CurPrinter, presets[i]);
     lastPreset_ = i;
+    if (frameSYMBOLS.Visible()) ShowSymbols();
 }
 
 void frmQRKWPrinter::cboORIENT_Click() {
@@ -625,6 +706,199 @@ void frmQRKWPrinter::cmdREPORT_Click() {
     ProgramCode = "PRTC";
     ReportCode = "PRTC";
     RunPrinterTable("INIT");
+}
+
+// ---- symbols ----
+
+std::string frmQRKWPrinter::HexText(int code) {
+    const char* digits = "0123456789ABCDEF";
+    const int c = std::clamp(code, 0, 255);
+    return {digits[c / 16], digits[c % 16]};
+}
+
+int frmQRKWPrinter::HexValue(const std::string& text) {
+    if (text.size() != 2) return 0;
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
+    };
+    return digit(text[0]) * 16 + digit(text[1]);
+}
+
+// The symbol string of the page shown; box b holds position b, or b - 1 from box 7 on.
+std::string& frmQRKWPrinter::symbolString() {
+    return SymbolPage == 1   ? CurPrinter.BoxSymbols
+           : SymbolPage == 2 ? CurPrinter.HiBoxSymbols
+                             : CurPrinter.LineSymbols;
+}
+
+namespace {
+int symbolPos(int box) { return box < 7 ? box : box - 1; }
+int nextBox(int box, int page) {
+    if (box == 5) return 7;
+    return box >= (page == 0 ? 12 : 11) ? 1 : box + 1;
+}
+} // namespace
+
+// The code a symbol box's text stands for in the current view.
+int frmQRKWPrinter::symbolCode(int box) const {
+    const std::string& t = LSFValue[box].Text();
+    if (SymbolView == 0) return static_cast<int>(val(t));
+    if (SymbolView == 1) return HexValue(t);
+    return t.empty() ? 0 : static_cast<unsigned char>(t[0]);
+}
+
+void frmQRKWPrinter::showSymbolBox(int box) {
+    FillGuard g(filling_);
+    const std::string& str = symbolString();
+    const size_t pos = static_cast<size_t>(symbolPos(box)) - 1;
+    const int code = pos < str.size() ? static_cast<unsigned char>(str[pos]) : 32;
+    TextBox& t = LSFValue[box];
+    const int lens[3] = {3, 2, 1};
+    t.setMaxLength(lens[SymbolView]);
+    t.setFontName(SymbolView == 2 ? Printer().FontName() : BoxFont);
+    t.setText(SymbolView == 0   ? numText(code)
+              : SymbolView == 1 ? HexText(code)
+                                : std::string(1, static_cast<char>(code)));
+}
+
+void frmQRKWPrinter::ShowSymbols() {
+    FillGuard g(filling_);
+    const char* titles[3] = {"Line Drawing Symbols", "Regular Box Drawing Symbols",
+                             "Hilited Box Drawing Symbols"};
+    LSFLbl[0].setCaption(titles[SymbolPage]);
+    PrtSetup sample;
+    applySymbolPreset(sample, "CP437");
+    const std::string& glyphs = SymbolPage == 1   ? sample.BoxSymbols
+                                : SymbolPage == 2 ? sample.HiBoxSymbols
+                                                  : sample.LineSymbols;
+    for (int b = 1; b <= 12; ++b) {
+        if (b == 6) continue;
+        const bool shown = b != 12 || SymbolPage == 0;
+        LSFLbl[b].setVisible(shown);
+        LSFValue[b].setVisible(shown);
+        const size_t pos = static_cast<size_t>(symbolPos(b)) - 1;
+        LSFLbl[b].setCaption(pos < glyphs.size() ? std::string(1, glyphs[pos]) : "");
+        showSymbolBox(b);
+    }
+    const char* views[3] = {"ASCII", "HEX", "CHAR"};
+    cmdHEX.setCaption(views[SymbolView]);
+    if (!frameSYMBOLS.Visible()) {
+        framePageParm.setVisible(false);
+        frameSYMBOLS.setVisible(true);
+        cmdCHGSYMB.setCaption("Hide");
+        cmdCANCEL.setCancel(false);
+        cmdRETURN.setDefault(true);
+        cmdHEX.SetFocus();
+    }
+}
+
+void frmQRKWPrinter::cmdCHGSYMB_Click() {
+    if (frameSYMBOLS.Visible())
+        ShowPageValues();
+    else
+        ShowSymbols();
+}
+
+void frmQRKWPrinter::cmdPREV_Click() {
+    SymbolPage = (SymbolPage + 2) % 3;
+    ShowSymbols();
+}
+
+void frmQRKWPrinter::cmdNEXT_Click() {
+    SymbolPage = (SymbolPage + 1) % 3;
+    ShowSymbols();
+}
+
+void frmQRKWPrinter::cmdHEX_Click() {
+    FillGuard g(filling_);
+    const int next = (SymbolView + 1) % 3;
+    for (int b = 1; b <= 12; ++b) {
+        if (b == 6) continue;
+        TextBox& t = LSFValue[b];
+        const std::string text = t.Text();
+        const int lens[3] = {3, 2, 1};
+        t.setMaxLength(lens[next]);
+        if (next == 0) {
+            t.setFontName(BoxFont);
+            t.setText(numText(text.empty() ? 0 : static_cast<unsigned char>(text[0])));
+        } else if (next == 1) {
+            t.setText(HexText(static_cast<int>(val(text))));
+        } else {
+            t.setFontName(Printer().FontName());
+            t.setText(std::string(1, static_cast<char>(HexValue(text))));
+        }
+    }
+    SymbolView = next;
+    const char* views[3] = {"ASCII", "HEX", "CHAR"};
+    cmdHEX.setCaption(views[SymbolView]);
+}
+
+void frmQRKWPrinter::LSFValue_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii < 32) return;
+    if (SymbolView == 0) {
+        if (KeyAscii < '0' || KeyAscii > '9') KeyAscii = 0;
+        return;
+    }
+    if (SymbolView != 1) return;
+    const char k = static_cast<char>(KeyAscii >= 'a' && KeyAscii <= 'f' ? KeyAscii - 32 : KeyAscii);
+    KeyAscii = 0;
+    if (!((k >= '0' && k <= '9') || (k >= 'A' && k <= 'F'))) return;
+    TextBox& t = LSFValue[Index];
+    std::string text = t.Text();
+    const size_t pos = std::min<size_t>(static_cast<size_t>(t.SelStart()), 1);
+    if (pos < text.size())
+        text[pos] = k;
+    else
+        text.append(pos - text.size(), '0').push_back(k);
+    t.setText(text.substr(0, 2));
+    t.setSelStart(static_cast<int>(pos) + 1);
+    if (pos == 1) LSFValue[nextBox(Index, SymbolPage)].SetFocus();
+}
+
+void frmQRKWPrinter::LSFValue_GotFocus(int Index) {
+    TextBox& t = LSFValue[Index];
+    t.setSelStart(0);
+    t.setSelLength(static_cast<int>(t.Text().size()));
+    focusSymbol_ = Index;
+    focusSymbolText_ = t.Text();
+}
+
+void frmQRKWPrinter::LSFValue_LostFocus(int Index) {
+    const int code = symbolCode(Index);
+    std::string& str = symbolString();
+    const size_t pos = static_cast<size_t>(symbolPos(Index)) - 1;
+    if (code >= 1 && code <= 255 && pos < str.size()) str[pos] = static_cast<char>(code);
+    if (LSFValue[Index].Text() != focusSymbolText_) {
+        lastPreset_ = 3;
+        FillGuard g(filling_);
+        cboLineSymbols.setListIndex(3);
+    }
+    focusSymbol_ = 0;
+}
+
+void frmQRKWPrinter::Form_KeyPress(int& KeyAscii) {
+    if (KeyAscii != 27 && KeyAscii != 13) return;
+    if (KeyAscii == 27 && focusSymbol_ != 0 &&
+        LSFValue[focusSymbol_].Text() != focusSymbolText_) {
+        FillGuard g(filling_);
+        LSFValue[focusSymbol_].setText(focusSymbolText_);
+        LSFValue[focusSymbol_].setSelLength(static_cast<int>(focusSymbolText_.size()));
+    } else {
+        cmdCHGSYMB_Click();
+    }
+    KeyAscii = 0;
+}
+
+void frmQRKWPrinter::cmdSYMBOLS_Click() {
+    const bool show = !Grid1.Visible();
+    if (show) Grid1.setFontName(Printer().FontName());
+    Grid1.setVisible(show);
+    setClientSize(7800, show ? 6330 : 4680);
+}
+
+void frmQRKWPrinter::Grid1_Click() {
+    Grid1.setVisible(false);
+    setClientSize(7800, 4680);
 }
 
 } // namespace forms

@@ -44,10 +44,22 @@ class frmQRKWPrinter : public Form {
     CommandButton cmdADD{*this, "cmdADD"};
     CommandButton cmdDEL{*this, "cmdDEL"};
     CommandButton cmdREPORT{*this, "cmdREPORT"};
+    CommandButton cmdSYMBOLS{*this, "cmdSYMBOLS"};
+    CommandButton cmdCHGSYMB{*this, "cmdCHGSYMB"};
+    Frame frameSYMBOLS{*this, "frameSYMBOLS"};
+    ControlArray<kv::Label> LSFLbl{*this, "LSFLbl", 13};
+    ControlArray<TextBox> LSFValue{*this, "LSFValue", 13};
+    CommandButton cmdHEX{*this, "cmdHEX"};
+    CommandButton cmdPREV{*this, "cmdPREV"};
+    CommandButton cmdNEXT{*this, "cmdNEXT"};
+    Grid Grid1{*this, "Grid1"};
 
     // Hundredths of an inch in the unit of cboUNIT, and back (capped at 327 inches).
     std::string UnitText(int hundredths) const;
     int UnitValue(const std::string& text, bool& capped) const;
+    // A code 0 to 255 as two upper-case hex digits, and back (0 for any other length).
+    static std::string HexText(int code);
+    static int HexValue(const std::string& text);
 
   private:
     void Form_Load();
@@ -59,6 +71,10 @@ class frmQRKWPrinter : public Form {
     void KeepSetupEdits();
     void showCounts();
     void takePageValue(int index);
+    void ShowSymbols();
+    std::string& symbolString();
+    int symbolCode(int box) const;
+    void showSymbolBox(int box);
 
     void PRTSetup_Click();
     void cboPRTDest_Click();
@@ -81,11 +97,26 @@ class frmQRKWPrinter : public Form {
     void cmdADD_Click();
     void cmdDEL_Click();
     void cmdREPORT_Click();
+    void cmdSYMBOLS_Click();
+    void cmdCHGSYMB_Click();
+    void cmdHEX_Click();
+    void cmdPREV_Click();
+    void cmdNEXT_Click();
+    void Grid1_Click();
+    void LSFValue_KeyPress(int Index, int& KeyAscii);
+    void LSFValue_GotFocus(int Index);
+    void LSFValue_LostFocus(int Index);
+    void Form_KeyPress(int& KeyAscii);
 
     int filling_ = 0;
     int lastPreset_ = 0;
     int focusPage_ = -1;
     std::string focusText_;
+    int SymbolPage = 0;
+    int SymbolView = 2;
+    std::string BoxFont;
+    int focusSymbol_ = 0;
+    std::string focusSymbolText_;
 };
 
 } // namespace forms

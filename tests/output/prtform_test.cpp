@@ -1,6 +1,6 @@
 // The printer setup form: showing setups changes none of them, the page values in inches,
-// centimetres and millimetres with the 327-inch cap, Cancel in its three stages, and the
-// deletes it refuses.
+// centimetres and millimetres with the 327-inch cap, the symbol editor, Cancel in its three
+// stages, and the deletes it refuses.
 #include "fixtures.h"
 
 #include "base/state.h"
@@ -125,6 +125,84 @@ TEST(PrinterForm, CancelRestoresSymbolsThenTheRestThenCloses) {
     headless::click(f.cmdCANCEL);
     EXPECT_FALSE(frmQRKWPrinter.Loaded());
     EXPECT_EQ(PrinterRecs[1].TopMargin, stored.TopMargin);
+}
+
+TEST(PrinterForm, HexTextAndHexValue) {
+    using F = forms::frmQRKWPrinter;
+    const std::pair<int, const char*> texts[] = {{0, "00"}, {65, "41"}, {171, "AB"}, {255, "FF"}};
+    for (const auto& [code, text] : texts) {
+        EXPECT_EQ(F::HexText(code), text);
+        EXPECT_EQ(F::HexValue(text), code);
+    }
+    // Other lengths give 0; a character that is no upper-case hex digit counts 0.
+    const std::pair<const char*, int> values[] = {{"", 0}, {"4", 0}, {"411", 0}, {"G1", 1}, {"ab", 0}};
+    for (const auto& [text, code] : values)
+        EXPECT_EQ(F::HexValue(text), code) << text;
+}
+
+TEST(PrinterForm, SymbolPanelViewsEditingAndCancel) {
+    Session s(true);
+    loadShippedDefinitions();
+    loadSetups(s, {fx::setup("A")});
+    auto& f = openForm();
+    const PrtSetup stored = PrinterRecs[1];
+    headless::click(f.cmdCHGSYMB);
+    ASSERT_TRUE(f.frameSYMBOLS.Visible());
+    EXPECT_FALSE(f.framePageParm.Visible());
+    EXPECT_EQ(f.cmdCHGSYMB.Caption(), "Hide");
+    EXPECT_EQ(f.LSFLbl[0].Caption(), "Line Drawing Symbols");
+    // Character view at first, then decimal, then hexadecimal.
+    EXPECT_EQ(f.cmdHEX.Caption(), "CHAR");
+    EXPECT_EQ(f.LSFValue[1].Text(), "\xDA");
+    headless::click(f.cmdHEX);
+    EXPECT_EQ(f.cmdHEX.Caption(), "ASCII");
+    EXPECT_EQ(f.LSFValue[1].Text(), "218");
+    EXPECT_EQ(f.LSFValue[12].Text(), "197");
+    headless::click(f.cmdHEX);
+    EXPECT_EQ(f.cmdHEX.Caption(), "HEX");
+    EXPECT_EQ(f.LSFValue[7].Text(), "C3");
+
+    // Two hex digits in box 5 store position 5 and move on to box 7.
+    headless::focus(f.LSFValue[5]);
+    headless::type("4a");
+    EXPECT_EQ(f.LSFValue[5].Text(), "4A");
+    EXPECT_EQ(f.ActiveControl(), &f.LSFValue[7]);
+    EXPECT_EQ(CurPrinter.LineSymbols[4], 'J');
+    EXPECT_EQ(f.cboLineSymbols.ListIndex(), 3);
+    EXPECT_EQ(rtrim(CurPrinter.SymbolSet), "CP437");
+    // Keys that are no hex digit are dropped; a text that is no code changes nothing.
+    headless::type("zG");
+    EXPECT_EQ(f.LSFValue[7].Text(), "C3");
+    f.LSFValue[7].setText("4");
+    headless::focus(f.LSFValue[8]);
+    EXPECT_EQ(CurPrinter.LineSymbols[5], '\xC3');
+    // Esc puts back a changed box, then switches panels.
+    f.LSFValue[8].setText("41");
+    headless::pressKey(vbKeyEscape);
+    EXPECT_EQ(f.LSFValue[8].Text(), "C4");
+    EXPECT_TRUE(f.frameSYMBOLS.Visible());
+
+    // The box page has no box 12; Cancel restores the symbols and keeps the panel.
+    headless::click(f.cmdNEXT);
+    EXPECT_EQ(f.LSFLbl[0].Caption(), "Regular Box Drawing Symbols");
+    EXPECT_FALSE(f.LSFValue[12].Visible());
+    headless::click(f.cmdCANCEL);
+    ASSERT_TRUE(frmQRKWPrinter.Loaded());
+    EXPECT_EQ(CurPrinter.LineSymbols, stored.LineSymbols);
+    EXPECT_EQ(f.cboLineSymbols.ListIndex(), 1);
+
+    // An edit on the box page reaches the stored setup on Return.
+    headless::focus(f.LSFValue[1]);
+    headless::type("2B");
+    EXPECT_EQ(f.ActiveControl(), &f.LSFValue[2]);
+    headless::pressKey(vbKeyEscape);
+    EXPECT_FALSE(f.frameSYMBOLS.Visible());
+    EXPECT_TRUE(f.framePageParm.Visible());
+    headless::click(f.cmdRETURN);
+    EXPECT_FALSE(frmQRKWPrinter.Loaded());
+    EXPECT_EQ(PrinterRecs[1].BoxSymbols[0], '+');
+    EXPECT_EQ(PrinterRecs[1].LineSymbols, stored.LineSymbols);
+    EXPECT_EQ(rtrim(PrinterRecs[1].SymbolSet), "CP437");
 }
 
 TEST(PrinterForm, TheDefaultAndTheOnlySetupAreNotDeleted) {
