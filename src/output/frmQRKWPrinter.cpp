@@ -177,6 +177,7 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
         const int x = 120 + k++ * 660;
         LSFLbl[b].setContainer(&frameSYMBOLS);
         LSFLbl[b].setFontName("MS LineDraw");
+        LSFLbl[b].setBoxDrawing(true);
         LSFLbl[b].Move(x, 660, 540, 255);
         LSFLbl[b].setAlignment(vbCenter);
         LSFValue[b].setContainer(&frameSYMBOLS);
@@ -196,6 +197,7 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     Grid1.setCols(17);
     Grid1.setFixedRows(1);
     Grid1.setFixedCols(1);
+    Grid1.setHighLight(false);
     Grid1.Move(720, 1700, 3590, 4100);
     const char* digits = "0123456789ABCDEF";
     for (int i = 0; i < 17; ++i) {
@@ -210,7 +212,8 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     for (int c = 1; c <= 16; ++c)
         for (int r = 1; r <= 16; ++r) {
             const int code = (c - 1) * 16 + (r - 1);
-            Grid1.setTextMatrix(r, c, code ? std::string(1, static_cast<char>(code)) : "");
+            // Control characters have no glyph: their cells stay blank.
+            Grid1.setTextMatrix(r, c, code >= 32 ? std::string(1, static_cast<char>(code)) : "");
         }
     setKeyPreview(true);
 
@@ -899,6 +902,7 @@ void frmQRKWPrinter::cmdSYMBOLS_Click() {
 void frmQRKWPrinter::Grid1_Click() {
     Grid1.setVisible(false);
     setClientSize(7800, 4680);
+    cmdSYMBOLS.SetFocus();
 }
 
 } // namespace forms

@@ -15,10 +15,16 @@ class Label : public Control {
     // 0 transparent, 1 opaque.
     int BackStyle() const { return backStyle_; }
     void setBackStyle(int v);
+    // Bytes 176 to 223 of the caption are shown as the code page 437 box-drawing characters.
+    bool BoxDrawing() const { return boxDrawing_; }
+    void setBoxDrawing(bool v) {
+        boxDrawing_ = v;
+        changed(Prop::Caption);
+    }
     bool canFocus() const override { return false; }
 
   private:
-    bool autoSize_ = false, wordWrap_ = false;
+    bool autoSize_ = false, wordWrap_ = false, boxDrawing_ = false;
     int backStyle_ = 1;
 };
 

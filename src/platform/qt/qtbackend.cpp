@@ -704,7 +704,8 @@ void QtBackend::syncControl(Control& c, Prop p) {
     case ControlKind::Label: {
         auto* l = static_cast<QLabel*>(w);
         auto& m = static_cast<Label&>(c);
-        if (p == Prop::Caption) l->setText(labelText(m.Caption()));
+        if (p == Prop::Caption)
+            l->setText(m.BoxDrawing() ? reportTextQt(m.Caption(), true) : labelText(m.Caption()));
         if (p == Prop::Style) {
             l->setAlignment(alignmentOf(m.Alignment()) | Qt::AlignTop);
             l->setWordWrap(m.WordWrap());
