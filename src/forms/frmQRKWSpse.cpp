@@ -11,6 +11,7 @@
 // name list, the children, addresses or comments) refreshes it in browse mode only, so an
 // edit in progress keeps its mode.
 #include "forms/frmQRKWSpse.h"
+#include "forms/buttonrow.h"
 
 #include "dialogs/frmQRKWDCLC.h"
 
@@ -124,12 +125,7 @@ void frmQRKWSpse::layOut() {
     const int inner = FormWidth - frameWidth() - 120;
     MNUFrame.Move(60, 0, inner, 480);
     const char* menu[] = {"", "Add Spouse", "Search", "RELCalc", "Date Calc", "Return"};
-    for (int i = 1; i <= 5; ++i) {
-        CommandButton& b = cmdFRMNU[i];
-        b.setContainer(&MNUFrame);
-        b.Move(120 + (i - 1) * 1460, 120, 1340, 300);
-        b.setCaption(menu[i]);
-    }
+    layButtonRow(cmdFRMNU, MNUFrame, 120, 300, menu);
 
     MSGFrame.Move(60, 480, inner, 600);
     MSGLabel.setContainer(&MSGFrame);
@@ -219,12 +215,9 @@ void frmQRKWSpse::layOut() {
     }
 
     CMDFrame.Move(60, 3900, inner, 600);
-    for (int i = 1; i <= 5; ++i) {
-        CommandButton& b = cmdBUTTON[i];
-        b.setContainer(&CMDFrame);
-        b.Move(120 + (i - 1) * 1460, 150, 1340, 330);
-        b.setTabIndex(20 + i);
-    }
+    layButtonRow(cmdBUTTON, CMDFrame, 150, 330);
+    for (int i = 1; i <= 5; ++i)
+        cmdBUTTON[i].setTabIndex(20 + i);
 }
 
 void frmQRKWSpse::showFamilyFrames(bool shown) {

@@ -7,6 +7,7 @@
 // place back and saving again is not taken for "unchanged". A character typed into a
 // one-character box through the masked editor replaces what the box held.
 #include "forms/frmQRKWUPDT.h"
+#include "forms/buttonrow.h"
 
 #include "dialogs/frmQRKWDCLC.h"
 
@@ -130,12 +131,7 @@ void frmQRKWUPDT::layOut() {
     const int inner = FormWidth - frameWidth() - 120;
     NRMNUframe.Move(60, 0, inner, 480);
     const char* menu[] = {"", "Add Name", "Search", "RELCalc", "Date Calc", "Return"};
-    for (int i = 1; i <= 5; ++i) {
-        CommandButton& b = cmdNRMNU[i];
-        b.setContainer(&NRMNUframe);
-        b.Move(120 + (i - 1) * 1460, 120, 1340, 300);
-        b.setCaption(menu[i]);
-    }
+    layButtonRow(cmdNRMNU, NRMNUframe, 120, 300, menu);
 
     BRIDFrame.Move(60, 480, inner, 600);
     for (Control* c :
@@ -228,11 +224,7 @@ void frmQRKWUPDT::layOut() {
     cmdMID.Move(4860, 150 + 7 * 330, 300, 300);
 
     cmdFRAME.Move(60, 3900, inner, 600);
-    for (int i = 1; i <= 5; ++i) {
-        CommandButton& b = cmdBUTTON[i];
-        b.setContainer(&cmdFRAME);
-        b.Move(120 + (i - 1) * 1460, 150, 1340, 330);
-    }
+    layButtonRow(cmdBUTTON, cmdFRAME, 150, 330);
     NRFrame.setVisible(false);
     cmdFRAME.setVisible(false);
 }
