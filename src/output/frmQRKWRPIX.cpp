@@ -89,6 +89,7 @@ frmQRKWRPIX::frmQRKWRPIX() : Form("frmQRKWRPIX") {
     cmdEXIT.Move(9600, 1800, 1500, 360);
     cmdEXIT.setCancel(true);
     grdRL.Move(120, GridTop, GridWidth, 5 * 300);
+    grdRL.setHighLight(false); // a list to read: no row is picked
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](int& c) { Form_Unload(c); };

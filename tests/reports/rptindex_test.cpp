@@ -236,6 +236,7 @@ TEST(ReportIndexForm, ShowsTheFilesAndHandsOverToTheRunForm) {
     EXPECT_EQ(f.grdRL.TextMatrix(3, 7), "  13");
     EXPECT_EQ(f.grdRL.TextMatrix(5, 2), "Report Index produced for Gus Lind");
     EXPECT_EQ(f.grdRL.TextMatrix(5, 7), "  31");
+    EXPECT_FALSE(f.grdRL.HighLight()); // a list to read, with no report picked
 
     headless::click(f.cmdCONTINUE);
     EXPECT_FALSE(frmQRKWRPIX.Loaded());
