@@ -13,6 +13,7 @@
 #include "exchange/longaddr.h"
 #include "exchange/mailmerge.h"
 #include "exchange/tinytafel.h"
+#include "exchange/vldt.h"
 #include "forms/frmQRKWRelW.h"
 #include "forms/frmQRKWSlct.h"
 #include "main/mnuQRKWMain.h"
@@ -65,6 +66,8 @@ void registerPrograms() {
     });
     registerProgramEntry("TTFL",
                          [](const std::string& request, const std::string&) { RunTTFL(request); });
+    registerProgramEntry(
+        "VLDT", [](const std::string& request, const std::string&) { RunValidation(request); });
     registerProgramEntry("LADR",
                          [](const std::string&, const std::string&) { ConvertToLongAddresses(); });
 }

@@ -361,6 +361,11 @@ void mnuQRKWMain::wireCommands() {
         ReportCode = "MMEX";
         callProgramEntry("MLMG", "INIT");
     });
+    command(mnuQRKWMainU50[10], [] { // Family File Validation > Pointers
+        UtilityCode = "VLDT";
+        ReportCode = "PVLD";
+        callProgramEntry("VLDT", "INIT");
+    });
     command(mnuQRKWMainU[70], [] { kv::frmQRKWINDX.Show(); }); // Utilities > Index File
     command(mnuQRKWMainU[80], [] {                             // Tiny Tafel
         UtilityCode = "TTFL";

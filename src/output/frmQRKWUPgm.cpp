@@ -433,9 +433,12 @@ void frmQRKWUPgm::saveFlagged() {
     SelKind = 4;
     SelCount = 0;
     SelFlags.assign(static_cast<size_t>(std::max(highest, 0)) + 1, 0);
+    // The duplicate search marks its two record sets 1 and 2 (primary and secondary); the
+    // other passes count error lines, and every person they flagged is primary.
+    const bool marks = rtrim(ReportCode) == "MDAT";
     for (int id = 1; id <= highest && id < static_cast<int>(ErrorFlags.size()); ++id)
-        if (ErrorFlags[static_cast<size_t>(id)] != 0) {
-            SelFlags[static_cast<size_t>(id)] = 1;
+        if (const int e = ErrorFlags[static_cast<size_t>(id)]; e != 0) {
+            SelFlags[static_cast<size_t>(id)] = marks && (e & 3) != 0 ? (e & 3) : 1;
             ++SelCount;
         }
     // The select file holds selection codes, so it is written from SelFlags (the error
