@@ -30,6 +30,7 @@
 #include "store/familyfile.h"
 #include "store/indexfile.h"
 #include "store/loadfilesetups.h"
+#include "store/nodework.h"
 #include "store/openfdf.h"
 #include "store/recaccess.h"
 #include "store/selectfile.h"
@@ -226,6 +227,40 @@ void readWorkFile(const std::string& bytes) {
     closeAll();
 }
 
+// The node work file of a family file of 300 persons: every record the header names, then
+// the tree from node 1 along the children ranges, the parents and the repeats, as the chart
+// and the summary follow them.
+void readNodeWork(const std::string& bytes) {
+    useDefaultSetupQuiet();
+    NameHDR name;
+    name.Highest = 300;
+    name.CreateYear = StampYear;
+    name.CreateMD = StampMD;
+    name.CreateHM = StampHM;
+    put("KINVAULT.NAM", encodeNameHDR(name));
+    put(rtrim(FileNames[8]), bytes);
+    OpenNodeWork("READQ");
+    if (RetCode != -1) return;
+    const int32_t total = nodeTotal(NodeHeader);
+    std::vector<NODEREC> nodes(static_cast<size_t>(total) + 1);
+    for (int32_t g = 0; g <= NodeHeader.LastGen; ++g)
+        GetNodeWork("GLREC", g);
+    for (int32_t n = 1; n <= total; ++n) {
+        GetNodeWork("NODEREC", n);
+        nodes.at(static_cast<size_t>(n)) = NodeBuf;
+    }
+    std::vector<int32_t> stack{total > 0 ? 1 : 0};
+    for (size_t steps = 0; !stack.empty() && stack.back() != 0 && steps < 100000; ++steps) {
+        const NODEREC& r = nodes.at(static_cast<size_t>(stack.back()));
+        stack.pop_back();
+        if (r.ParentNode != 0) (void)nodes.at(static_cast<size_t>(r.ParentNode)).Person;
+        if (r.FirstChild < 0) (void)nodes.at(static_cast<size_t>(-r.FirstChild)).Person;
+        for (int32_t c = 0; r.FirstChild > 0 && c < r.ChildCount; ++c)
+            stack.push_back(r.FirstChild + c);
+    }
+    closeAll();
+}
+
 void readSelectFile(const std::string& bytes) {
     useDefaultSetupQuiet();
     // The user "chooses" the configured select file.
@@ -329,9 +364,10 @@ void loadStartupDefinitions(int& tablesLoaded, int& messagesLoaded) {
 }
 
 const std::vector<std::string>& readerNames() {
-    static const std::vector<std::string> names{
-        "init",      "config", "messages", "tables",     "reports", "printers", "families",
-        "familyset", "index",  "workfile", "selectfile", "reffile", "journal",  "gedcom"};
+    static const std::vector<std::string> names{"init",    "config",   "messages",   "tables",
+                                                "reports", "printers", "families",   "familyset",
+                                                "index",   "workfile", "selectfile", "reffile",
+                                                "journal", "gedcom",   "nodework"};
     return names;
 }
 
@@ -357,6 +393,9 @@ bool runReader(const std::string& name, const std::string& bytes) {
     } else if (name == "workfile") {
         loadDefinitions();
         readWorkFile(bytes);
+    } else if (name == "nodework") {
+        loadDefinitions();
+        readNodeWork(bytes);
     } else if (name == "selectfile") {
         loadDefinitions();
         readSelectFile(bytes);

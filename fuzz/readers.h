@@ -8,7 +8,7 @@
 namespace kvfuzz {
 
 // The readers by name: init, config, messages, tables, reports, printers, families,
-// familyset, index, workfile, selectfile, reffile, journal, gedcom.
+// familyset, index, workfile, selectfile, reffile, journal, gedcom, nodework.
 const std::vector<std::string>& readerNames();
 
 // Lays out a fresh start folder with the shipped definition files, puts the bytes in the

@@ -128,6 +128,8 @@ void keepSeeds(const std::string& start) {
         }
         if (reader.empty()) continue;
         std::string bytes = readBytes(p);
+        // Node work files share the extension; their kind byte is 6.
+        if (reader == "workfile" && bytes.size() > 1 && bytes[1] == 6) reader = "nodework";
         if (reader == "workfile") {
             std::string n = p.filename().string();
             for (auto& c : n)

@@ -1,0 +1,409 @@
+// OpenNodeWork, GetNodeWork, PutNodeWork and the node work file records.
+//
+// A file is accepted only when everything a reader follows is sound: the generation table
+// and the node table fit the file, generations hold consecutive node ranges, every node hangs
+// from a node of the generation above whose children range holds it, a repeat names an
+// earlier node of the same person, and every person id lies within the family file. The
+// stamp is compared with the NAME header of the current setup's family file, read from disk
+// when the family file is not open, so a file made for another family file is refused even
+// before the family file is opened.
+#include "store/nodework.h"
+
+#include "base/msg.h"
+#include "base/state.h"
+#include "platform/bytes.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/derivedfile.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/setupstore.h"
+#include "store/stampclock.h"
+
+#include <vector>
+
+namespace kv {
+
+NodeHDR NodeHeader;
+GLREC NodeGenBuf;
+NODEREC NodeBuf;
+double NodeAhnen = 0;
+
+namespace {
+
+const bool registered = (registerStateReset([] {
+                             NodeHeader = NodeHDR{};
+                             NodeGenBuf = GLREC{};
+                             NodeBuf = NODEREC{};
+                             NodeAhnen = 0;
+                         }),
+                         true);
+
+// Steps reported in [NVAR2] with XXXXM030.
+enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4 };
+
+void putChecked16(std::string& b, size_t off, int32_t v) {
+    if (v < -32768 || v > 32767) throw RunError(ErrOverflow);
+    putI16(b, off, v);
+}
+
+void putChecked8(std::string& b, size_t off, int v) {
+    if (v < 0 || v > 255) throw RunError(ErrOverflow);
+    putU8(b, off, v);
+}
+
+void setChangeDate() {
+    const DayStamp today = stampNow();
+    NodeHeader.ChangeYear = today.Year;
+    NodeHeader.ChangeMonthDay = today.MonthDay;
+}
+
+// The NAME header of the current setup's family file: the one in memory while the family
+// file is open, else the one on disk.
+NameHDR currentNameHeader() {
+    if (SysState.FamilyOpen && isOpen(NameFileNo)) return NameHeader;
+    const int fn = freeFile();
+    const std::string path = setupFilePath(1);
+    MsgValues.FileName = fixed(path, 100);
+    openFile(path, OpenMode::Binary, fn, Access::Read);
+    std::string b;
+    try {
+        b = getBytesExact(fn, 1, NameHdrLen);
+    } catch (...) {
+        closeFile(fn);
+        throw;
+    }
+    closeFile(fn);
+    return decodeNameHDR(b);
+}
+
+bool knownWord(const std::string& word) {
+    return word == "NEW" || word == "INIT" || word == "UPDT" || word == "READ" || word == "WRITE";
+}
+
+} // namespace
+
+// ---- records ------------------------------------------------------------------------
+
+NodeHDR decodeNodeHDR(const std::string& b) {
+    NodeHDR h;
+    h.Id = getU8(b, 0);               // 0, 1
+    h.Kind = getU8(b, 1);             // 1, 1
+    h.State = getU8(b, 2);            // 2, 1
+    h.Flags = getU8(b, 3);            // 3, 1
+    h.Rules = getU8(b, 4);            // 4, 1
+    h.Spare1 = getI16(b, 5);          // 5, 2
+    h.Spare2 = getI16(b, 7);          // 7, 2
+    h.ChangeYear = getI16(b, 9);      // 9, 2
+    h.ChangeMonthDay = getI16(b, 11); // 11, 2
+    h.StampYear = getI16(b, 13);      // 13, 2
+    h.StampMonthDay = getI16(b, 15);  // 15, 2
+    h.StampTime = getI16(b, 17);      // 17, 2
+    h.BaseId = getI16(b, 19);         // 19, 2
+    h.SecondId = getI16(b, 21);       // 21, 2
+    h.Spare3 = getI16(b, 23);         // 23, 2
+    h.LastGen = getI16(b, 25);        // 25, 2
+    h.HighGen = getI16(b, 27);        // 27, 2
+    h.TopPerson = getI16(b, 29);      // 29, 2
+    h.NodeCount = getI16(b, 31);      // 31, 2
+    h.HighPos = getI16(b, 33);        // 33, 2
+    h.PathLen1 = getU8(b, 35);        // 35, 1
+    h.PathLen2 = getU8(b, 36);        // 36, 1
+    return h;
+}
+
+std::string encodeNodeHDR(const NodeHDR& h) {
+    std::string b(NodeHdrLen, '\0');
+    putChecked8(b, 0, h.Id);               // 0, 1
+    putChecked8(b, 1, h.Kind);             // 1, 1
+    putChecked8(b, 2, h.State);            // 2, 1
+    putChecked8(b, 3, h.Flags);            // 3, 1
+    putChecked8(b, 4, h.Rules);            // 4, 1
+    putChecked16(b, 5, h.Spare1);          // 5, 2
+    putChecked16(b, 7, h.Spare2);          // 7, 2
+    putChecked16(b, 9, h.ChangeYear);      // 9, 2
+    putChecked16(b, 11, h.ChangeMonthDay); // 11, 2
+    putChecked16(b, 13, h.StampYear);      // 13, 2
+    putChecked16(b, 15, h.StampMonthDay);  // 15, 2
+    putChecked16(b, 17, h.StampTime);      // 17, 2
+    putChecked16(b, 19, h.BaseId);         // 19, 2
+    putChecked16(b, 21, h.SecondId);       // 21, 2
+    putChecked16(b, 23, h.Spare3);         // 23, 2
+    putChecked16(b, 25, h.LastGen);        // 25, 2
+    putChecked16(b, 27, h.HighGen);        // 27, 2
+    putChecked16(b, 29, h.TopPerson);      // 29, 2
+    putChecked16(b, 31, h.NodeCount);      // 31, 2
+    putChecked16(b, 33, h.HighPos);        // 33, 2
+    putChecked8(b, 35, h.PathLen1);        // 35, 1
+    putChecked8(b, 36, h.PathLen2);        // 36, 1
+    return b;
+}
+
+GLREC decodeGLREC(const std::string& b) {
+    GLREC r;
+    r.Gen = getI16(b, 0);       // 0, 2
+    r.FirstNode = getI16(b, 2); // 2, 2
+    r.LastNode = getI16(b, 4);  // 4, 2
+    r.FirstPos = getI16(b, 6);  // 6, 2
+    r.LastPos = getI16(b, 8);   // 8, 2
+    r.Spare = getI16(b, 10);    // 10, 2
+    return r;
+}
+
+std::string encodeGLREC(const GLREC& r) {
+    std::string b(GLRecLen, '\0');
+    putChecked16(b, 0, r.Gen);       // 0, 2
+    putChecked16(b, 2, r.FirstNode); // 2, 2
+    putChecked16(b, 4, r.LastNode);  // 4, 2
+    putChecked16(b, 6, r.FirstPos);  // 6, 2
+    putChecked16(b, 8, r.LastPos);   // 8, 2
+    putChecked16(b, 10, r.Spare);    // 10, 2
+    return b;
+}
+
+NODEREC decodeNODEREC(const std::string& b) {
+    NODEREC r;
+    r.ParentNode = getI16(b, 0);  // 0, 2
+    r.Flags = getI16(b, 2);       // 2, 2
+    r.Person = getI16(b, 4);      // 4, 2
+    r.Position = getI16(b, 6);    // 6, 2
+    r.FirstChild = getI16(b, 8);  // 8, 2
+    r.ChildCount = getI16(b, 10); // 10, 2
+    return r;
+}
+
+std::string encodeNODEREC(const NODEREC& r) {
+    std::string b(NodeRecLen, '\0');
+    putChecked16(b, 0, r.ParentNode);  // 0, 2
+    putChecked16(b, 2, r.Flags);       // 2, 2
+    putChecked16(b, 4, r.Person);      // 4, 2
+    putChecked16(b, 6, r.Position);    // 6, 2
+    putChecked16(b, 8, r.FirstChild);  // 8, 2
+    putChecked16(b, 10, r.ChildCount); // 10, 2
+    return b;
+}
+
+long long nodeGenPos(int32_t n) {
+    return NodeHdrLen + static_cast<long long>(GLRecLen) * n;
+}
+
+long long nodeTablePos(const NodeHDR& h) {
+    return nodeGenPos(static_cast<long long>(h.LastGen) + 1);
+}
+
+int nodeRecSize(const NodeHDR& h) {
+    return (h.Flags & NodeAncestorFile) ? NodeRecLen + NodeAhnenLen : NodeRecLen;
+}
+
+long long nodeRecPos(const NodeHDR& h, int32_t n) {
+    return nodeTablePos(h) + static_cast<long long>(n - 1) * nodeRecSize(h);
+}
+
+int32_t nodeTotal(const NodeHDR& h) {
+    return h.TopPerson > 0 ? h.NodeCount + 1 : 0;
+}
+
+// ---- the soundness check ------------------------------------------------------------
+
+bool nodeFileSound(const std::string& bytes, int32_t highestPerson) {
+    if (bytes.size() < static_cast<size_t>(NodeHdrLen)) return false;
+    const NodeHDR h = decodeNodeHDR(bytes);
+    const long long len = static_cast<long long>(bytes.size());
+    if (h.LastGen < 0 || nodeTablePos(h) > len) return false;
+    if (h.TopPerson < 0 || h.TopPerson > highestPerson) return false;
+    if (h.BaseId < 0 || h.BaseId > highestPerson || h.SecondId < 0 || h.SecondId > highestPerson)
+        return false;
+    if (h.PathLen1 > NodePathMax || h.PathLen2 > NodePathMax) return false;
+    const int layout = nodeLayout(h);
+    const bool laidOut = layout != NodeNotLaidOut && layout != NodeLayoutBusy;
+    std::vector<GLREC> gens(static_cast<size_t>(h.LastGen) + 1);
+    for (int32_t g = 0; g <= h.LastGen; ++g) {
+        gens[static_cast<size_t>(g)] =
+            decodeGLREC(bytes.substr(static_cast<size_t>(nodeGenPos(g)), GLRecLen));
+        if (gens[static_cast<size_t>(g)].Gen != g) return false;
+    }
+    if (h.TopPerson == 0) {
+        // Nothing was written below the generation table: no nodes to follow.
+        return h.NodeCount == 0 && h.HighGen == 0;
+    }
+    const int32_t total = h.NodeCount + 1;
+    if (h.NodeCount < 0 || h.HighGen < 0 || h.HighGen > h.LastGen || h.HighPos < 1) return false;
+    if (nodeRecPos(h, total) + nodeRecSize(h) > len) return false;
+
+    // Each generation up to HighGen holds the nodes after the one before; the last holds the
+    // last node; the generations above it are empty.
+    std::vector<int32_t> genOf(static_cast<size_t>(total) + 1, -1);
+    int32_t next = 1;
+    for (int32_t g = 0; g <= h.LastGen; ++g) {
+        const GLREC& r = gens[static_cast<size_t>(g)];
+        if (g > h.HighGen) {
+            if (r.FirstNode != 0 || r.LastNode != 0) return false;
+            continue;
+        }
+        if (r.FirstNode != next || r.LastNode < r.FirstNode || r.LastNode > total) return false;
+        if (g == 0 && r.LastNode != 1) return false;
+        if (r.FirstPos < 0 || r.LastPos < 0 ||
+            (laidOut && (r.FirstPos > h.HighPos || r.LastPos > h.HighPos)))
+            return false;
+        for (int32_t n = r.FirstNode; n <= r.LastNode; ++n)
+            genOf[static_cast<size_t>(n)] = g;
+        next = r.LastNode + 1;
+    }
+    if (next != total + 1) return false;
+
+    std::vector<NODEREC> nodes(static_cast<size_t>(total) + 1);
+    for (int32_t n = 1; n <= total; ++n)
+        nodes[static_cast<size_t>(n)] =
+            decodeNODEREC(bytes.substr(static_cast<size_t>(nodeRecPos(h, n)), NodeRecLen));
+    if (nodes[1].ParentNode != 0 || nodes[1].Person != h.TopPerson) return false;
+    for (int32_t n = 1; n <= total; ++n) {
+        const NODEREC& r = nodes[static_cast<size_t>(n)];
+        const int32_t g = genOf[static_cast<size_t>(n)];
+        if (r.Person < 0 || r.Person > highestPerson) return false;
+        // A layout that stopped half way leaves positions beyond the old highest.
+        if (r.Position < 0 || (laidOut && (r.Position < 1 || r.Position > h.HighPos))) return false;
+        if (n > 1) {
+            const int32_t p = r.ParentNode;
+            if (p < 1 || p > total || genOf[static_cast<size_t>(p)] != g - 1) return false;
+            const NODEREC& parent = nodes[static_cast<size_t>(p)];
+            if (parent.FirstChild < 1 || n < parent.FirstChild ||
+                n > parent.FirstChild + parent.ChildCount - 1)
+                return false;
+        }
+        if (r.FirstChild < 0) {
+            // A repeat names an earlier node of the same person; nothing hangs from it.
+            const int32_t prev = -r.FirstChild;
+            if (prev >= n || nodes[static_cast<size_t>(prev)].Person != r.Person ||
+                r.ChildCount < 0)
+                return false;
+        } else if (r.FirstChild == 0) {
+            if (r.ChildCount != 0) return false;
+        } else {
+            const int32_t last = r.FirstChild + r.ChildCount - 1;
+            if (r.ChildCount < 1 || last > total ||
+                genOf[static_cast<size_t>(r.FirstChild)] != g + 1 ||
+                genOf[static_cast<size_t>(last)] != g + 1)
+                return false;
+            for (int32_t c = r.FirstChild; c <= last; ++c)
+                if (nodes[static_cast<size_t>(c)].ParentNode != n) return false;
+        }
+    }
+    return true;
+}
+
+// ---- the operations -----------------------------------------------------------------
+
+void OpenNodeWork(const std::string& request) {
+    DerivedRequest r = splitDerivedRequest(request);
+    RetCode = 0;
+    closeFile(NodeFileNo);
+    if (!knownWord(r.word)) return;
+    if (r.word == "INIT") r.quiet = false;
+    int step = StepExists;
+    std::string path;
+    try {
+        for (;;) {
+            path = WorkPath + rtrim(FileNames[8]);
+            MsgValues.FileName = fixed(path, 100);
+            if (existenceError(path) == 0 || r.word == "NEW") break;
+            if (r.quiet) return;
+            ShowMsg("XXXXM029");
+            if (ReplyKey == 27) return;
+        }
+        if (r.word == "NEW") {
+            if (existenceError(path) == 0) {
+                LastReply.clear();
+                ReplyKey = 0;
+                ShowMsg("XXXXM002");
+                if (!replyIsYes()) return;
+                step = StepReplace;
+                killFile(path);
+            }
+            step = StepHeader;
+            const NameHDR family = currentNameHeader();
+            MsgValues.FileName = fixed(path, 100);
+            step = StepCreate;
+            openFile(path, OpenMode::Binary, NodeFileNo, Access::ReadWrite);
+            NodeHeader = NodeHDR{};
+            NodeHeader.Id = 'W';
+            NodeHeader.Kind = 6;
+            NodeHeader.State = 255;
+            NodeHeader.StampYear = family.CreateYear;
+            NodeHeader.StampMonthDay = family.CreateMD;
+            NodeHeader.StampTime = family.CreateHM;
+            setChangeDate();
+            putBytes(NodeFileNo, 1, encodeNodeHDR(NodeHeader));
+            RetCode = -1;
+            return;
+        }
+        step = StepOpen;
+        const bool write = r.word == "UPDT" || r.word == "WRITE";
+        openFile(path, OpenMode::Binary, NodeFileNo, write ? Access::ReadWrite : Access::Read);
+        MsgValues.Mvar = fixed(".WRK", 50);
+        step = StepHeader;
+        const long long len = lof(NodeFileNo);
+        const std::string bytes = getBytes(NodeFileNo, 1, static_cast<size_t>(len));
+        const NodeHDR h = decodeNodeHDR(bytes);
+        if (len < NodeHdrLen || h.Id != 'W' || h.Kind != 6 || h.State != 0) {
+            closeFile(NodeFileNo);
+            if (!r.quiet) ShowMsg("XXXXM085");
+            return;
+        }
+        const NameHDR family = currentNameHeader();
+        MsgValues.FileName = fixed(path, 100);
+        if (h.StampYear != family.CreateYear || h.StampMonthDay != family.CreateMD ||
+            h.StampTime != family.CreateHM) {
+            closeFile(NodeFileNo);
+            if (!r.quiet) ShowMsg("XXXXM034");
+            return;
+        }
+        if (!nodeFileSound(bytes, family.Highest)) {
+            closeFile(NodeFileNo);
+            if (!r.quiet) ShowMsg("XXXXM085");
+            return;
+        }
+        NodeHeader = h;
+        RetCode = -1;
+    } catch (const RunError& e) {
+        closeFile(NodeFileNo);
+        RetCode = 0;
+        ShowErrMsg("XXXXM030", e.Number, step);
+    }
+}
+
+void GetNodeWork(const std::string& word, int32_t n) {
+    const std::string w = ucase(rtrim(word));
+    if (w == "HDR") {
+        NodeHeader = decodeNodeHDR(getBytesExact(NodeFileNo, 1, NodeHdrLen));
+    } else if (w == "GLREC") {
+        if (n < 0 || n > NodeHeader.LastGen) throw RunError(ErrBadRecordNumber);
+        NodeGenBuf = decodeGLREC(getBytesExact(NodeFileNo, nodeGenPos(n) + 1, GLRecLen));
+    } else if (w == "NODEREC") {
+        if (n < 1 || n > 0x7FFF) throw RunError(ErrBadRecordNumber);
+        const std::string b = getBytesExact(NodeFileNo, nodeRecPos(NodeHeader, n) + 1,
+                                            static_cast<size_t>(nodeRecSize(NodeHeader)));
+        NodeBuf = decodeNODEREC(b);
+        if (NodeHeader.Flags & NodeAncestorFile) NodeAhnen = getF64(b, NodeRecLen);
+    }
+}
+
+void PutNodeWork(const std::string& word, int32_t n) {
+    const std::string w = ucase(rtrim(word));
+    struct ChangeDate {
+        ~ChangeDate() { setChangeDate(); }
+    } afterAnyCall;
+    if (w == "HDR") {
+        putBytes(NodeFileNo, 1, encodeNodeHDR(NodeHeader));
+    } else if (w == "GLREC") {
+        if (n < 0 || n > NodeHeader.LastGen) throw RunError(ErrBadRecordNumber);
+        putBytes(NodeFileNo, nodeGenPos(n) + 1, encodeGLREC(NodeGenBuf));
+    } else if (w == "NODEREC") {
+        if (n < 1 || n > 0x7FFF) throw RunError(ErrOverflow);
+        std::string b = encodeNODEREC(NodeBuf);
+        if (NodeHeader.Flags & NodeAncestorFile) putF64(b, NodeRecLen, NodeAhnen);
+        putBytes(NodeFileNo, nodeRecPos(NodeHeader, n) + 1, b);
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,131 @@
+// The node work file writer of the tests.
+#include "support/nodefix.h"
+
+#include "base/state.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/nodework.h"
+#include "store/setupstore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace kvtest {
+
+using namespace kv;
+
+bool writeNodeFile(const NodeFileSpec& spec) {
+    const size_t count = spec.nodes.size();
+    if (count == 0 || spec.nodes[0].parent != 0) {
+        ADD_FAILURE() << "a node file needs node 1 without a parent";
+        return false;
+    }
+    // Generations, children ranges and repeats.
+    std::vector<int> gen(count + 1, 0), first(count + 1, 0), kids(count + 1, 0), rank(count + 1, 0);
+    std::vector<int> repeatCounter(count + 1, -1);
+    std::map<int, int> latest;
+    int highGen = 0;
+    for (size_t i = 1; i <= count; ++i) {
+        const FixNode& n = spec.nodes[i - 1];
+        if (i > 1) {
+            const size_t p = static_cast<size_t>(n.parent);
+            const bool sameGen = i > 2 && gen[p] + 1 == gen[i - 1];
+            if (p < 1 || p >= i || repeatCounter[p] >= 0 || gen[p] + 1 < gen[i - 1] ||
+                (sameGen && spec.nodes[i - 2].parent > n.parent) ||
+                (first[p] != 0 && static_cast<size_t>(first[p] + kids[p]) != i)) {
+                ADD_FAILURE() << "node " << i << " is out of order or hangs from a repeat";
+                return false;
+            }
+            gen[i] = gen[p] + 1;
+            if (first[p] == 0) first[p] = static_cast<int>(i);
+            rank[i] = ++kids[p];
+        }
+        highGen = std::max(highGen, gen[i]);
+        auto it = latest.find(n.person);
+        if (it != latest.end()) {
+            const int prev = it->second;
+            repeatCounter[i] = repeatCounter[static_cast<size_t>(prev)] >= 0
+                                   ? repeatCounter[static_cast<size_t>(prev)] + 1
+                                   : 0;
+            first[i] = -prev;
+        }
+        latest[n.person] = static_cast<int>(i);
+    }
+    const int lastGen = spec.lastGen < 0 ? highGen : spec.lastGen;
+    const bool marks = spec.layout != NodeNotLaidOut && spec.layout != NodeLayoutBusy;
+
+    // Positions and the generation table.
+    std::vector<GLREC> gens(static_cast<size_t>(lastGen) + 1);
+    std::vector<int> pos(count + 1, 0);
+    int highPos = 0;
+    for (int g = 0; g <= lastGen; ++g)
+        gens[static_cast<size_t>(g)].Gen = g;
+    for (size_t i = 1; i <= count; ++i) {
+        GLREC& r = gens[static_cast<size_t>(gen[i])];
+        if (r.FirstNode == 0) r.FirstNode = static_cast<int>(i);
+        const int across = static_cast<int>(i) - r.FirstNode;
+        pos[i] = spec.nodes[i - 1].position ? spec.nodes[i - 1].position : 2 * across + 1;
+        if (r.LastNode == 0 || pos[i] < r.FirstPos) r.FirstPos = pos[i];
+        r.LastNode = static_cast<int>(i);
+        r.LastPos = std::max(r.LastPos, pos[i]);
+        highPos = std::max(highPos, pos[i]);
+    }
+
+    const std::string path = WorkPath + rtrim(FileNames[8]);
+    if (fileExists(path)) killFile(path);
+    OpenNodeWork("NEW");
+    if (RetCode != -1) {
+        ADD_FAILURE() << "the node file could not be made";
+        return false;
+    }
+    const int kindFlags = spec.kind == 1 ? NodeAncestorFile : spec.kind == 3 ? NodePathFile : 0;
+    NodeHeader.Flags = spec.layout | kindFlags | (spec.noSiblings ? NodeNoSiblings : 0);
+    NodeHeader.Rules = spec.rules;
+    NodeHeader.BaseId = spec.baseId;
+    NodeHeader.SecondId = spec.secondId;
+    NodeHeader.PathLen1 = spec.pathLen1;
+    NodeHeader.PathLen2 = spec.pathLen2;
+    NodeHeader.LastGen = lastGen;
+    NodeHeader.HighGen = highGen;
+    NodeHeader.TopPerson = spec.nodes[0].person;
+    NodeHeader.NodeCount = static_cast<int>(count) - 1;
+    NodeHeader.HighPos = highPos;
+    std::vector<double> ahnen(count + 1, 1.0);
+    try {
+        for (int g = 0; g <= lastGen; ++g) {
+            NodeGenBuf = gens[static_cast<size_t>(g)];
+            PutNodeWork("GLREC", g);
+        }
+        for (size_t i = 1; i <= count; ++i) {
+            const FixNode& n = spec.nodes[i - 1];
+            NodeBuf = NODEREC{};
+            NodeBuf.ParentNode = n.parent;
+            NodeBuf.Person = n.person;
+            NodeBuf.Position = pos[i];
+            NodeBuf.FirstChild = first[i];
+            NodeBuf.ChildCount = repeatCounter[i] >= 0 ? repeatCounter[i] : kids[i];
+            if (i > 1) {
+                NodeBuf.Flags = spec.kind == 1 ? n.flags : (n.flags ? n.flags : rank[i]);
+                const size_t p = static_cast<size_t>(n.parent);
+                if (marks && rank[i] == 1) NodeBuf.Flags |= NodeFirstMark;
+                if (marks && rank[i] == kids[p]) NodeBuf.Flags |= NodeLastMark;
+                ahnen[i] = 2 * ahnen[p] + ((n.flags & 3) == 2 ? 1 : 0);
+            }
+            NodeAhnen = ahnen[i];
+            PutNodeWork("NODEREC", static_cast<int>(i));
+        }
+        NodeHeader.State = 0;
+        PutNodeWork("HDR", 0);
+    } catch (const RunError& e) {
+        closeFile(NodeFileNo);
+        ADD_FAILURE() << "writing the node file failed with error " << e.Number;
+        return false;
+    }
+    closeFile(NodeFileNo);
+    return true;
+}
+
+} // namespace kvtest
