@@ -7,6 +7,7 @@
 #include "base/formbits.h"
 #include "base/programentry.h"
 #include "charts/acht.h"
+#include "charts/hbox.h"
 #include "charts/vbox.h"
 #include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcom.h"
@@ -55,6 +56,8 @@ void registerPrograms() {
         "ACHT", [](const std::string& request, const std::string&) { RunAncestorChart(request); });
     registerProgramEntry(
         "VBOX", [](const std::string& request, const std::string&) { RunVBoxChart(request); });
+    registerProgramEntry(
+        "HBOX", [](const std::string& request, const std::string&) { RunHBoxChart(request); });
     registerProgramEntry(
         "PRTC", [](const std::string& request, const std::string&) { RunPrinterTable(request); });
     registerProgramEntry(

@@ -312,7 +312,16 @@ void mnuQRKWMain::wireCommands() {
             RelKind = kind;
             callProgramEntry("VBOX", "INIT");
         });
-    command(mnuQRKWMainR50[40], nullptr);
+    for (int kind : {1, 2, 3})
+        command(kind == 1   ? mnuQRKWMainR51[30]
+                : kind == 2 ? mnuQRKWMainR52[20]
+                            : mnuQRKWMainR50[40],
+                [kind] { // Charts > Ancestor, Descendant > Horizontal Box; Family Path
+                    HBoxKind = kind;
+                    ProgramCode = "HBOX";
+                    ReportCode = kind == 1 ? "AHBX" : kind == 2 ? "DHBX" : "FPTH";
+                    callProgramEntry("HBOX", "INIT");
+                });
     for (int i : {10, 15})
         command(mnuQRKWMainR51[i], [i] { // Charts > Ancestor > 4Gen/5Gen, Map
             ProgramCode = "ACHT";

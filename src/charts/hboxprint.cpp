@@ -1,0 +1,668 @@
+// The horizontal box chart's printing: the options, the geometry of columns and positions,
+// the strips of a chart wider than the page, the bands of boxes generation by generation
+// with the lines that join each family to its parent, the ruler and the line references.
+#include "charts/hbox.h"
+
+#include "base/msg.h"
+#include "base/state.h"
+#include "base/tables.h"
+#include "output/optvalues.h"
+#include "output/outstate.h"
+#include "output/pageengine.h"
+#include "output/printerstore.h"
+#include "output/reffile.h"
+#include "output/reportout.h"
+#include "output/rptdefs.h"
+#include "output/rptoptions.h"
+#include "output/rptvars.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/nodework.h"
+#include "store/recaccess.h"
+#include "store/texthelp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Roles of the box and line symbols, by their positions in the printer setup.
+enum : int {
+    TopLeft = 1,
+    TopTee = 2,
+    TopRight = 3,
+    Side = 4,
+    Edge = 7,
+    BottomLeft = 8,
+    BottomTee = 9,
+    BottomRight = 10
+};
+enum : int {
+    LFirstBelow = 1,
+    LTeeUp = 2,
+    LLastBelow = 3,
+    LStem = 4,
+    LLastUnder = 5,
+    LFirstUnder = 6,
+    LLine = 7,
+    LFirstAbove = 8,
+    LTeeDown = 9,
+    LLastAbove = 10,
+    LCross = 11
+};
+
+// A person named on a chart line, for the report references.
+struct LineRef {
+    HBoxRef r;
+    HBoxSeen at;
+    int gen = 0;
+};
+
+struct Chart {
+    int kind = 2;
+    HBoxTree t;
+    HBoxContents box;
+    int w = 15, bsep = 0, c = 17, stem = 0;
+    bool spbx = false, ruler = false, mirrored = false, baseBottom = false;
+    int W = 0;
+    std::string boxSym, hiSym, lineSym; // 1-based by position, slot 0 unused
+
+    // Strip layout.
+    enum Mode { Whole, PageStrips, ColumnStrips, Direct } mode = Whole;
+    int strips = 1, stripNo = 1;
+    int lead = 0;          // characters before the chart (Whole, PageStrips, Direct)
+    int columnsPerStrip = 0, inside = 0, outside = 0;
+    bool lineRefs = false; // LREF
+    int placement = 0;
+    bool leftRef = false, rightRef = false;
+
+    int chartLine = 0;
+    bool refsOn = false;
+    bool stopped = false;
+};
+
+Chart C;
+
+int opt(const std::string& code) {
+    int v = 0;
+    GetRptOption(code, v);
+    return Found == -1 ? v : 0;
+}
+
+std::string symbols(const std::string& s, int count, const std::string& fallback) {
+    std::string r = " ";
+    for (int i = 0; i < count; ++i) {
+        const char ch = i < static_cast<int>(s.size()) ? s[static_cast<size_t>(i)] : ' ';
+        r += ch == ' ' || ch == '\0' ? fallback[static_cast<size_t>(i)] : ch;
+    }
+    return r;
+}
+
+char boxSym(int n, int role) {
+    const bool hi = C.kind == 3 && (C.t.hasSubNodes(n) || C.t.nodes[static_cast<size_t>(n)].person == C.t.baseId ||
+                                    C.t.nodes[static_cast<size_t>(n)].person == C.t.secondId);
+    return (hi ? C.hiSym : C.boxSym)[static_cast<size_t>(role)];
+}
+
+char lineSym(int role) {
+    return C.lineSym[static_cast<size_t>(role)];
+}
+
+int printedPos(int n) {
+    const int p = C.t.nodes[static_cast<size_t>(n)].position;
+    return C.mirrored ? C.t.highPos + 1 - p : p;
+}
+
+// First character of a position on the chart, 0-based.
+int posStart(int p) {
+    return (p - 1) / 2 * C.c + (p % 2 == 0 ? C.c / 2 : 0);
+}
+
+int centreOf(int n) {
+    return posStart(printedPos(n)) + C.bsep + 1 + C.w / 2;
+}
+
+int columnOf(int n) {
+    return (printedPos(n) + 1) / 2;
+}
+
+bool hasParent(int n) {
+    return C.t.nodes[static_cast<size_t>(n)].parent > 0;
+}
+
+// A line leaves the box downward / enters it from above.
+bool lineBelow(int n) {
+    return C.baseBottom ? hasParent(n) : C.t.hasSubNodes(n);
+}
+bool lineAbove(int n) {
+    return C.baseBottom ? C.t.hasSubNodes(n) : hasParent(n);
+}
+
+void put(std::string& row, int at, const std::string& text) {
+    if (at < 0) return;
+    const size_t need = static_cast<size_t>(at) + text.size();
+    if (row.size() < need) row.resize(need, ' ');
+    row.replace(static_cast<size_t>(at), text.size(), text);
+}
+
+void put(std::string& row, int at, char ch) {
+    put(row, at, std::string(1, ch));
+}
+
+// The ruler of column numbers that heads each page.
+std::string rulerRow() {
+    std::string row(static_cast<size_t>(C.W), '-');
+    const int colon = std::max((C.bsep + 2) / 2, 1) - 1;
+    const int columns = C.W / C.c;
+    for (int k = 0; k < columns; ++k) {
+        const std::string n = numText(k + 1);
+        put(row, k * C.c + (C.c - static_cast<int>(n.size())) / 2, n);
+        put(row, k * C.c + colon, ':');
+    }
+    if (C.W % C.c > colon) put(row, columns * C.c + colon, ':');
+    const size_t first = row.find(':');
+    if (first != std::string::npos) row.replace(0, first, first, ' ');
+    return row.substr(0, static_cast<size_t>(C.W));
+}
+
+// The reference marks of a chart line (every fifth one).
+std::string leftMark(int line) {
+    return line > 0 && line % 5 == 0 ? right(numText(line), 4) + ">" : "";
+}
+std::string rightMark(int line) {
+    return line > 0 && line % 5 == 0 ? "<" + numText(line) : "";
+}
+
+// The line as the strip prints it.
+std::string stripLine(const std::string& row, int line) {
+    if (C.mode == Chart::ColumnStrips) {
+        const int from = (C.stripNo - 1) * C.columnsPerStrip * C.c;
+        const int to = std::min(C.W, from + C.columnsPerStrip * C.c);
+        const bool odd = C.stripNo % 2 != 0;
+        const bool leftRef = C.lineRefs && ((C.placement & 2) || ((C.placement & 8) && odd) ||
+                                            ((C.placement & 16) && !odd));
+        const bool rightRef = C.lineRefs && ((C.placement & 4) || ((C.placement & 16) && odd) ||
+                                             ((C.placement & 8) && !odd));
+        const int margin = odd || OutDest.Duplex >= 0 ? C.inside : C.outside;
+        std::string out = space(static_cast<size_t>(margin));
+        if (leftRef) out += padTo(leftMark(line), 5);
+        out += padTo(row.substr(static_cast<size_t>(std::min<int>(from, static_cast<int>(row.size())))),
+                     static_cast<size_t>(C.W))
+                   .substr(0, static_cast<size_t>(to - from));
+        if (rightRef) out += " " + rightMark(line);
+        return out;
+    }
+    std::string full = space(static_cast<size_t>(C.lead)) + padTo(row, static_cast<size_t>(C.W));
+    if (C.leftRef) {
+        const std::string m = leftMark(line);
+        if (!m.empty() && C.lead >= 5) full.replace(static_cast<size_t>(C.lead - 5), 5, m);
+    }
+    if (C.rightRef) full += " " + rightMark(line);
+    if (C.mode != Chart::PageStrips) return full;
+    const size_t from = static_cast<size_t>((C.stripNo - 1) * OutDest.PageChars);
+    return from < full.size() ? full.substr(from, static_cast<size_t>(OutDest.PageChars)) : "";
+}
+
+bool stopped() {
+    return C.stopped || ReplyKey == 27;
+}
+
+void outLine(const std::string& text) {
+    if (C.mode == Chart::Direct) {
+        printText(ReportFileNo, rtrim(text));
+        return;
+    }
+    LineBuf = text;
+    PrintLine();
+}
+
+// Prints one chart line; the ruler first when a page begins.
+void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
+    if (stopped()) return;
+    ++C.chartLine;
+    if (C.mode != Chart::Direct && CurPage.LineNo == 0 && CurPage.AtPageTop == 0) {
+        StartPage();
+        if (C.ruler && !stopped()) outLine(stripLine(rulerRow(), 0));
+    }
+    if (stopped()) return;
+    const int page = CurPage.PageNo;
+    const double engineLine = CurPage.LineNo + 1;
+    outLine(stripLine(row, C.chartLine));
+    if (!C.refsOn) return;
+    for (const LineRef& l : refs) {
+        if (C.kind == 1)
+            RefEntryBuf.Info1 = l.gen;
+        else
+            RefEntryBuf.Info2 = l.gen;
+        RefText = numText(l.at.page) + "-" + numText(l.at.line) + ":" + numText(l.at.column);
+        CurPage.LastPage = page;
+        CurPage.LastLine = engineLine;
+        CurPage.RefPerson = l.r.person;
+        CurPage.RefKind = l.r.kind;
+        QueueReference();
+        FlushReferences();
+    }
+    RefText.clear();
+}
+
+std::vector<int> nodesOf(int g) {
+    std::vector<int> v;
+    for (int n = C.t.firstNode[static_cast<size_t>(g)]; n <= C.t.lastNode[static_cast<size_t>(g)]; ++n)
+        v.push_back(n);
+    return v;
+}
+
+// The line that joins the families of generation g to their parents in generation g - 1.
+std::string connectorRow(int g) {
+    std::string row(static_cast<size_t>(C.W), ' ');
+    const std::vector<int> nodes = nodesOf(g);
+    for (size_t i = 0; i < nodes.size();) {
+        size_t j = i;
+        const int parent = C.t.nodes[static_cast<size_t>(nodes[i])].parent;
+        while (j < nodes.size() && C.t.nodes[static_cast<size_t>(nodes[j])].parent == parent)
+            ++j;
+        std::vector<int> centres;
+        for (size_t k = i; k < j; ++k)
+            centres.push_back(centreOf(nodes[k]));
+        std::sort(centres.begin(), centres.end());
+        const int pc = centreOf(parent);
+        const int lo = std::min(centres.front(), pc), hi = std::max(centres.back(), pc);
+        put(row, lo, std::string(static_cast<size_t>(hi - lo + 1), lineSym(LLine)));
+        bool parentMet = false;
+        for (size_t k = 0; k < centres.size(); ++k) {
+            const int x = centres[k];
+            const bool first = k == 0, last = k + 1 == centres.size(), under = x == pc;
+            parentMet = parentMet || under;
+            int role = 0;
+            if (first && last)
+                role = under ? LStem : x < pc ? (C.baseBottom ? LFirstAbove : LFirstBelow)
+                                              : (C.baseBottom ? LLastAbove : LLastBelow);
+            else if (first)
+                role = under ? LFirstUnder : C.baseBottom ? LFirstAbove : LFirstBelow;
+            else if (last)
+                role = under ? LLastUnder : C.baseBottom ? LLastAbove : LLastBelow;
+            else
+                role = under ? LCross : C.baseBottom ? LTeeUp : LTeeDown;
+            put(row, x, lineSym(role));
+        }
+        if (!parentMet) put(row, pc, lineSym(C.baseBottom ? LTeeDown : LTeeUp));
+        i = j;
+    }
+    return row;
+}
+
+std::string stemRow(const std::vector<int>& nodes, bool (*wanted)(int)) {
+    std::string row(static_cast<size_t>(C.W), ' ');
+    for (int n : nodes)
+        if (wanted(n)) put(row, centreOf(n), lineSym(LStem));
+    return row;
+}
+
+void stems(const std::vector<int>& nodes, bool (*wanted)(int)) {
+    if (std::none_of(nodes.begin(), nodes.end(), wanted)) return;
+    for (int i = 0; i < C.stem && !stopped(); ++i)
+        emit(stemRow(nodes, wanted));
+}
+
+// A text line of a box: centred when it fits, else cut to the box.
+std::string boxText(const std::string& text) {
+    const int len = static_cast<int>(text.size());
+    C.box.longest = std::max(C.box.longest, len);
+    if (len >= C.w) return text.substr(0, static_cast<size_t>(C.w));
+    const int before = (C.w - len) / 2;
+    return space(static_cast<size_t>(before)) + text +
+           space(static_cast<size_t>(C.w - len - before));
+}
+
+// The framed lines of node n's box.
+std::vector<std::string> framed(int n, const std::vector<HBoxLine>& lines) {
+    const size_t w = static_cast<size_t>(C.w);
+    const size_t mid = 1 + w / 2;
+    std::vector<std::string> out;
+    std::string top = std::string(1, boxSym(n, TopLeft)) + std::string(w, boxSym(n, Edge)) +
+                      boxSym(n, TopRight);
+    if (lineAbove(n)) top[mid] = boxSym(n, TopTee);
+    out.push_back(top);
+    for (const HBoxLine& l : lines) {
+        const std::string inner =
+            l.separator ? std::string(w, boxSym(n, Edge)) : boxText(l.text);
+        out.push_back(std::string(1, boxSym(n, Side)) + inner + boxSym(n, Side));
+    }
+    std::string bottom = std::string(1, boxSym(n, BottomLeft)) + std::string(w, boxSym(n, Edge)) +
+                         boxSym(n, BottomRight);
+    if (lineBelow(n)) bottom[mid] = boxSym(n, BottomTee);
+    out.push_back(bottom);
+    return out;
+}
+
+// The boxes of generation g side by side, line by line, until the tallest is closed.
+void boxLines(const std::vector<int>& nodes) {
+    HBoxSeen here;
+    here.page = CurPage.LineNo == 0 ? CurPage.PageNo + 1 : CurPage.PageNo;
+    here.line = C.chartLine + 1;
+    std::vector<std::vector<std::string>> boxes;
+    std::vector<LineRef> refs;
+    size_t height = 0;
+    for (int n : nodes) {
+        here.column = columnOf(n);
+        std::vector<HBoxRef> named;
+        boxes.push_back(framed(n, hboxLines(C.box, C.t, n, here, named)));
+        for (const HBoxRef& r : named)
+            refs.push_back({r, here, C.t.nodes[static_cast<size_t>(n)].gen});
+        height = std::max(height, boxes.back().size());
+    }
+    for (size_t r = 0; r < height && !stopped(); ++r) {
+        std::string row(static_cast<size_t>(C.W), ' ');
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            const int n = nodes[k];
+            if (r < boxes[k].size())
+                put(row, posStart(printedPos(n)) + C.bsep, boxes[k][r]);
+            else if (lineBelow(n))
+                put(row, centreOf(n), lineSym(LStem));
+        }
+        emit(row.substr(0, static_cast<size_t>(C.W)), r == 0 ? refs : std::vector<LineRef>{});
+    }
+}
+
+bool withParent(int n) {
+    return hasParent(n);
+}
+bool withSubNodes(int n) {
+    return C.t.hasSubNodes(n);
+}
+
+// Every band of the chart once, in print order.
+void chartBands() {
+    C.chartLine = 0;
+    C.box.seen.assign(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, HBoxSeen{});
+    const int H = C.t.highGen;
+    for (int b = 0; b <= H && !stopped(); ++b) {
+        const int g = C.baseBottom ? H - b : b;
+        const std::vector<int> nodes = nodesOf(g);
+        if (b > 0) emit(connectorRow(C.baseBottom ? g + 1 : g));
+        stems(nodes, C.baseBottom ? withSubNodes : withParent);
+        boxLines(nodes);
+        stems(nodes, C.baseBottom ? withParent : withSubNodes);
+    }
+}
+
+int digitsOf2Power(int k) {
+    // Digits of 2^k - 1: 2^k is never a power of ten.
+    return static_cast<int>(std::floor(k * std::log10(2.0))) + 1;
+}
+
+// The strip layout of the chart on this page; false after Esc.
+bool planStrips() {
+    const int page = OutDest.PageChars;
+    const int inside = CurPage.InsideChars, outside = CurPage.OutsideChars;
+    C.lineRefs = (C.placement & 1) != 0;
+    const bool leftOdd = C.lineRefs && (C.placement & (2 | 8));
+    const bool rightOdd = C.lineRefs && (C.placement & (4 | 16));
+    const bool leftEven = C.lineRefs && (C.placement & (2 | 16));
+    const bool rightEven = C.lineRefs && (C.placement & (4 | 8));
+    int r = std::max((leftOdd ? 1 : 0) + (rightOdd ? 1 : 0), (leftEven ? 1 : 0) + (rightEven ? 1 : 0));
+    const int rWhole = (leftOdd ? 1 : 0) + (rightOdd ? 1 : 0);
+    C.leftRef = leftOdd;
+    C.rightRef = rightOdd;
+
+    if (C.W + inside + 8 * rWhole <= page) {
+        C.mode = Chart::Whole;
+        int extra = std::max((page - C.W - inside - outside) / 2, 0);
+        if (C.lineRefs) extra = std::max(extra, 5);
+        C.lead = inside + extra;
+        C.strips = 1;
+        return true;
+    }
+    if (OutDest.Kind == OutTextFile) {
+        ShowMsg("XXXXM070");
+        if (ReplyKey == 27) return false;
+        if (LastReply != "1") {
+            C.mode = Chart::Direct;
+            C.lead = inside + (C.leftRef ? 5 : 0);
+            C.strips = 1;
+            OutDest.Continuous = -1;
+            return true;
+        }
+    }
+    if (!C.spbx) {
+        C.inside = inside;
+        C.outside = outside;
+        int cps = (page - 8 * r - std::max(inside, outside)) / C.c;
+        if (cps < 1) {
+            C.inside = C.outside = 0;
+            cps = (page - 8 * r) / C.c;
+        }
+        if (cps < 1 && r > 0) {
+            C.lineRefs = false;
+            r = 0;
+            cps = page / C.c;
+        }
+        if (cps >= 1) {
+            C.mode = Chart::ColumnStrips;
+            C.columnsPerStrip = cps;
+            const int columns = (C.W + C.c - 1) / C.c;
+            C.strips = (columns - 1) / cps + 1;
+            return true;
+        }
+    }
+    C.mode = Chart::PageStrips;
+    C.strips = (C.W + inside + 5 * rWhole + page - 1) / page;
+    const int m = std::max((C.strips * page - C.W - inside - outside) / 2, 5);
+    C.lead = inside + m;
+    const bool lastOdd = C.strips % 2 != 0;
+    C.rightRef = C.lineRefs && ((C.placement & 4) || ((C.placement & 16) && lastOdd) ||
+                                ((C.placement & 8) && !lastOdd));
+    return true;
+}
+
+void closeUp() {
+    CloseFamilyFile();
+    closeAll();
+}
+
+} // namespace
+
+void PrintHBoxChart(int kind) {
+    C = Chart{};
+    C.kind = kind;
+    ShowMsg("HBOXM020");
+    if (ReplyKey == 27) return;
+    C.box.compact = LastReply != "2";
+    const char* const setup = kind == 1 ? "AHBX" : kind == 2 ? "DHBX" : "FPTH";
+    BeginReport(setup);
+    if (RetCode != -1) {
+        closeAll();
+        return;
+    }
+    const std::vector<std::string> reportTitles = TitleLines;
+    LoadHBoxLabels();
+
+    HBoxContents& b = C.box;
+    b.kind = kind;
+    C.w = opt("DWTH");
+    if (C.w <= 0) C.w = 15;
+    C.bsep = std::clamp(opt("BSEP"), 0, 40);
+    C.stem = std::clamp(opt("STEM"), 0, 10);
+    C.spbx = opt("SPBX") == 1;
+    C.ruler = opt("HEAD") == 1;
+    b.ids = opt("PRID") == 1;
+    b.surnameFirst = opt("SURF") == 1;
+    b.upper = opt("SURU") == 1;
+    b.split = opt("SPLT") == 1;
+    int date = 0;
+    GetRptOption("DATE", date);
+    if (Found == -1) {
+        b.dates = date == 1 || date == 4;
+        b.endDates = date == 4;
+    } else {
+        b.dates = CurOptions.DateMode != 0;
+    }
+    b.places = CurOptions.PlaceMode != 0;
+    int cmbd = 0;
+    GetRptOption("CMBD", cmbd);
+    b.combine = Found == -1 && cmbd != 2;
+    b.combineAfterPlace = b.combine && cmbd == 4;
+    b.married = b.compact ? 0 : std::clamp(CurOptions.MarriedMode, 0, 2);
+    if (kind == 1) {
+        b.alin = opt("ALIN") == 1;
+        b.pcod = !b.alin && opt("PCOD") == 1;
+    } else {
+        b.chnm = opt("CHNM") == 1;
+    }
+    b.unknown = namedText("UNKNOWN");
+    b.sameAs = namedText("SAMEAS");
+
+    OpenFamilyFile("READ");
+    if (RetCode != -1) return closeUp();
+    OpenNodeWork("READQ");
+    const bool fits = RetCode == -1 && NodeHeader.TopPerson > 0 &&
+                      nodeFileFitsKind(NodeHeader.Flags, kind) && readHBoxTree(C.t);
+    closeFile(NodeFileNo);
+    if (!fits) {
+        ShowMsg("HBOXM002");
+        return closeUp();
+    }
+    GetNameRec(C.t.topPerson);
+    MsgValues.Subject = padTo(RetCode == -1 ? rtrim(FormatName(1)) : "", 52);
+    SubstRptVars(SysState.Title, 1);
+
+    const int layout = C.t.flags & NodeLayoutMask;
+    if (layout == NodeNotLaidOut || layout == NodeLayoutBusy) {
+        ShowMsg("HBOXM021");
+        return closeUp();
+    }
+    if (layout == 3 || layout == 7) C.spbx = true;
+    if (kind == 3 && (C.t.pathLen1 > NodePathMax || C.t.pathLen2 > NodePathMax)) {
+        ShowMsg("HBOXM031");
+        return closeUp();
+    }
+    ShowMsg("HBOXM022");
+    if (ReplyKey == 27) return closeUp();
+    C.baseBottom = LastReply == "2";
+    if (C.t.highPos != 1) {
+        ShowMsg(kind == 1 ? "HBOXM023" : "HBOXM024");
+        if (ReplyKey == 27) return closeUp();
+        C.mirrored = LastReply == "2";
+    }
+
+    if (b.compact) {
+        if (kind != 1)
+            C.w = 3;
+        else if (b.alin)
+            C.w = digitsOf2Power(C.t.highGen + 1) + 1;
+        else
+            C.w = b.pcod ? 3 : 1;
+    }
+    C.w = std::clamp(C.w, 1, 250);
+    b.w = C.w;
+    C.c = C.bsep + 2 + C.w;
+    const int columns = (C.t.highPos + 1) / 2;
+    C.W = C.c * columns + (C.t.highPos % 2 == 0 ? C.c / 2 : 0);
+
+    C.boxSym = symbols(CurPrinter.BoxSymbols, 10, "+++|++-+++");
+    C.hiSym = symbols(CurPrinter.HiBoxSymbols, 10, "###H##=###");
+    C.lineSym = symbols(CurPrinter.LineSymbols, 11, "+++|++-++++");
+
+    OpenReportOutput();
+    if (RetCode != -1 || ReplyKey == 27) {
+        TitleLines = reportTitles;
+        return closeUp();
+    }
+    const int firstPage = CurPage.FirstPage;
+    const int insideChars = CurPage.InsideChars, outsideChars = CurPage.OutsideChars;
+    const int colOffset = OutDest.ColOffset;
+    C.placement = CurOptions.RefPlacement;
+    C.refsOn = CurOptions.RefsOn != 0;
+    if (C.refsOn) {
+        RefReport.FirstPage = firstPage;
+        RefEntryBuf.Info1 = RefEntryBuf.Info2 = 0;
+    }
+    b.paged = OutDest.Kind != OutTextFile || OutDest.Continuous == 0;
+
+    auto restore = [&] {
+        TitleLines = reportTitles;
+        CurPage.InsideChars = insideChars;
+        CurPage.OutsideChars = outsideChars;
+        CurOptions.RefPlacement = C.placement;
+        OutDest.ColOffset = colOffset;
+    };
+    if (!planStrips()) {
+        ReplyKey = 27;
+        EndReport();
+        restore();
+        return closeUp();
+    }
+    if (C.mode == Chart::Direct) b.paged = false;
+    // The chart places its own margins and line references.
+    CurPage.InsideChars = CurPage.OutsideChars = 0;
+    CurOptions.RefPlacement = 0;
+    OutDest.ColOffset = 0;
+
+    std::vector<bool> printed(static_cast<size_t>(C.strips) + 1, false);
+    bool firstPass = true;
+    for (;;) {
+        bool all = !firstPass, skipOdd = false, skipEven = false;
+        for (int i = 1; i <= C.strips && !stopped(); ++i) {
+            if (firstPass && C.strips > 1 && !all && !skipOdd && !skipEven) {
+                MsgValues.Nvar1 = i;
+                MsgValues.Nvar2 = C.strips;
+                ShowMsg("HBOXM026");
+                if (ReplyKey == 27) break;
+                if (LastReply == answerKey(2)) continue;
+                if (LastReply == answerKey(4)) all = true;
+                if (LastReply == answerKey(16)) skipOdd = true;
+                if (LastReply == answerKey(17)) skipEven = true;
+            }
+            if ((skipOdd && i % 2 != 0) || (skipEven && i % 2 == 0)) continue;
+            if (!firstPass && !printed[static_cast<size_t>(i)]) continue;
+            printed[static_cast<size_t>(i)] = true;
+            if (C.strips > 1) {
+                MsgValues.Nvar1 = i;
+                MsgValues.Nvar2 = C.strips;
+                ShowMsg("HBOXM027");
+            } else {
+                MsgValues.Mvar = space(50);
+                ShowMsg("HBOXM029");
+            }
+            C.stripNo = i;
+            // Page strips are laid side by side: the titles stand on the first one only.
+            TitleLines = reportTitles;
+            if (C.mode == Chart::PageStrips && i > 1)
+                for (size_t k = 1; k < TitleLines.size(); ++k)
+                    TitleLines[k] = left(TitleLines[k], 3);
+            CurPage.FirstPage = firstPage;
+            CurPage.PageNo = firstPage - 1;
+            if (C.mode == Chart::Direct) {
+                StartPage();
+                if (C.ruler) outLine(stripLine(rulerRow(), 0));
+            }
+            chartBands();
+            if (stopped()) break;
+            if (C.mode != Chart::Direct && CurPage.LineNo > 0) EndPage();
+            if (C.refsOn) {
+                CloseReportRef();
+                CurOptions.RefsOn = 0;
+                C.refsOn = false;
+            }
+        }
+        if (!stopped() && !C.box.compact && C.box.longest > C.w) {
+            MsgValues.Nvar1 = C.box.longest;
+            MsgValues.Nvar2 = C.w;
+            ShowMsg("HBOXM030");
+            C.box.longest = 0;
+        }
+        TitleLines = reportTitles;
+        OutDest.NextPass = 0;
+        EndReport();
+        if (OutDest.NextPass != -1 || stopped()) break;
+        firstPass = false;
+    }
+    restore();
+    closeUp();
+}
+
+} // namespace kv
