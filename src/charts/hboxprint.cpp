@@ -171,7 +171,9 @@ std::string rulerRow() {
 
 // The reference marks of a chart line (every fifth one).
 std::string leftMark(int line) {
-    return line > 0 && line % 5 == 0 ? right(numText(line), 4) + ">" : "";
+    if (line <= 0 || line % 5 != 0) return "";
+    const std::string n = numText(line);
+    return space(static_cast<size_t>(std::max(4 - static_cast<int>(n.size()), 0))) + n + ">";
 }
 std::string rightMark(int line) {
     return line > 0 && line % 5 == 0 ? "<" + numText(line) : "";

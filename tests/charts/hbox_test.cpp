@@ -167,3 +167,107 @@ TEST(HorizontalBoxChart, ChartsReadAsExpected) {
 
 } // namespace
 } // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+std::string allLines(const std::string& report) {
+    std::string all;
+    for (const std::string& l : reportLines(report))
+        all += l + "\n";
+    return all;
+}
+
+// One check of the node work file for every kind: a file of another kind, one not laid out,
+// or none at all prints nothing and says why.
+TEST(HorizontalBoxChart, ANodeFileOfAnotherKindIsRefusedWithItsMessage) {
+    struct Case {
+        const char* name;
+        NodeFileSpec (*file)();
+        int layout; // -1 keeps the file's
+        int kind;
+        const char* message;
+        std::vector<std::string> replies = {"\r"};
+    };
+    const Case cases[] = {
+        {"a descendant chart on a family path file", cousins, -1, 2, "HBOXM002"},
+        {"a family path chart on an ancestor file", ancestors, -1, 3, "HBOXM002"},
+        {"an ancestor chart on a descendant file", descendants, -1, 1, "HBOXM002"},
+        {"a family path chart on a descendant file", descendants, -1, 3, "HBOXM002"},
+        {"a file that was never laid out", descendants, 0, 2, "HBOXM002"},
+        // Full boxes asked first, then the layout found unfinished.
+        {"a file whose layout did not finish", descendants, 5, 2, "HBOXM021", {"2", "\r"}},
+        {"no node work file", nullptr, -1, 2, "HBOXM002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HBoxSession s;
+        if (c.file) {
+            NodeFileSpec f = c.file();
+            if (c.layout >= 0) f.layout = c.layout;
+            ASSERT_TRUE(writeNodeFile(f));
+        }
+        const std::string out = s.print(c.kind, c.replies);
+        EXPECT_TRUE(s.wasShown(c.message));
+        EXPECT_EQ(allLines(out).find("Lind"), std::string::npos) << out;
+        EXPECT_EQ(OutDest.OpenMark, std::string(1, '\0'));
+    }
+}
+
+// The strip question: skip one, only the odd or the even ones, or Esc.
+TEST(HorizontalBoxChart, TheStripQuestionChoosesTheStripsPrinted) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> replies;
+        bool first, second;
+    };
+    const Case cases[] = {
+        {"both", {"Y", "Y"}, true, true},
+        {"the first skipped", {"N", "Y"}, false, true},
+        {"only the odd strips", {"O"}, true, false},
+        {"only the even strips", {"E"}, false, true},
+        {"Esc", {"\x1b"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HBoxSession s;
+        ASSERT_TRUE(writeNodeFile(descendants()));
+        std::vector<std::string> replies = {"2", "1", "1", "1"};
+        replies.insert(replies.end(), c.replies.begin(), c.replies.end());
+        const std::string chart = allLines(s.print(2, replies));
+        EXPECT_EQ(chart.find("1.Carl Lind") != std::string::npos, c.first) << chart;
+        EXPECT_EQ(chart.find("2.Ivy Lind") != std::string::npos, c.second) << chart;
+        EXPECT_EQ(OutDest.OpenMark, std::string(1, '\0'));
+    }
+}
+
+// A person who stands twice gets a full box the first time and a reference to it the second;
+// the margin numbers every fifth chart line; a text cut to the box is said once at the end.
+TEST(HorizontalBoxChart, RepeatsLineNumbersAndCutTexts) {
+    HBoxSession s;
+    NodeFileSpec f;
+    f.kind = 2;
+    f.layout = 2;
+    f.nodes = {{0, Al, 1}, {1, Carl, 1}, {1, Cleo, 3}, {2, Ed, 1}, {3, Ed, 3}};
+    ASSERT_TRUE(writeNodeFile(f));
+    setOption("DHBX", "LREF", 1);
+    const std::string out = s.print(2, {"2", "1", "1"});
+    const std::vector<std::string> lines = reportLines(out);
+    std::vector<std::string> ed;
+    for (const std::string& l : lines)
+        if (l.find("Ed Lind") != std::string::npos) ed.push_back(l);
+    ASSERT_EQ(ed.size(), 1u) << out;
+    // Ed's first box has its top edge on chart line 23, in column 1.
+    EXPECT_NE(out.find("<see 1-23:1>"), std::string::npos) << out;
+    EXPECT_NE(out.find("   5>"), std::string::npos) << out;
+    EXPECT_NE(out.find("  20>"), std::string::npos) << out;
+    EXPECT_FALSE(s.wasShown("HBOXM030"));
+
+    setOption("DHBX", "DWTH", 9);
+    const std::string narrow = allLines(s.print(2, {"2", "1", "1", "\r"}));
+    EXPECT_TRUE(s.wasShown("HBOXM030"));
+    EXPECT_NE(narrow.find("!1.Carl Li!"), std::string::npos) << narrow;
+}
+
+} // namespace
+} // namespace kvtest

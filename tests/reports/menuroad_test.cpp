@@ -154,7 +154,28 @@ TEST(ReportRoad, ListAndDecadesFromTheMenuShowInTheViewer) {
     EXPECT_EQ(ProgramCode, "RELR");
     EXPECT_EQ(ReportCode, "RELS");
     EXPECT_EQ(RelKind, 3);
-    EXPECT_FALSE(m.mnuQRKWMainR50[40].Enabled());
+
+    // Charts > Family Path, Ancestor and Descendant > Horizontal Box: the horizontal box
+    // chart program with its chart setup and the node work file summary.
+    struct Item {
+        Menu& item;
+        int kind;
+        const char* setup;
+    };
+    for (const Item& i : {Item{m.mnuQRKWMainR50[40], 3, "FPTH"}, Item{m.mnuQRKWMainR51[30], 1, "AHBX"},
+                          Item{m.mnuQRKWMainR52[20], 2, "DHBX"}}) {
+        SCOPED_TRACE(i.setup);
+        frmQRKWRPgm.Unload();
+        ASSERT_TRUE(i.item.Enabled());
+        headless::chooseMenu(i.item);
+        EXPECT_EQ(ProgramCode, "HBOX");
+        EXPECT_EQ(ReportCode, i.setup);
+        EXPECT_EQ(HBoxKind, i.kind);
+        ASSERT_TRUE(frmQRKWRPgm.Loaded());
+        EXPECT_EQ(frmQRKWRPgm->RPSetup.ListCount(), 2);
+        EXPECT_EQ(frmQRKWRPgm->RPSetup.Text(), i.setup);
+        EXPECT_EQ(frmQRKWRPgm->cmdWorkFile.Caption(), "NodeFile");
+    }
 }
 
 } // namespace
