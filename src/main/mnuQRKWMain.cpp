@@ -370,11 +370,13 @@ void mnuQRKWMain::wireCommands() {
         ReportCode = "MMEX";
         callProgramEntry("MLMG", "INIT");
     });
-    command(mnuQRKWMainU50[10], [] { // Family File Validation > Pointers
-        UtilityCode = "VLDT";
-        ReportCode = "PVLD";
-        callProgramEntry("VLDT", "INIT");
-    });
+    const std::pair<int, const char*> validations[] = {{10, "PVLD"}, {20, "DVLD"}, {30, "MDAT"}};
+    for (const auto& [i, setup] : validations)
+        command(mnuQRKWMainU50[i], [setup = setup] { // Family File Validation
+            UtilityCode = "VLDT";
+            ReportCode = setup;
+            callProgramEntry("VLDT", "INIT");
+        });
     command(mnuQRKWMainU[70], [] { kv::frmQRKWINDX.Show(); }); // Utilities > Index File
     command(mnuQRKWMainU[80], [] {                             // Tiny Tafel
         UtilityCode = "TTFL";
