@@ -245,6 +245,9 @@ void OpenGedcomFile(const std::string& request) {
                 const std::string beside = path + WriteSuffix;
                 if (existenceError(beside) == 0) killFile(beside);
                 openFile(beside, OpenMode::Output, GedcomFileNo);
+                // Held in memory until CommitGedcomFile; a removable volume is written as
+                // it goes, so a full one is met at the line that does not fit.
+                if (!onRemovable) bufferFile(GedcomFileNo);
                 if (volume == 0) written.clear();
                 written.push_back(path);
             } else {
@@ -289,6 +292,13 @@ void OpenGedcomFile(const std::string& request) {
 }
 
 bool CommitGedcomFile() {
+    try {
+        if (isOpen(GedcomFileNo)) flushFile(GedcomFileNo);
+    } catch (const RunError& e) {
+        ShowErrMsg("GDCMM042", e.Number, 3);
+        DiscardGedcomFile();
+        return false;
+    }
     closeGedcom();
     bool ok = true;
     for (const std::string& path : written) {

@@ -391,6 +391,7 @@ bool prepareExport(std::vector<int>& order) {
     if (ReplyKey == 27) return false;
     OpenFamilyFile("READ");
     if (RetCode != -1) return false;
+    bufferFamilyFile();
     OpenGedcomFile("WRITE");
     return RetCode == -1;
 }

@@ -256,6 +256,7 @@ bool trailerAndLinks() {
 void endOfRun() {
     endLog();
     const bool imported = GedcomCounts[1] > 0;
+    if (R.stop == Stop::None && SysState.FamilyOpen && !flushFamilyFile()) R.stop = Stop::Failed;
     if (SysState.FamilyOpen) CloseFamilyFile();
     closeAll();
     if (R.stop != Stop::None && R.written) {
@@ -625,6 +626,8 @@ void ImportGedcom() {
     if (!saveFamilyFile()) return cancelExit();
     OpenFamilyFile("WRITE");
     if (RetCode == 0) return cancelExit();
+    // Written back before the close of a run that ends well; the copies put back any other.
+    bufferFamilyFile();
     ImportIdBase = NameHeader.Highest;
     LongAddress = AddrHeader.Flags & 1;
     R.placeLimit = SysState.LongPlaces == -1 ? 42 : 23;

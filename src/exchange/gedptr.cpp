@@ -107,6 +107,9 @@ void OpenPtrFiles(const std::string& request) {
             MsgValues.FileName = fixed(familyPath(), 100);
             openFile(familyPath(), OpenMode::Random, PtrFamilyFileNo, Access::ReadWrite,
                      GedFamilyLinksLen);
+            // Work files of one run, read and written record by record: held in memory.
+            bufferFile(PtrPersonFileNo);
+            bufferFile(PtrFamilyFileNo);
             RetCode = -1;
             return;
         } catch (const RunError& e) {

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +177,14 @@ std::string nativeOf(char drive, const std::vector<std::string>& parts) {
     return cur.empty() ? "/" : cur;
 }
 
+// The memory copy of a buffered file: its bytes as they stand, and which blocks of them
+// differ from the disk.
+constexpr long long BufferBlock = 1 << 16;
+struct FileBuffer {
+    std::string bytes;
+    std::vector<bool> dirty;
+};
+
 struct OpenFile {
     int fd = -1;
     OpenMode mode = OpenMode::Binary;
@@ -183,6 +192,7 @@ struct OpenFile {
     long long pos = 0; // next byte, from 0
     int recLen = 128;
     std::string native;
+    std::shared_ptr<FileBuffer> buffer; // set while buffered
 };
 
 std::map<int, OpenFile>& table() {
@@ -243,19 +253,24 @@ void countWrite() {
     }
 }
 
-long long sizeOf(const OpenFile& f) {
+long long diskSize(int fd) {
     struct stat st;
-    if (::fstat(f.fd, &st) != 0) throw RunError(errnoToErrNo(errno));
-    int held = heldFile(f);
-    return held < 0 ? st.st_size : std::max<long long>(st.st_size, heldEnd(held));
+    if (::fstat(fd, &st) != 0) throw RunError(errnoToErrNo(errno));
+    return st.st_size;
 }
 
-std::string readAt(OpenFile& f, long long pos, size_t n) {
-    if (g_readHook) g_readHook(f.native, pos);
+long long sizeOf(const OpenFile& f) {
+    const long long size =
+        f.buffer ? static_cast<long long>(f.buffer->bytes.size()) : diskSize(f.fd);
+    int held = heldFile(f);
+    return held < 0 ? size : std::max<long long>(size, heldEnd(held));
+}
+
+std::string readFd(int fd, long long pos, size_t n) {
     std::string buf(n, '\0');
     size_t got = 0;
     while (got < n) {
-        ssize_t r = ::pread(f.fd, buf.data() + got, n - got, pos + static_cast<long long>(got));
+        ssize_t r = ::pread(fd, buf.data() + got, n - got, pos + static_cast<long long>(got));
         if (r < 0) {
             if (errno == EINTR) continue;
             throw RunError(errnoToErrNo(errno));
@@ -264,6 +279,19 @@ std::string readAt(OpenFile& f, long long pos, size_t n) {
         got += static_cast<size_t>(r);
     }
     buf.resize(got);
+    return buf;
+}
+
+std::string readAt(OpenFile& f, long long pos, size_t n) {
+    if (g_readHook) g_readHook(f.native, pos);
+    std::string buf;
+    if (f.buffer) {
+        const std::string& b = f.buffer->bytes;
+        if (pos < static_cast<long long>(b.size()))
+            buf = b.substr(static_cast<size_t>(pos), n);
+    } else {
+        buf = readFd(f.fd, pos, n);
+    }
     int held = heldFile(f);
     if (held >= 0) {
         const long long end = std::min(pos + static_cast<long long>(n), sizeOf(f));
@@ -297,13 +325,61 @@ void writeFd(int fd, long long pos, const std::string& data) {
     }
 }
 
+// A write to the memory copy fails as the disk write would under an injected fault.
+void writeBuffer(FileBuffer& b, long long pos, const std::string& data) {
+    countWrite();
+    if (data.empty()) return;
+    const size_t end = static_cast<size_t>(pos) + data.size();
+    if (end > b.bytes.size()) b.bytes.resize(end, '\0');
+    b.bytes.replace(static_cast<size_t>(pos), data.size(), data);
+    const size_t last = (end - 1) / BufferBlock;
+    if (last >= b.dirty.size()) b.dirty.resize(last + 1, false);
+    for (size_t k = static_cast<size_t>(pos / BufferBlock); k <= last; ++k)
+        b.dirty[k] = true;
+}
+
 void writeAt(OpenFile& f, long long pos, const std::string& data) {
     int held = heldFile(f);
     if (held >= 0) {
         g_batch.writes.push_back(HeldWrite{held, pos, data});
         return;
     }
+    if (f.buffer) return writeBuffer(*f.buffer, pos, data);
     writeFd(f.fd, pos, data);
+}
+
+// Writes the changed blocks of a buffered file back, a run of neighbouring blocks at a time;
+// a block is clean once its write succeeded.
+void writeBack(OpenFile& f) {
+    if (!f.buffer) return;
+    FileBuffer& b = *f.buffer;
+    const long long size = static_cast<long long>(b.bytes.size());
+    for (size_t k = 0; k < b.dirty.size();) {
+        if (!b.dirty[k]) {
+            ++k;
+            continue;
+        }
+        size_t stop = k;
+        while (stop < b.dirty.size() && b.dirty[stop])
+            ++stop;
+        const long long from = static_cast<long long>(k) * BufferBlock;
+        const long long to = std::min(size, static_cast<long long>(stop) * BufferBlock);
+        if (from < to)
+            writeFd(f.fd, from,
+                    b.bytes.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+        for (size_t j = k; j < stop; ++j)
+            b.dirty[j] = false;
+        k = stop;
+    }
+}
+
+// Closing writes back what is left; a caller that must know of a failure flushes first.
+void closeOpen(OpenFile& f) {
+    try {
+        writeBack(f);
+    } catch (const RunError&) {
+    }
+    ::close(f.fd);
 }
 
 void requireRead(const OpenFile& f) {
@@ -585,14 +661,35 @@ void openFile(const std::string& path, OpenMode mode, int fn, Access access, int
 void closeFile(int fn) {
     auto it = table().find(fn);
     if (it == table().end()) return;
-    ::close(it->second.fd);
+    closeOpen(it->second);
     table().erase(it);
 }
 
 void closeAll() {
     for (auto& [fn, f] : table())
-        ::close(f.fd);
+        closeOpen(f);
     table().clear();
+}
+
+void bufferFile(int fn) {
+    OpenFile& f = fileOf(fn);
+    if (f.buffer || heldFile(f) >= 0) return;
+    auto b = std::make_shared<FileBuffer>();
+    const long long size = diskSize(f.fd);
+    if (size > 0) {
+        requireRead(f);
+        b->bytes = readFd(f.fd, 0, static_cast<size_t>(size));
+    }
+    f.buffer = std::move(b);
+}
+
+bool fileBuffered(int fn) {
+    auto it = table().find(fn);
+    return it != table().end() && it->second.buffer != nullptr;
+}
+
+void flushFile(int fn) {
+    writeBack(fileOf(fn));
 }
 
 bool isOpen(int fn) {
@@ -942,6 +1039,14 @@ int replayJournal(const std::string& journal, const std::vector<std::string>& fi
 }
 
 void beginWriteBatch(const std::vector<std::string>& files) {
+    // The journal writes the files by their paths: a memory copy of one would go stale.
+    const std::vector<std::string> natives = nativesOf(files);
+    for (auto& [fn, f] : table()) {
+        if (!f.buffer || std::find(natives.begin(), natives.end(), f.native) == natives.end())
+            continue;
+        writeBack(f);
+        f.buffer.reset();
+    }
     g_batch = WriteBatch{};
     g_batch.open = true;
     g_batch.files = files;

@@ -70,6 +70,15 @@ void putBytes(int fn, long long pos, const std::string& data);
 std::string getRecord(int fn, long long recNo);
 void putRecord(int fn, long long recNo, const std::string& data);
 
+// Buffered files, for a run of many small reads and writes: from bufferFile on, the open
+// file fn is read and written in a memory copy of its bytes, and flushFile writes what
+// changed back to disk (RunError on failure; what was not written stays to write). Closing
+// writes back what is left but cannot report a failure, so a caller flushes first. A write
+// batch that names the file writes it back and ends its buffering.
+void bufferFile(int fn);
+bool fileBuffered(int fn);
+void flushFile(int fn);
+
 long long seekPos(int fn); // next byte position, from 1
 void seekTo(int fn, long long pos);
 long long lof(int fn);

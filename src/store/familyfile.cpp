@@ -35,6 +35,8 @@ const int SetFileNo[] = {NameFileNo, AddrFileNo, MiscFileNo};
 
 // Steps reported in [NVAR2] with XXXXM030.
 enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4 };
+// Held records written back report the step of a record write.
+constexpr int StepWriteBack = 2;
 
 // Asks a question when it is shown; one that is not shown counts as answered with no.
 bool ask(const std::string& code, bool show) {
@@ -395,6 +397,27 @@ std::vector<std::string> familyJournalFiles() {
     return files;
 }
 
+void bufferFamilyFile() {
+    if (!SysState.FamilyOpen) return;
+    for (int fn : {NameFileNo, AddrFileNo, MiscFileNo})
+        if (isOpen(fn)) bufferFile(fn);
+}
+
+bool flushFamilyFile() {
+    for (int slot = 1; slot <= 3; ++slot) {
+        const int fn = slot == 1 ? NameFileNo : slot == 2 ? AddrFileNo : MiscFileNo;
+        if (!fileBuffered(fn)) continue;
+        try {
+            flushFile(fn);
+        } catch (const RunError& e) {
+            MsgValues.FileName = fixed(setupFilePath(slot), 100);
+            ShowErrMsg("XXXXM030", e.Number, StepWriteBack);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool replyIsYes() {
     std::string yes = rtrim(answerKey(1));
     return !yes.empty() && LastReply == yes.substr(0, 1);
@@ -473,6 +496,11 @@ void CloseFamilyFile() {
         stamp(NameHeader, 1, putNameHeader);
         stamp(AddrHeader, 2, putAddrHeader);
         stamp(MiscHeader, 3, putMiscHeader);
+    }
+    if (SysState.FamilyOpen) {
+        int keep = RetCode;
+        flushFamilyFile();
+        RetCode = keep;
     }
     closeAll();
     SysState.FamilyOpen = 0;

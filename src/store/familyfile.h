@@ -47,6 +47,12 @@ void endFamilyChange(bool keep);
 std::string familyJournal();
 std::vector<std::string> familyJournalFiles();
 
+// For a run over many records: the open datasets are held in memory (files.h bufferFile)
+// until flushFamilyFile or the close writes them back. flushFamilyFile gives false after
+// XXXXM030 when a dataset cannot be written; the close reports a failure the same way.
+void bufferFamilyFile();
+bool flushFamilyFile();
+
 // True when LastReply is the yes key (AnswerKeys 1).
 bool replyIsYes();
 
