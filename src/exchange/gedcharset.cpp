@@ -231,14 +231,21 @@ GedcomCharset detectGedcomCharset(std::string_view head, size_t& markLen) {
 
 std::string gedcomTextToCp1252(GedcomCharset cs, std::string_view bytes, long& unmapped) {
     std::string out;
-    out.reserve(bytes.size());
+    gedcomTextToCp1252(cs, bytes, unmapped, out);
+    return out;
+}
+
+void gedcomTextToCp1252(GedcomCharset cs, std::string_view bytes, long& unmapped,
+                        std::string& out) {
+    out.clear();
     bool plain = true;
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) plain = false;
     if (plain || cs == GedcomCharset::Ansi) {
         out.assign(bytes);
-        return out;
+        return;
     }
+    out.reserve(bytes.size());
     Cp1252Out put(out, unmapped);
     if (cs == GedcomCharset::Ansel) {
         std::vector<uint32_t> marks;
@@ -267,7 +274,7 @@ std::string gedcomTextToCp1252(GedcomCharset cs, std::string_view bytes, long& u
         }
         for (uint32_t m : marks)
             put.put(m);
-        return out;
+        return;
     }
     // UTF-8 (UTF-16 lines arrive here already as UTF-8).
     for (size_t i = 0; i < bytes.size();) {
@@ -279,7 +286,6 @@ std::string gedcomTextToCp1252(GedcomCharset cs, std::string_view bytes, long& u
         else
             put.raw(bytes[at]);
     }
-    return out;
 }
 
 // ---- the line source -------------------------------------------------------------------
@@ -357,7 +363,7 @@ bool GedcomLineSource::next(std::string& line) {
                 if (e == std::string::npos) e = buf_.size();
             }
             std::string_view raw(buf_.data() + cur_, e - cur_);
-            line = gedcomTextToCp1252(cs_, raw, unmapped_);
+            gedcomTextToCp1252(cs_, raw, unmapped_, line);
             cur_ = e;
             if (cur_ < buf_.size()) {
                 ++cur_;
@@ -391,7 +397,7 @@ bool GedcomLineSource::next(std::string& line) {
 
             appendUtf8(utf8, u);
         }
-        line = gedcomTextToCp1252(GedcomCharset::Utf8, utf8, unmapped_);
+        gedcomTextToCp1252(GedcomCharset::Utf8, utf8, unmapped_, line);
         if (!found) {
             cur_ = buf_.size();
         } else {

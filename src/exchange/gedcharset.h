@@ -26,6 +26,8 @@ GedcomCharset detectGedcomCharset(std::string_view head, size_t& markLen);
 // Converts text of an 8-bit or UTF-8 character set (a line without its line end) to
 // Windows-1252; adds the characters that had no form to unmapped.
 std::string gedcomTextToCp1252(GedcomCharset cs, std::string_view bytes, long& unmapped);
+// The same into out, whose room is kept from line to line.
+void gedcomTextToCp1252(GedcomCharset cs, std::string_view bytes, long& unmapped, std::string& out);
 
 // Reads the lines of an open GEDCOM file through the file layer.
 class GedcomLineSource {

@@ -92,8 +92,22 @@ bool removable(const std::string& path) {
     return path.size() > 1 && path[1] == ':' && (d == "A" || d == "B");
 }
 
-std::string fit(const std::string& s, int width) {
-    return width > 0 ? padTo(left(s, width), static_cast<size_t>(width)) : s;
+// A field cut or blank-padded to width (whole when width is 0), into a string kept from
+// line to line.
+void fitInto(std::string& field, std::string_view s, int width) {
+    if (width <= 0) {
+        field.assign(s);
+        return;
+    }
+    field.assign(s.substr(0, std::min(s.size(), static_cast<size_t>(width))));
+    field.resize(static_cast<size_t>(width), ' ');
+}
+
+std::string_view trimmedRight(std::string_view s) {
+    size_t e = s.size();
+    while (e > 0 && s[e - 1] == ' ')
+        --e;
+    return s.substr(0, e);
 }
 
 void closeGedcom() {
@@ -158,18 +172,27 @@ bool writeLine(const std::string& line) {
 int readXref(const std::string& s, size_t& i, std::string& text) {
     const size_t open = i + 1;
     const size_t close = s.find('@', open);
-    text = s.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    text.assign(std::string_view(s).substr(open, close == std::string::npos ? std::string::npos
+                                                                            : close - open));
     ++i;
     if (i < s.size() && !(s[i] >= '0' && s[i] <= '9')) ++i;
     const size_t start = i;
-    while (i < s.size() && s[i] != '@')
+    bool digits = true;
+    long n = 0;
+    while (i < s.size() && s[i] != '@') {
+        if (s[i] < '0' || s[i] > '9' || n > 32766)
+            digits = false;
+        else
+            n = n * 10 + (s[i] - '0');
         ++i;
-    const double v = val(s.substr(start, i - start));
+    }
+    const double v =
+        digits ? static_cast<double>(n) : val(std::string_view(s).substr(start, i - start));
     if (i < s.size()) ++i;
     return v > 32766 || v < 0 ? 0 : static_cast<int>(v);
 }
 
-void skipBlanks(const std::string& s, size_t& i) {
+void skipBlanks(std::string_view s, size_t& i) {
     while (i < s.size() && s[i] == ' ')
         ++i;
 }
@@ -367,9 +390,9 @@ void ReadGedcomLine() {
     GedcomInLevel = GedcomInXref = GedcomInPointer = 0;
     GedcomInXrefText.clear();
     GedcomInPointerText.clear();
-    GedcomInTag = fit("", GedcomInTagWidth);
-    GedcomInStatus = fit("", GedcomInStatusWidth);
-    GedcomInValue = fit("", GedcomInValueWidth);
+    fitInto(GedcomInTag, "", GedcomInTagWidth);
+    fitInto(GedcomInStatus, "", GedcomInStatusWidth);
+    fitInto(GedcomInValue, "", GedcomInValueWidth);
     if (GedcomEnd) {
         RetCode = 0;
         return;
@@ -387,7 +410,7 @@ void ReadGedcomLine() {
         return;
     }
     ++GedcomLineCount;
-    const std::string& s = GedcomInLine;
+    const std::string_view s = GedcomInLine;
     size_t i = 0;
     skipBlanks(s, i);
     if (GedcomLineCount == 1 && GedcomVolume == 0) {
@@ -410,7 +433,7 @@ void ReadGedcomLine() {
     skipBlanks(s, i);
     bool hasTag = true;
     if (i < s.size() && s[i] == '@') {
-        GedcomInXref = readXref(s, i, GedcomInXrefText);
+        GedcomInXref = readXref(GedcomInLine, i, GedcomInXrefText);
         if (i >= s.size()) hasTag = false;
     }
     if (hasTag) {
@@ -418,15 +441,18 @@ void ReadGedcomLine() {
         const size_t start = i;
         while (i < s.size() && s[i] != ' ' && s[i] != '@')
             ++i;
-        GedcomInTag = fit(s.substr(start, i - start), GedcomInTagWidth);
+        fitInto(GedcomInTag, s.substr(start, i - start), GedcomInTagWidth);
         skipBlanks(s, i);
         if (i < s.size() && s[i] == '@') {
-            GedcomInPointer = readXref(s, i, GedcomInPointerText);
+            GedcomInPointer = readXref(GedcomInLine, i, GedcomInPointerText);
             const bool closed = i > 0 && s[i - 1] == '@';
-            if (closed && i < s.size()) GedcomInStatus = fit(s.substr(i, 1), GedcomInStatusWidth);
-            GedcomInValue = fit(closed ? s.substr(i - 1) : std::string(), GedcomInValueWidth);
+            if (closed && i < s.size())
+                fitInto(GedcomInStatus, s.substr(i, 1), GedcomInStatusWidth);
+            fitInto(GedcomInValue, closed ? s.substr(i - 1) : std::string_view(),
+                    GedcomInValueWidth);
         } else {
-            GedcomInValue = fit(i < s.size() ? s.substr(i) : std::string(), GedcomInValueWidth);
+            fitInto(GedcomInValue, i < s.size() ? s.substr(i) : std::string_view(),
+                    GedcomInValueWidth);
         }
     }
     try {
@@ -440,13 +466,15 @@ void ReadGedcomLine() {
     }
     RetCode = -1;
     if (!GedcomTagTable.empty() && !GedcomTagTable[0].empty()) {
-        const std::string tag = rtrim(GedcomInTag);
-        if (!tag.empty() && tag == rtrim(GedcomTagTable[30])) ++GedcomIndiCount;
-        if (!tag.empty() && tag == rtrim(GedcomTagTable[110])) ++GedcomFamCount;
+        const std::string_view tag = trimmedRight(GedcomInTag);
+        if (!tag.empty() && tag == trimmedRight(GedcomTagTable[30])) ++GedcomIndiCount;
+        if (!tag.empty() && tag == trimmedRight(GedcomTagTable[110])) ++GedcomFamCount;
     }
 }
 
-long long GedcomLinePosition() { return source.position(); }
+long long GedcomLinePosition() {
+    return source.position();
+}
 
 void ResumeGedcomAt(long long position, int32_t lineCount) {
     if (!isOpen(GedcomFileNo)) return;
@@ -457,7 +485,9 @@ void ResumeGedcomAt(long long position, int32_t lineCount) {
     GedcomEnd = source.atEnd() ? -1 : 0;
 }
 
-long GedcomUnmappedChars() { return unmappedBefore + source.unmapped(); }
+long GedcomUnmappedChars() {
+    return unmappedBefore + source.unmapped();
+}
 
 void ToMixedCase(const std::string& mode, std::string& text, int& position) {
     const bool name = mode == "NAME";
