@@ -357,7 +357,10 @@ bool GedcomLineSource::next(std::string& line) {
     if (atEnd()) return false;
     if (!wide()) {
         for (;;) {
-            size_t e = buf_.find_first_of("\r\n", cur_);
+            size_t e = cur_;
+            while (e < buf_.size() && buf_[e] != '\r' && buf_[e] != '\n')
+                ++e;
+            if (e == buf_.size()) e = std::string::npos;
             if (e == std::string::npos || (buf_[e] == '\r' && e + 1 == buf_.size())) {
                 if (fill()) continue;
                 if (e == std::string::npos) e = buf_.size();

@@ -292,7 +292,9 @@ void endOfRun() {
 bool tagIs(int slot) {
     if (slot <= 0 || slot >= static_cast<int>(GedcomTagTable.size())) return false;
     const std::string& t = GedcomTagTable[static_cast<size_t>(slot)];
-    return !t.empty() && t != GedcomTagTable[0] && GedcomInTag == t;
+    // Most slots differ from the tag in hand in length or first letter.
+    if (t.empty() || t.size() != GedcomInTag.size() || t[0] != GedcomInTag[0]) return false;
+    return GedcomInTag == t && t != GedcomTagTable[0];
 }
 
 bool tagIs(const char* literal) {

@@ -27,35 +27,48 @@ int ownXrefNumber(std::string_view text) {
 
 void GedcomXrefMap::clear() {
     numbers_.clear();
-    ownTaken_.clear();
+    ownTexts_.clear();
     next_ = GedcomOwnXrefMax + 1;
+}
+
+int GedcomXrefMap::ownNumber(std::string_view text, int n) const {
+    if (n <= 0 || static_cast<size_t>(n) >= ownTexts_.size()) return 0;
+    const std::string& own = ownTexts_[static_cast<size_t>(n)];
+    if (own.size() != text.size()) return 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != own[i]) return 0;
+    }
+    return n;
 }
 
 int GedcomXrefMap::number(std::string_view text) {
     if (text.empty()) return 0;
+    int n = ownXrefNumber(text);
+    if (ownNumber(text, n) != 0) return n;
     std::string key = keyOf(text);
     auto it = numbers_.find(key);
     if (it != numbers_.end()) return it->second;
-    int n = ownXrefNumber(key);
     if (n > 0) {
-        if (ownTaken_.size() <= static_cast<size_t>(n))
-            ownTaken_.resize(static_cast<size_t>(n) + 1);
+        if (ownTexts_.size() <= static_cast<size_t>(n))
+            ownTexts_.resize(static_cast<size_t>(n) + 1);
         // The same number in another form ("@I5@" and "@P5@") takes a number of its own.
-        if (ownTaken_[static_cast<size_t>(n)])
-            n = 0;
-        else
-            ownTaken_[static_cast<size_t>(n)] = true;
+        if (ownTexts_[static_cast<size_t>(n)].empty()) {
+            ownTexts_[static_cast<size_t>(n)] = std::move(key);
+            return n;
+        }
     }
-    if (n == 0) {
-        if (next_ > GedcomXrefMax) return 0;
-        n = next_++;
-    }
+    if (next_ > GedcomXrefMax) return 0;
+    n = next_++;
     numbers_.emplace(std::move(key), n);
     return n;
 }
 
 int GedcomXrefMap::find(std::string_view text) const {
     if (text.empty()) return 0;
+    const int n = ownXrefNumber(text);
+    if (ownNumber(text, n) != 0) return n;
     auto it = numbers_.find(keyOf(text));
     return it == numbers_.end() ? 0 : it->second;
 }

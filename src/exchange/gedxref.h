@@ -26,8 +26,11 @@ class GedcomXrefMap {
     int find(std::string_view text) const;
 
   private:
-    std::unordered_map<std::string, int> numbers_;
-    std::vector<bool> ownTaken_;
+    // n when text (in any case) is the text that took our own number n, else 0.
+    int ownNumber(std::string_view text, int n) const;
+
+    std::unordered_map<std::string, int> numbers_; // the texts given numbers from 32767 on
+    std::vector<std::string> ownTexts_;            // by number: the text that took it, in capitals
     int next_ = GedcomOwnXrefMax + 1;
 };
 
