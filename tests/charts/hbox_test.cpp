@@ -269,5 +269,34 @@ TEST(HorizontalBoxChart, RepeatsLineNumbersAndCutTexts) {
     EXPECT_NE(narrow.find("!1.Carl Li!"), std::string::npos) << narrow;
 }
 
+
+// A chart of one column is not asked about mirroring; a Between layout on even positions is
+// its columns plus the left half of one more wide, and the ruler ends on that half column.
+TEST(HorizontalBoxChart, TheWidthFollowsTheHighestPosition) {
+    {
+        HBoxSession s;
+        NodeFileSpec f = ancestors();
+        f.nodes.resize(1);
+        ASSERT_TRUE(writeNodeFile(f));
+        const std::string chart = allLines(s.print(1, {"2", "1"}));
+        EXPECT_NE(chart.find("Ed Lind"), std::string::npos) << chart;
+        EXPECT_FALSE(s.wasShown("HBOXM023"));
+    }
+    HBoxSession s;
+    NodeFileSpec f;
+    f.kind = 2;
+    f.layout = 3;
+    f.nodes = {{0, Al, 6}, {1, Carl, 4}, {1, Cleo, 6}, {1, Dan, 8}};
+    ASSERT_TRUE(writeNodeFile(f));
+    setOption("DHBX", "BSEP", 4);
+    // 4 columns of 21 and half a column: wider than the paper; the text file takes it whole.
+    const std::vector<std::string> lines = reportLines(s.print(2, {"2", "1", "1", "2"}));
+    ASSERT_GT(lines.size(), 2u);
+    const std::string ruler = lines[2];
+    EXPECT_EQ(rtrim(ruler).size(), 94u) << ruler;
+    EXPECT_EQ(rtrim(ruler).substr(84), "--:-------") << ruler;
+    EXPECT_TRUE(s.wasShown("XXXXM070"));
+}
+
 } // namespace
 } // namespace kvtest
