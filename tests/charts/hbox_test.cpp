@@ -16,6 +16,7 @@
 #include "output/outstate.h"
 #include "output/printerstore.h"
 #include "output/prtsetup.h"
+#include "output/reffile.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -296,6 +297,31 @@ TEST(HorizontalBoxChart, TheWidthFollowsTheHighestPosition) {
     EXPECT_EQ(rtrim(ruler).size(), 94u) << ruler;
     EXPECT_EQ(rtrim(ruler).substr(84), "--:-------") << ruler;
     EXPECT_TRUE(s.wasShown("XXXXM070"));
+}
+
+
+// With AREF the first strip records every box's person and the spouses shown, once.
+TEST(HorizontalBoxChart, ReferencesAreRecordedDuringTheFirstStripOnly) {
+    HBoxSession s;
+    ASSERT_TRUE(writeNodeFile(descendants()));
+    setOption("DHBX", "AREF", 1);
+    SysState.RefAllowed = 1;
+    const std::string chart = allLines(s.print(2, {"2", "1", "1", "Y", "1", "A"}));
+    EXPECT_NE(chart.find("2.Ivy Lind"), std::string::npos) << chart;
+    const std::string b = s.readFile("REPORTS.REF");
+    ASSERT_GE(b.size(), static_cast<size_t>(RefFileHeaderLen));
+    const RefFileHeader h = decodeRefFileHeader(b);
+    EXPECT_EQ(h.Reports, 1);
+    // Nine boxes and the two wives.
+    EXPECT_EQ(h.Persons, 11);
+    EXPECT_EQ(h.Refs, 11);
+    // Al's box: generation 0, its page, chart line and column as the entry's label.
+    const RefEntry al = decodeRefEntry(b.substr(126, RefEntryLen));
+    EXPECT_EQ(al.Person, Al);
+    EXPECT_EQ(al.Flags & RefKindMask, 1);
+    EXPECT_NE(al.Flags & RefEntryLabelFlag, 0);
+    EXPECT_EQ(al.Info2, 0);
+    EXPECT_EQ(b.substr(146, 6), "\x05" "1-1:1");
 }
 
 } // namespace
