@@ -157,8 +157,7 @@ Vitals vitalsOf(const HBoxContents& s) {
 // The person lines after the name: birth date, birth place, death date, death place.
 void personItems(const HBoxContents& s, const Vitals& v, std::vector<HBoxLine>& out) {
     const std::vector<std::string> items = {item(LBirth, v.birth), item(LBirthPlace, v.birthPlace),
-                                            item(LDeath, v.death),
-                                            item(LDeathPlace, v.deathPlace)};
+                                            item(LDeath, v.death), item(LDeathPlace, v.deathPlace)};
     std::vector<std::vector<int>> followers = {{1, 2, 3}, {}, {3}, {}};
     if (s.combineAfterPlace) followers[1] = {2, 3};
     joinItems(s, items, followers, out);
@@ -213,11 +212,10 @@ void spouseSections(HBoxContents& s, int person, std::vector<HBoxLine>& out,
                                                     item(LBirthPlace, v.birthPlace)};
             joinItems(s, items, {{1}, {}}, out);
         }
-        const std::string date =
-            s.dates && (f.MarrYear || f.MarrMD) ? left(trim(DateMonthText(f.MarrMD, f.MarrYear, 0)), 12)
-                                                : "";
-        joinItems(s, {item(LMarriage, date), item(LMarriagePlace, trim(marriage))}, {{1}, {}},
-                  out);
+        const std::string date = s.dates && (f.MarrYear || f.MarrMD)
+                                     ? left(trim(DateMonthText(f.MarrMD, f.MarrYear, 0)), 12)
+                                     : "";
+        joinItems(s, {item(LMarriage, date), item(LMarriagePlace, trim(marriage))}, {{1}, {}}, out);
         if (s.endDates) {
             const std::string endDate =
                 f.EndYear || f.EndMD ? left(trim(DateMonthText(f.EndMD, f.EndYear, 0)), 12) : "";
@@ -269,7 +267,8 @@ std::vector<HBoxLine> hboxLines(HBoxContents& s, const HBoxTree& t, int n, const
         if (s.kind != 1 && s.married != 0 && parentPerson > 0) {
             const bool viaFather = me.Father == parentPerson;
             const int other = viaFather ? me.Mother : me.Father;
-            if (other > 0) id += ":" + numText(other) + rtrim(QualifierMark(viaFather ? "MID" : "FID"));
+            if (other > 0)
+                id += ":" + numText(other) + rtrim(QualifierMark(viaFather ? "MID" : "FID"));
         }
         id += ") ";
     }

@@ -74,7 +74,7 @@ struct Chart {
     // Strip layout.
     enum Mode { Whole, PageStrips, ColumnStrips, Direct } mode = Whole;
     int strips = 1, stripNo = 1;
-    int lead = 0;          // characters before the chart (Whole, PageStrips, Direct)
+    int lead = 0; // characters before the chart (Whole, PageStrips, Direct)
     int columnsPerStrip = 0, inside = 0, outside = 0;
     bool lineRefs = false; // LREF
     int placement = 0;
@@ -103,8 +103,9 @@ std::string symbols(const std::string& s, int count, const std::string& fallback
 }
 
 char boxSym(int n, int role) {
-    const bool hi = C.kind == 3 && (C.t.hasSubNodes(n) || C.t.nodes[static_cast<size_t>(n)].person == C.t.baseId ||
-                                    C.t.nodes[static_cast<size_t>(n)].person == C.t.secondId);
+    const bool hi = C.kind == 3 &&
+                    (C.t.hasSubNodes(n) || C.t.nodes[static_cast<size_t>(n)].person == C.t.baseId ||
+                     C.t.nodes[static_cast<size_t>(n)].person == C.t.secondId);
     return (hi ? C.hiSym : C.boxSym)[static_cast<size_t>(role)];
 }
 
@@ -192,7 +193,8 @@ std::string stripLine(const std::string& row, int line) {
         const int margin = odd || OutDest.Duplex >= 0 ? C.inside : C.outside;
         std::string out = space(static_cast<size_t>(margin));
         if (leftRef) out += padTo(leftMark(line), 5);
-        out += padTo(row.substr(static_cast<size_t>(std::min<int>(from, static_cast<int>(row.size())))),
+        out += padTo(row.substr(
+                         static_cast<size_t>(std::min<int>(from, static_cast<int>(row.size())))),
                      static_cast<size_t>(C.W))
                    .substr(0, static_cast<size_t>(to - from));
         if (rightRef) out += " " + rightMark(line);
@@ -253,7 +255,8 @@ void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
 
 std::vector<int> nodesOf(int g) {
     std::vector<int> v;
-    for (int n = C.t.firstNode[static_cast<size_t>(g)]; n <= C.t.lastNode[static_cast<size_t>(g)]; ++n)
+    for (int n = C.t.firstNode[static_cast<size_t>(g)]; n <= C.t.lastNode[static_cast<size_t>(g)];
+         ++n)
         v.push_back(n);
     return v;
 }
@@ -281,8 +284,9 @@ std::string connectorRow(int g) {
             parentMet = parentMet || under;
             int role = 0;
             if (first && last)
-                role = under ? LStem : x < pc ? (C.baseBottom ? LFirstAbove : LFirstBelow)
-                                              : (C.baseBottom ? LLastAbove : LLastBelow);
+                role = under    ? LStem
+                       : x < pc ? (C.baseBottom ? LFirstAbove : LFirstBelow)
+                                : (C.baseBottom ? LLastAbove : LLastBelow);
             else if (first)
                 role = under ? LFirstUnder : C.baseBottom ? LFirstAbove : LFirstBelow;
             else if (last)
@@ -325,13 +329,12 @@ std::vector<std::string> framed(int n, const std::vector<HBoxLine>& lines) {
     const size_t w = static_cast<size_t>(C.w);
     const size_t mid = 1 + w / 2;
     std::vector<std::string> out;
-    std::string top = std::string(1, boxSym(n, TopLeft)) + std::string(w, boxSym(n, Edge)) +
-                      boxSym(n, TopRight);
+    std::string top =
+        std::string(1, boxSym(n, TopLeft)) + std::string(w, boxSym(n, Edge)) + boxSym(n, TopRight);
     if (lineAbove(n)) top[mid] = boxSym(n, TopTee);
     out.push_back(top);
     for (const HBoxLine& l : lines) {
-        const std::string inner =
-            l.separator ? std::string(w, boxSym(n, Edge)) : boxText(l.text);
+        const std::string inner = l.separator ? std::string(w, boxSym(n, Edge)) : boxText(l.text);
         out.push_back(std::string(1, boxSym(n, Side)) + inner + boxSym(n, Side));
     }
     std::string bottom = std::string(1, boxSym(n, BottomLeft)) + std::string(w, boxSym(n, Edge)) +
@@ -406,7 +409,8 @@ bool planStrips() {
     const bool rightOdd = C.lineRefs && (C.placement & (4 | 16));
     const bool leftEven = C.lineRefs && (C.placement & (2 | 16));
     const bool rightEven = C.lineRefs && (C.placement & (4 | 8));
-    int r = std::max((leftOdd ? 1 : 0) + (rightOdd ? 1 : 0), (leftEven ? 1 : 0) + (rightEven ? 1 : 0));
+    int r =
+        std::max((leftOdd ? 1 : 0) + (rightOdd ? 1 : 0), (leftEven ? 1 : 0) + (rightEven ? 1 : 0));
     const int rWhole = (leftOdd ? 1 : 0) + (rightOdd ? 1 : 0);
     C.leftRef = leftOdd;
     C.rightRef = rightOdd;

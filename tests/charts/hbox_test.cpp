@@ -107,8 +107,8 @@ NodeFileSpec descendants() {
     NodeFileSpec f;
     f.kind = 2;
     f.layout = 2;
-    f.nodes = {{0, Al, 1},   {1, Carl, 1}, {1, Cleo, 5}, {1, Dan, 7}, {2, Ed, 1},
-               {2, Fay, 3},  {3, Gus, 5},  {4, Hal, 7},  {4, Ivy, 9}};
+    f.nodes = {{0, Al, 1},  {1, Carl, 1}, {1, Cleo, 5}, {1, Dan, 7}, {2, Ed, 1},
+               {2, Fay, 3}, {3, Gus, 5},  {4, Hal, 7},  {4, Ivy, 9}};
     return f;
 }
 
@@ -145,21 +145,32 @@ TEST(HorizontalBoxChart, ChartsReadAsExpected) {
     };
     const Case cases[] = {
         // Full boxes, base at the top, not mirrored, strips cut on the text file, every strip.
-        {"descendants in column strips", descendants, {"2", "1", "1", "1", "A"},
+        {"descendants in column strips",
+         descendants,
+         {"2", "1", "1", "1", "A"},
          "hbox_desc_strips.txt"},
-        {"descendants in page strips", descendants, {"2", "1", "1", "1", "A"},
-         "hbox_desc_pages.txt", "TYPEWRIT", 1},
+        {"descendants in page strips",
+         descendants,
+         {"2", "1", "1", "1", "A"},
+         "hbox_desc_pages.txt",
+         "TYPEWRIT",
+         1},
         {"ancestors, mothers on the left", ancestors, {"2", "1", "2"}, "hbox_anc.txt", "CP437"},
-        {"the path between two cousins, base at the bottom", cousins, {"2", "2", "1"},
-         "hbox_path.txt", "CP437"},
+        {"the path between two cousins, base at the bottom",
+         cousins,
+         {"2", "2", "1"},
+         "hbox_path.txt",
+         "CP437"},
         {"compact descendant boxes", descendants, {"1", "1", "1"}, "hbox_desc_compact.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HBoxSession s;
         applySymbolPreset(CurPrinter, c.symbols);
-        setOption(c.file().kind == 1 ? "AHBX" : c.file().kind == 2 ? "DHBX" : "FPTH", "SPBX",
-                  c.spbx);
+        setOption(c.file().kind == 1   ? "AHBX"
+                  : c.file().kind == 2 ? "DHBX"
+                                       : "FPTH",
+                  "SPBX", c.spbx);
         ASSERT_TRUE(writeNodeFile(c.file()));
         expectReportFile(s.print(c.file().kind, c.replies), "charts", c.expected);
         EXPECT_FALSE(s.wasShown("HBOXM002"));
@@ -270,7 +281,6 @@ TEST(HorizontalBoxChart, RepeatsLineNumbersAndCutTexts) {
     EXPECT_NE(narrow.find("!1.Carl Li!"), std::string::npos) << narrow;
 }
 
-
 // A chart of one column is not asked about mirroring; a Between layout on even positions is
 // its columns plus the left half of one more wide, and the ruler ends on that half column.
 TEST(HorizontalBoxChart, TheWidthFollowsTheHighestPosition) {
@@ -299,7 +309,6 @@ TEST(HorizontalBoxChart, TheWidthFollowsTheHighestPosition) {
     EXPECT_TRUE(s.wasShown("XXXXM070"));
 }
 
-
 // With AREF the first strip records every box's person and the spouses shown, once.
 TEST(HorizontalBoxChart, ReferencesAreRecordedDuringTheFirstStripOnly) {
     HBoxSession s;
@@ -321,7 +330,8 @@ TEST(HorizontalBoxChart, ReferencesAreRecordedDuringTheFirstStripOnly) {
     EXPECT_EQ(al.Flags & RefKindMask, 1);
     EXPECT_NE(al.Flags & RefEntryLabelFlag, 0);
     EXPECT_EQ(al.Info2, 0);
-    EXPECT_EQ(b.substr(146, 6), "\x05" "1-1:1");
+    EXPECT_EQ(b.substr(146, 6), "\x05"
+                                "1-1:1");
 }
 
 } // namespace
