@@ -1,9 +1,11 @@
 // The printer setup form: showing setups changes none of them, the page values in inches,
 // centimetres and millimetres with the 327-inch cap, the symbol editor, Cancel in its three
-// stages, and the deletes it refuses.
+// stages, a setup added and saved, and the deletes it refuses.
 #include "fixtures.h"
 
 #include "base/state.h"
+#include "dialogs/frmQRKWFile.h"
+#include "dialogs/frmQRKWMsgD.h"
 #include "output/frmQRKWPrinter.h"
 #include "output/printerstore.h"
 #include "platform/headless/headless.h"
@@ -203,6 +205,60 @@ TEST(PrinterForm, SymbolPanelViewsEditingAndCancel) {
     EXPECT_EQ(PrinterRecs[1].BoxSymbols[0], '+');
     EXPECT_EQ(PrinterRecs[1].LineSymbols, stored.LineSymbols);
     EXPECT_EQ(rtrim(PrinterRecs[1].SymbolSet), "CP437");
+}
+
+TEST(PrinterForm, AddCopiesTheShownSetupAndSaveKeepsItUnderItsName) {
+    Session s(true);
+    loadShippedDefinitions();
+    fx::Setup b = fx::setup("B", "", "Times New Roman");
+    b.rec.PaperWidth = 850;
+    b.rec.PaperLength = 1100;
+    b.rec.InsideMargin = 75;
+    b.rec.Dest = "FILE ";
+    loadSetups(s, {fx::setup("A"), b}, 1);
+    SelectPrtSetup(padTo("B", 15));
+    auto& f = openForm();
+
+    // A name in use is asked again; the one typed is stored in capitals.
+    auto typeName = [](const char* name) {
+        headless::expectModal("frmQRKWMsgD", [name](Form&) { headless::type(std::string(name) + "\r"); });
+    };
+    typeName("a");
+    s.reply(" ");
+    typeName("a4 mm");
+    headless::click(f.cmdADD);
+    EXPECT_EQ(headless::pendingModals(), 0);
+    EXPECT_TRUE(s.wasShown("Setup Name Already Exists..."));
+    EXPECT_EQ(rtrim(CurPrinter.Name), "A4 MM");
+    EXPECT_EQ(f.ActiveControl(), &f.PRTDesc);
+    EXPECT_EQ(f.PRTDesc.Text(), "");
+    EXPECT_EQ(f.chkDefault.Value(), vbUnchecked);
+    EXPECT_EQ(f.PRTSetup.ListCount(), 3);
+    EXPECT_EQ(rtrim(f.PRTSetup.Text()), "A4 MM");
+    headless::type("A4 paper in mm");
+
+    headless::expectModal("frmQRKWFile", [](Form&) { headless::click(frmQRKWFile->cmdButton[0]); });
+    s.reply("Y"); // replace the file
+    headless::click(f.cmdSAVE);
+    EXPECT_EQ(RetCode, -1);
+    headless::click(f.cmdRETURN);
+
+    // Read back from the file: the copy has every value of B, its font included.
+    OpenPrtDefFile("INITQ");
+    ASSERT_EQ(RetCode, -1);
+    EXPECT_EQ(PrtDefnHeader.DirCount, 3);
+    EXPECT_EQ(rtrim(CurPrinter.Name), "A");
+    SelectPrtSetup(padTo("A4 MM", 15));
+    ASSERT_EQ(RetCode, -1);
+    const int slot = SysState.PrinterIndex;
+    EXPECT_EQ(rtrim(CurPrinter.Description), "A4 paper in mm");
+    EXPECT_EQ(PrinterFonts[static_cast<size_t>(slot)], "Times New Roman");
+    PrtSetup expected = b.rec;
+    expected.Name = CurPrinter.Name;
+    expected.Description = CurPrinter.Description;
+    EXPECT_EQ(encodePrtSetup(CurPrinter), encodePrtSetup(expected));
+    SelectPrtSetup(padTo("B", 15));
+    EXPECT_EQ(rtrim(CurPrinter.Description), "Setup B");
 }
 
 TEST(PrinterForm, TheDefaultAndTheOnlySetupAreNotDeleted) {

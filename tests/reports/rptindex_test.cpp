@@ -220,7 +220,19 @@ TEST(ReportIndexForm, ShowsTheFilesAndHandsOverToTheRunForm) {
     headless::click(frmQRKWRPIX->cmdEXIT);
     EXPECT_FALSE(frmQRKWRPIX.Loaded());
 
+    // With the reference file but no index that checks out, the form says so and stays.
     s.writeFile(rtrim(FileNames[9]), refBytes(threeReports()));
+    headless::chooseMenu(m.mnuQRKWMainR[60]);
+    ASSERT_TRUE(frmQRKWRPIX.Loaded());
+    EXPECT_EQ(frmQRKWRPIX->Data[1].Caption(), "3");
+    EXPECT_TRUE(frmQRKWRPIX->IndexMSG.Visible());
+    s.reply(" ");
+    headless::click(frmQRKWRPIX->cmdCONTINUE);
+    EXPECT_TRUE(s.wasShown("Cannot CONTINUE without Valid INDEX File"));
+    EXPECT_TRUE(frmQRKWRPIX.Loaded());
+    EXPECT_FALSE(frmQRKWRPgm.Loaded());
+    headless::click(frmQRKWRPIX->cmdEXIT);
+
     s.reply(" ");
     BuildIndex();
     scriptedMessages().log.clear();
