@@ -1,7 +1,7 @@
 // What a user meets in the real window, under QT_QPA_PLATFORM=offscreen: a list that gets the
 // focus picks nothing, a drop-down chosen with the mouse lets the next press through, Alt and
 // F10 open the menus, the keyboard focus is drawn on buttons, check boxes and option buttons,
-// and a window asked to open maximized takes the screen.
+// one button is drawn as the default, and a window asked to open maximized takes the screen.
 #include "platform/forms/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include <functional>
@@ -45,6 +46,8 @@ class frmInput : public Form {
             lstNames.AddItem(n);
         cmdOK.setCaption("OK");
         cmdOK.Move(2640, 600, 1200, 400);
+        cmdApply.setCaption("Apply");
+        cmdApply.Move(3960, 600, 1200, 400);
         chkAll.setCaption("All persons");
         chkAll.Move(2640, 1100, 2400, 330);
         optOne.setCaption("One person");
@@ -63,6 +66,7 @@ class frmInput : public Form {
     ComboBox cboKind{*this, "cboKind"};
     ListBox lstNames{*this, "lstNames"};
     CommandButton cmdOK{*this, "cmdOK"};
+    CommandButton cmdApply{*this, "cmdApply"};
     CheckBox chkAll{*this, "chkAll"};
     OptionButton optOne{*this, "optOne"};
     Menu mnuFile{*this, "mnuFile"};
@@ -261,6 +265,22 @@ TEST_F(QtWindowInput, TheKeyboardFocusIsDrawnOnButtonsAndChecks) {
         const QImage with = widget(*c)->grab().toImage();
         EXPECT_NE(with, without) << c->Name() << " shows no focus";
     }
+}
+
+TEST_F(QtWindowInput, OnlyTheDefaultButtonIsDrawnAsTheDefault) {
+    frmInput.Show();
+    auto& f = *frmInput;
+    auto isDefault = [&](CommandButton& b) {
+        return static_cast<QPushButton*>(widget(b))->isDefault();
+    };
+    f.cmdOK.setDefault(true);
+    ASSERT_TRUE(isDefault(f.cmdOK));
+    f.cmdApply.setDefault(true);
+    EXPECT_TRUE(isDefault(f.cmdApply));
+    EXPECT_FALSE(isDefault(f.cmdOK));
+    f.cmdOK.setDefault(true);
+    EXPECT_TRUE(isDefault(f.cmdOK));
+    EXPECT_FALSE(isDefault(f.cmdApply));
 }
 
 TEST_F(QtWindowInput, AWindowAskedToOpenMaximizedTakesTheScreen) {

@@ -48,10 +48,15 @@ CommandButton::CommandButton(Form& f, std::string name, int index)
     : Control(&f, ControlKind::CommandButton, std::move(name), index) {}
 
 void CommandButton::setDefault(bool v) {
+    // One default button per form: the one that loses it is drawn plain again.
     if (v)
         for (Control* c : form().controls())
-            if (c != this && c->kind() == ControlKind::CommandButton)
-                static_cast<CommandButton*>(c)->default_ = false;
+            if (c != this && c->kind() == ControlKind::CommandButton) {
+                auto* b = static_cast<CommandButton*>(c);
+                if (!b->default_) continue;
+                b->default_ = false;
+                b->changed(Prop::Style);
+            }
     default_ = v;
     changed(Prop::Style);
 }
