@@ -1,6 +1,6 @@
 // The road a user takes to a relationship report on the headless backend: start-up, the
 // main menu's Reports/Charts > Relationship > Ancestor, the run form, Print, and the report
-// in the viewer.
+// in the viewer; and reports printed with references on the way to the report index.
 #include "support/relrfix.h"
 
 #include "base/mainstate.h"
@@ -8,9 +8,12 @@
 #include "base/state.h"
 #include "main/mnuQRKWMain.h"
 #include "main/startup.h"
+#include "output/frmQRKWRPIX.h"
 #include "output/frmQRKWRPgm.h"
+#include "output/reffile.h"
 #include "output/frmQRKWView.h"
 #include "platform/headless/headless.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "relations/workbuild.h"
 #include "reports/relr.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kvtest {
@@ -176,6 +180,69 @@ TEST(ReportRoad, ListAndDecadesFromTheMenuShowInTheViewer) {
         EXPECT_EQ(frmQRKWRPgm->RPSetup.Text(), i.setup);
         EXPECT_EQ(frmQRKWRPgm->cmdWorkFile.Caption(), "NodeFile");
     }
+}
+
+// The run form's option grid offers "Record report references" for the reports that can
+// record them; turned on, a report printed to a file is recorded for the report index.
+TEST(ReportRoad, ReportsPrintedWithReferencesReachTheReportIndex) {
+    clearSettings();
+    Session s(true);
+    startOnFixture(s);
+    ASSERT_TRUE(mnuQRKWMain.Loaded());
+    mnuQRKWMain->BuildFAMSetup();
+    scriptedMessages().log.clear();
+    auto& m = *mnuQRKWMain;
+
+    auto printWithReferences = [&](Menu& item, const char* setup,
+                                   const std::vector<std::string>& replies) {
+        SCOPED_TRACE(setup);
+        headless::chooseMenu(item);
+        ASSERT_TRUE(frmQRKWRPgm.Loaded());
+        auto& r = *frmQRKWRPgm;
+        headless::pick(r.RPSetup, setup);
+        int row = 0;
+        for (int k = 1; k < r.grdOPTIONS.Rows(); ++k)
+            if (rtrim(r.grdOPTIONS.TextMatrix(k, 1)) == "Record report references") row = k;
+        ASSERT_GT(row, 0) << "no references option";
+        EXPECT_EQ(trim(r.grdOPTIONS.TextMatrix(row, 2)), "N");
+        headless::click(r.cmdOptions);
+        for (int k = 1; k < row; ++k)
+            headless::pressKey(vbKeyDown);
+        headless::type("y");
+        headless::click(r.cmdRETURN); // "End"
+        EXPECT_EQ(trim(r.grdOPTIONS.TextMatrix(row, 2)), "Y");
+        headless::pick(r.PRTDest, "File");
+        for (const std::string& k : replies)
+            s.reply(k);
+        headless::click(r.cmdPrint);
+        const std::vector<std::string> shown = s.takeShown();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "XXXXM061"), shown.end());
+        headless::click(r.cmdRETURN);
+    };
+    headless::chooseMenu(m.mnuQRKWMAINS[5]); // All Records
+    // In columns, by record id; the references recorded.
+    printWithReferences(m.mnuQRKWMainR[30], "LIST", {"1", "2", "Y"});
+    OpenRefFile("READQ");
+    ASSERT_EQ(RetCode, -1);
+    EXPECT_EQ(ReferenceHeader.Reports, 1);
+    EXPECT_EQ(ReferenceHeader.Persons, 9);
+    closeAll();
+    // Wider than the paper, printed anyway; the sheets in person id order, each on a page,
+    // from the first person; the references recorded, a person named again listed each time,
+    // added to the reference file as its second report; every sheet without asking.
+    printWithReferences(m.mnuQRKWMainR20[20], "FXGR", {"Y", "1", "1", "Y", "Y", "1", "2", "A"});
+    OpenRefFile("READQ");
+    ASSERT_EQ(RetCode, -1);
+    EXPECT_EQ(ReferenceHeader.Reports, 2);
+    closeAll();
+
+    // The report index form lists both reports.
+    headless::chooseMenu(m.mnuQRKWMainR[60]);
+    ASSERT_TRUE(frmQRKWRPIX.Loaded());
+    EXPECT_EQ(frmQRKWRPIX->Data[1].Caption(), "2");
+    EXPECT_EQ(trim(frmQRKWRPIX->grdRL.TextMatrix(2, 1)), "LIST");
+    EXPECT_EQ(trim(frmQRKWRPIX->grdRL.TextMatrix(3, 1)), "FXGR");
+    headless::click(frmQRKWRPIX->cmdEXIT);
 }
 
 } // namespace
