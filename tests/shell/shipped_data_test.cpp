@@ -109,6 +109,9 @@ TEST(ShippedData, LoadsAndHoldsWhatStartUpNeeds) {
             member = member || answerKey(KeywordGroups[i]) == def;
         EXPECT_TRUE(member) << "default of " << row;
     }
+    // The run forms show 30 characters of an option's text.
+    for (auto& row : tableEntries(SysState.OptTableIndex))
+        EXPECT_LE(rtrim(row.substr(std::min<size_t>(row.size(), 9))).size(), 30u) << row;
 }
 
 TEST(ShippedData, EveryMessageCodeOfTheProgramIsInTheMessageFile) {
