@@ -10,6 +10,7 @@
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 #include "store/selectfile.h"
+#include "store/setupstore.h"
 #include "support/reportfix.h"
 #include "vldfix.h"
 
@@ -122,6 +123,172 @@ TEST(DataCheck, EachCheckReportsItsErrorOnceForItsPerson) {
     EXPECT_TRUE(s.wasShown("VLDTM019"));
     EXPECT_FALSE(s.exists("QK$VDTMP"));
     EXPECT_EQ(openCount(), 0);
+}
+
+
+const char* const CheckOptions[] = {"CKND", "CKMD", "CKAD", "CKOD", "CKAG", "CKMA", "CKSA", "CKAB",
+                                    "CKUP", "CKBM", "CKFS", "CKSN", "CKSX", "CKPS", "CKSS"};
+
+// Only the checks given are on, with their values (1 yes, 4 all).
+void only(const std::vector<std::pair<std::string, int>>& on) {
+    for (const char* o : CheckOptions) {
+        int v = 2;
+        for (const auto& [code, value] : on)
+            if (code == o) v = value;
+        setOption("DVLD", o, v);
+    }
+}
+
+TEST(DataCheck, ChildrenAreCheckedWithoutAFamilyRecordAndSurnamesByTheirOwnOption) {
+    // Karl has no family record; Kurt Brown sounds like Braun, Klaus is marked as not
+    // Karl's own child (*), Kai Weiss is of another name.
+    const struct {
+        std::vector<std::pair<std::string, int>> options;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{{"CKFS", 1}},
+         {"    1  Child 2 does not bear the father's surname",
+          "       Child 4 does not bear the father's surname"}},
+        {{{"CKFS", 1}, {"CKSN", 1}}, {"    1  Child 4 does not bear the father's surname"}},
+        {{{"CKUP", 4}},
+         {"    1  Child 2: the other parent (Mother) is none of the person's spouses",
+          "       Child 3: the other parent (Mother) is none of the person's spouses",
+          "       Child 4: the other parent (Mother) is none of the person's spouses"}},
+        {{{"CKUP", 1}}, {}},
+        {{{"CKSN", 1}}, {}}, // Soundex alone compares nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.front().first + std::to_string(c.options.size()));
+        VldtSession s;
+        s.change([] {
+            addPerson({"Karl", "Braun", 1900, 0, 0, 0, "M"});
+            addPerson({"Kurt", "Brown", 1930, 0, 1, 0, "M"});
+            addPerson({"Klaus", "Schwarz", 1932, 0, 1, 0, "M", 0x01});
+            addPerson({"Kai", "Weiss", 1935, 0, 1, 0, "M"});
+        });
+        s.selectAll();
+        only(c.options);
+        if (!c.lines.empty()) s.reply("\r"); // VLDTM019
+        EXPECT_EQ(VldtSession::errorLines(s.run("DVLD")), c.lines);
+        EXPECT_EQ(frmQRKWUPgm->DVStats.Visible(), !c.lines.empty());
+    }
+}
+
+// A person with a marriage, addresses, an education record and an event, each dated.
+struct Dated {
+    int marriageYear = 1980, familyFrom = 1980, familyTo = 1990, personFrom = 1990,
+        personFromMD = 101, educationFrom = 1950, educationTo = 1955, educationAddrFrom = 1950,
+        eventYear = 1985, eventMD = 101;
+};
+
+void addDated(VldtSession& s, const Dated& d) {
+    s.change([&] {
+        addPerson({"Rita", "Dated", 9999, 0, 0, 0, "F"});
+        addPerson({"Rolf", "Dated", 1950, 0, 0, 0, "M"});
+        const int fam = addFamily(1, 2, d.marriageYear, 0);
+        auto address = [](int ownerKind, int owner, int from, int fromMD, int to) {
+            GetAddressRec(0);
+            AddrBuf.OwnerKind = chr(ownerKind);
+            AddrBuf.Owner = owner;
+            AddrBuf.FromYear = from;
+            AddrBuf.FromMD = fromMD;
+            AddrBuf.ToYear = to;
+            PutAddressRec();
+            return AddrBuf.Id;
+        };
+        const int familyAddress = address(3, fam, d.familyFrom, 0, d.familyTo);
+        GetMiscRec(fam);
+        FamilyBuf.FirstAddress = familyAddress;
+        PutMiscRec();
+        const int personAddress = address(1, 1, d.personFrom, d.personFromMD, 0);
+        MiscRecId.Kind = chr(KindEducation);
+        GetMiscRec(0);
+        const int education = MiscRecId.Id;
+        const int educationAddress = address(10, education, d.educationAddrFrom, 0, 0);
+        GetMiscRec(education);
+        MiscItemBuf.OwnerKind = chr(1);
+        MiscItemBuf.Owner = 1;
+        MiscItemBuf.FromYear = d.educationFrom;
+        MiscItemBuf.ToYear = d.educationTo;
+        MiscItemBuf.FirstAddress = educationAddress;
+        PutMiscRec();
+        MiscRecId.Kind = chr(KindEvent);
+        GetMiscRec(0);
+        EventBuf.OwnerKind = chr(1);
+        EventBuf.Owner = 1;
+        EventBuf.Year = d.eventYear;
+        EventBuf.MD = d.eventMD;
+        EventBuf.Code = padTo("CENSUS", 8);
+        PutMiscRec();
+        const int event = MiscRecId.Id;
+        GetNameRec(1);
+        PersonBuf.FirstAddress = personAddress;
+        PersonBuf.FirstEducation = education;
+        PersonBuf.FirstEvent = event;
+        PutNameRec();
+    });
+    s.selectAll();
+}
+
+TEST(DataCheck, RecordDatesAreCheckedByTheirOptions) {
+    Dated bad;
+    bad.marriageYear = 9999;  // a start year unknown
+    bad.familyTo = 1970;      // before its From date
+    bad.personFromMD = 431;   // 31 April
+    bad.educationTo = 1940;   // before its start
+    bad.educationAddrFrom = 9999;
+    bad.eventMD = 230;        // 30 February
+    const struct {
+        std::vector<std::pair<std::string, int>> options;
+        Dated dated;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{{"CKMD", 1}, {"CKAD", 1}},
+         bad,
+         {"    1  Invalid date: Marriage start date 00-00-9999",
+          "       Invalid date: Marriage address end date 00-00-1970",
+          "       Invalid date: Person address start date 04-31-1990",
+          // the marriage again, for the other partner
+          "    2  Invalid date: Marriage start date 00-00-9999",
+          "       Invalid date: Marriage address end date 00-00-1970"}},
+        {{{"CKOD", 1}},
+         bad,
+         {"    1  Invalid date: Education end date 00-00-1940",
+          "       Invalid date: Event start date 02-30-1985"}},
+        {{{"CKOD", 1}, {"CKAD", 1}},
+         bad,
+         {"    1  Invalid date: Marriage address end date 00-00-1970",
+          "       Invalid date: Person address start date 04-31-1990",
+          "       Invalid date: Education end date 00-00-1940",
+          "       Invalid date: Education address start date 00-00-9999",
+          "       Invalid date: Event start date 02-30-1985",
+          "    2  Invalid date: Marriage address end date 00-00-1970"}},
+        // Rita's birth year is not known: no age is worked out from it.
+        {{{"CKND", 1}, {"CKMD", 1}, {"CKAD", 1}, {"CKOD", 1}, {"CKAG", 1}, {"CKMA", 1}, {"CKSA", 1}},
+         Dated{},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.size());
+        VldtSession s;
+        addDated(s, c.dated);
+        only(c.options);
+        if (!c.lines.empty()) s.reply("\r"); // VLDTM019
+        EXPECT_EQ(VldtSession::errorLines(s.run("DVLD")), c.lines);
+    }
+}
+
+TEST(DataCheck, AWorkFileThatCannotBeMadeEndsTheReport) {
+    VldtSession s;
+    addFamilyOfData(s);
+    WorkPath = s.startDir() + "MISSING\\";
+    s.reply("\r"); // VLDTM040
+    const std::vector<std::string> report = s.run("DVLD");
+    EXPECT_TRUE(s.wasShown("VLDTM040"));
+    ASSERT_FALSE(report.empty());
+    EXPECT_NE(report.front().find("Family Data Validation"), std::string::npos);
+    EXPECT_EQ(openCount(), 0);
+    EXPECT_FALSE(frmQRKWUPgm->DVStats.Visible());
 }
 
 } // namespace
