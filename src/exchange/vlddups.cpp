@@ -303,6 +303,12 @@ void endOutput() {
 }
 
 void run() {
+    // Without an index there is no order to compare in: say how to make one.
+    const std::string indexPath = setupFilePath(4);
+    if (!fileExists(indexPath)) {
+        MsgValues.FileName = padTo(indexPath, 100);
+        return ShowMsg("VLDTM023");
+    }
     OpenIndexFile("READ");
     if (RetCode != -1) return;
     if (KeyCount <= 1) return ShowMsg("VLDTM024");

@@ -180,4 +180,13 @@ TEST(DuplicateSearch, EscAtTheRecordSetEndsWithoutAReport) {
     EXPECT_EQ(Config.DateDigit, "0");
 }
 
+TEST(DuplicateSearch, WithoutAnIndexTheUserIsToldToBuildOne) {
+    VldtSession s;
+    addPersons(s, {{"Max", "Weber", 1900, 0}, {"Max", "Weber", 1900, 0}});
+    s.reply("\r");
+    EXPECT_TRUE(s.run("MDAT").empty());
+    EXPECT_EQ(s.shown(), (std::vector<std::string>{"VLDTM023"}));
+    EXPECT_FALSE(frmQRKWUPgm->DDStats.Visible());
+}
+
 } // namespace
