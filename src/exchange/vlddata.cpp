@@ -9,12 +9,11 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "exchange/vldt.h"
+#include "output/optvalues.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
 #include "output/reportout.h"
 #include "output/rptdefs.h"
-#include "output/optvalues.h"
-#include "output/rptvars.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -294,7 +293,8 @@ int birthYearOf(int id) {
 }
 
 bool selected(int id) {
-    return id > 0 && id < static_cast<int>(SelFlags.size()) && SelFlags[static_cast<size_t>(id)] != 0;
+    return id > 0 && id < static_cast<int>(SelFlags.size()) &&
+           SelFlags[static_cast<size_t>(id)] != 0;
 }
 
 std::string soundex(const std::string& name) {
@@ -437,8 +437,8 @@ void childrenStep(const NameREC& p, const std::vector<int>& spouses, const std::
             }
         }
         if (surnames && (asc(c.Qualifier) & 1) == 0) {
-            const bool differ = o.sn ? soundex(c.Surname) != code
-                                     : padTo(c.Surname, 20) != padTo(p.Surname, 20);
+            const bool differ =
+                o.sn ? soundex(c.Surname) != code : padTo(c.Surname, 20) != padTo(p.Surname, 20);
             if (differ) {
                 MsgValues.Nvar1 = c.Id;
                 setMvar(otherWord);
@@ -597,7 +597,8 @@ void CheckDate(int monthDay, int year) {
     const int month = monthDay / 100, day = monthDay % 100;
     bool valid;
     // Negative fields come only from a damaged record.
-    if (monthDay < 0 || year < 0 || month > 12 || day >= 32 || (year < 9999 && year > currentYear()))
+    if (monthDay < 0 || year < 0 || month > 12 || day >= 32 ||
+        (year < 9999 && year > currentYear()))
         valid = false;
     else if (month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10 ||
              month == 12)
@@ -630,17 +631,7 @@ void ReportDataError(int group, int kind) {
     // Persons in error, each counted once.
     const std::string column = vldtPersonColumn(Group);
     if (!ErrorFlags.empty()) ErrorCounts[0] = ErrorFlags[0];
-
-    const size_t len = std::max<size_t>(LineBuf.size(), 8);
-    LineBuf = padTo(column, len);
-    const std::string key = "EM" + RecNoZeroText(kind, 2);
-    int index = 0;
-    FindRptText(key, index);
-    const std::string text = Found == -1 ? namedText(key) : "Error Message " + key + " Not Found";
-    const size_t n = std::min({text.size(), size_t{255}, len - 7});
-    LineBuf.replace(7, n, text.substr(0, n));
-    SubstRptVars(LineBuf, 1);
-    FlushLine();
+    writeVldtErrorLine(column, kind);
 }
 
 void ValidateData() {

@@ -8,8 +8,8 @@
 #include "base/tables.h"
 #include "dialogs/frmQRKWMsgD.h"
 #include "exchange/vldt.h"
-#include "output/outstate.h"
 #include "output/optvalues.h"
+#include "output/outstate.h"
 #include "output/pageengine.h"
 #include "output/reportout.h"
 #include "output/rptdefs.h"
@@ -177,7 +177,8 @@ void place(std::string& line, int pos, const std::string& text, int width) {
 }
 
 void flag(int id, int mark) {
-    if (id > 0 && id < static_cast<int>(ErrorFlags.size())) ErrorFlags[static_cast<size_t>(id)] = mark;
+    if (id > 0 && id < static_cast<int>(ErrorFlags.size()))
+        ErrorFlags[static_cast<size_t>(id)] = mark;
 }
 
 std::string matchedText() {
@@ -454,7 +455,8 @@ void DupReportLayout() {
     int needed = 0;
     if (OutDest.Kind != OutScreen)
         for (int c = 1; c <= cols; ++c)
-            needed += shown(s.columns[static_cast<size_t>(c)]) + s.columns[static_cast<size_t>(c)].gap;
+            needed +=
+                shown(s.columns[static_cast<size_t>(c)]) + s.columns[static_cast<size_t>(c)].gap;
     if (tw < needed) {
         MsgValues.Nvar1 = tw + margins;
         MsgValues.Nvar2 = needed + margins;
@@ -499,8 +501,8 @@ void BuildHeadingLine() {
     for (size_t c = 1; c < s.columns.size() && c < DupColPos.size(); ++c) {
         const Column& col = s.columns[c];
         if (DupColPos[c] <= 0 || col.heading.empty() || CurOptions.FreeForm != 0) continue;
-        const int at = DupColPos[c] + (col.width + 1) / 2 -
-                       (static_cast<int>(col.heading.size()) + 1) / 2;
+        const int at =
+            DupColPos[c] + (col.width + 1) / 2 - (static_cast<int>(col.heading.size()) + 1) / 2;
         if (at > 0) place(line, at, col.heading, static_cast<int>(col.heading.size()));
     }
     if (!rtrim(line).empty()) addTitleLine("T10" + rtrim(line));

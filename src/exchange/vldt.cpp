@@ -99,8 +99,10 @@ void ReportPtrError(int group, int error) {
         ShowVldtStats("PTRVLDT", group, numText(ErrorCounts[static_cast<size_t>(group)]));
         ShowVldtStats("PTRVLDT", 10, numText(ErrorCounts[12]));
     }
-    const std::string column = vldtPersonColumn("PTRVLDT");
+    writeVldtErrorLine(vldtPersonColumn("PTRVLDT"), error);
+}
 
+void writeVldtErrorLine(const std::string& column, int error) {
     const size_t len = std::max<size_t>(LineBuf.size(), 8);
     LineBuf = padTo(column, len);
     const std::string key = "EM" + RecNoZeroText(error, 2);

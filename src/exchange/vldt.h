@@ -43,6 +43,10 @@ void CheckInterrupt();
 // digits) of the current setup, counted in counter group `group` (0 to 9). Nothing is
 // written or counted once ReplyKey is 27.
 void ReportPtrError(int group, int error);
+// The line of both error writers: the person column at column 1 and, from column 8, the
+// named text "EM" + error (two digits) of the current setup (or a note that it is missing),
+// its report variables replaced; printed.
+void writeVldtErrorLine(const std::string& column, int error);
 // Puts a counter of a group ("PTRVLDT", "DATVLDT", "DUPVLDT") on the utility form when it
 // is loaded: X -1 clears the group, 99 ends the run (text "" hides the counters).
 void ShowVldtStats(const std::string& group, int X, const std::string& text);

@@ -94,20 +94,21 @@ TEST(DataCheck, EachCheckReportsItsErrorOnceForItsPerson) {
     addFamilyOfData(s);
     s.reply("\r"); // VLDTM019
     const std::vector<std::string> lines = VldtSession::errorLines(s.run("DVLD"));
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "    1  An age of 110 years is not plausible",
-                         "       Child 4 does not bear the father's surname",
-                         "       Child 6: the other parent (Mother) is none of the person's spouses",
-                         "    5  Child 6: the other parent (Father) is none of the person's spouses",
-                         "    6  Mother aged 80 at the person's birth",
-                         "    8  Invalid date: birth date 02-29-1900",
-                         "    9  Invalid date: birth date 00-00-2030",
-                         "       An age of -6 years is not plausible",
-                         "   11  The sex code \"X\" is not in the GENDER table",
-                         "       Marriage 1 of the person holds nothing",
-                         "   12  Father's sex code is \"X\"",
-                         "   13  The spouse 14 has the same sex code",
-                     }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "    1  An age of 110 years is not plausible",
+                  "       Child 4 does not bear the father's surname",
+                  "       Child 6: the other parent (Mother) is none of the person's spouses",
+                  "    5  Child 6: the other parent (Father) is none of the person's spouses",
+                  "    6  Mother aged 80 at the person's birth",
+                  "    8  Invalid date: birth date 02-29-1900",
+                  "    9  Invalid date: birth date 00-00-2030",
+                  "       An age of -6 years is not plausible",
+                  "   11  The sex code \"X\" is not in the GENDER table",
+                  "       Marriage 1 of the person holds nothing",
+                  "   12  Father's sex code is \"X\"",
+                  "   13  The spouse 14 has the same sex code",
+              }));
     // Counters: by group, the total, persons examined and persons in error.
     const auto& f = *frmQRKWUPgm;
     const std::vector<std::string> groups = {"2", "2", "", "1", "2", "1", "1", "2", "1"};
@@ -124,7 +125,6 @@ TEST(DataCheck, EachCheckReportsItsErrorOnceForItsPerson) {
     EXPECT_FALSE(s.exists("QK$VDTMP"));
     EXPECT_EQ(openCount(), 0);
 }
-
 
 const char* const CheckOptions[] = {"CKND", "CKMD", "CKAD", "CKOD", "CKAG", "CKMA", "CKSA", "CKAB",
                                     "CKUP", "CKBM", "CKFS", "CKSN", "CKSX", "CKPS", "CKSS"};
@@ -232,12 +232,12 @@ void addDated(VldtSession& s, const Dated& d) {
 
 TEST(DataCheck, RecordDatesAreCheckedByTheirOptions) {
     Dated bad;
-    bad.marriageYear = 9999;  // a start year unknown
-    bad.familyTo = 1970;      // before its From date
-    bad.personFromMD = 431;   // 31 April
-    bad.educationTo = 1940;   // before its start
+    bad.marriageYear = 9999; // a start year unknown
+    bad.familyTo = 1970;     // before its From date
+    bad.personFromMD = 431;  // 31 April
+    bad.educationTo = 1940;  // before its start
     bad.educationAddrFrom = 9999;
-    bad.eventMD = 230;        // 30 February
+    bad.eventMD = 230; // 30 February
     const struct {
         std::vector<std::pair<std::string, int>> options;
         Dated dated;
@@ -264,7 +264,13 @@ TEST(DataCheck, RecordDatesAreCheckedByTheirOptions) {
           "       Invalid date: Event start date 02-30-1985",
           "    2  Invalid date: Marriage address end date 00-00-1970"}},
         // Rita's birth year is not known: no age is worked out from it.
-        {{{"CKND", 1}, {"CKMD", 1}, {"CKAD", 1}, {"CKOD", 1}, {"CKAG", 1}, {"CKMA", 1}, {"CKSA", 1}},
+        {{{"CKND", 1},
+          {"CKMD", 1},
+          {"CKAD", 1},
+          {"CKOD", 1},
+          {"CKAG", 1},
+          {"CKMA", 1},
+          {"CKSA", 1}},
          Dated{},
          {}},
     };
@@ -278,17 +284,38 @@ TEST(DataCheck, RecordDatesAreCheckedByTheirOptions) {
     }
 }
 
-TEST(DataCheck, AWorkFileThatCannotBeMadeEndsTheReport) {
-    VldtSession s;
-    addFamilyOfData(s);
-    WorkPath = s.startDir() + "MISSING\\";
-    s.reply("\r"); // VLDTM040
-    const std::vector<std::string> report = s.run("DVLD");
-    EXPECT_TRUE(s.wasShown("VLDTM040"));
-    ASSERT_FALSE(report.empty());
-    EXPECT_NE(report.front().find("Family Data Validation"), std::string::npos);
-    EXPECT_EQ(openCount(), 0);
-    EXPECT_FALSE(frmQRKWUPgm->DVStats.Visible());
+TEST(DataCheck, EveryWayOutEndsTheReportAndClosesItsFiles) {
+    const struct {
+        const char* name;
+        bool workFileFails;
+        const char* reply;
+        const char* shown;
+        bool errorList, counters;
+    } cases[] = {
+        // QK$VDTMP cannot be made: the report's head is there, ended.
+        {"work file", true, "\r", "VLDTM040", false, false},
+        // Esc at the count of errors: the error list without the summary, ended as stopped.
+        {"esc", false, "\x1b", "XXXXM018", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VldtSession s;
+        addFamilyOfData(s);
+        if (c.workFileFails) WorkPath = s.startDir() + "MISSING\\";
+        s.reply(c.reply);
+        const std::vector<std::string> report = s.run("DVLD");
+        EXPECT_TRUE(s.wasShown(c.shown));
+        ASSERT_FALSE(report.empty());
+        EXPECT_NE(report.front().find("Family Data Validation"), std::string::npos);
+        EXPECT_EQ(VldtSession::errorLines(report).size(), c.errorList ? 12u : 0u);
+        bool summary = false;
+        for (const std::string& l : report)
+            summary = summary || l.find("Errors by kind") != std::string::npos;
+        EXPECT_FALSE(summary);
+        EXPECT_EQ(openCount(), 0);
+        EXPECT_FALSE(s.exists("QK$VDTMP"));
+        EXPECT_EQ(frmQRKWUPgm->DVStats.Visible(), c.counters);
+    }
 }
 
 } // namespace
