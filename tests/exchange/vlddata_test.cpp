@@ -124,6 +124,10 @@ TEST(DataCheck, EachCheckReportsItsErrorOnceForItsPerson) {
     EXPECT_TRUE(s.wasShown("VLDTM019"));
     EXPECT_FALSE(s.exists("QK$VDTMP"));
     EXPECT_EQ(openCount(), 0);
+
+    // Save: every person in error is primary, whatever the number of errors.
+    EXPECT_EQ(s.saveFlagged(), (std::vector<int>{1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1, 1, 1, 0}));
+    EXPECT_EQ(SelCount, 8);
 }
 
 const char* const CheckOptions[] = {"CKND", "CKMD", "CKAD", "CKOD", "CKAG", "CKMA", "CKSA", "CKAB",

@@ -141,20 +141,7 @@ TEST(DuplicateSearch, AGroupMatchesOnlyWithMembersOfBothSets) {
     EXPECT_EQ(frmQRKWUPgm->DDValue[13].Text(), "2,1");
 
     // Save: the set-1 members primary, the other secondary.
-    setSelectLocator([&](const std::string&, const std::string&) {
-        FileNames[10] = padTo("DUPS.SEL", 12);
-        return true;
-    });
-    headless::click(frmQRKWUPgm->CMDButton[5]);
-    setSelectLocator(nullptr);
-    std::vector<int> saved;
-    int count = 0;
-    setSelectLocator([](const std::string&, const std::string&) { return true; });
-    ReadSelectFile(saved, count, 0);
-    setSelectLocator(nullptr);
-    saved.resize(7, 0);
-    EXPECT_EQ(std::vector<int>(saved.begin() + 1, saved.end()),
-              (std::vector<int>{0, 0, 0, 1, 1, 2}));
+    EXPECT_EQ(s.saveFlagged(), (std::vector<int>{0, 0, 0, 1, 1, 2}));
 }
 
 TEST(DuplicateSearch, WithoutAMatchNothingIsOfferedToSave) {

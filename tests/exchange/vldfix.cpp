@@ -7,6 +7,7 @@
 #include "output/frmQRKWUPgm.h"
 #include "output/printerstore.h"
 #include "output/rptdefs.h"
+#include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
@@ -68,6 +69,20 @@ std::vector<std::string> VldtSession::run(const std::string& setup) {
     toTextFile();
     RunValidation("PROCESS");
     return exists("OUT.TXT") ? reportLines(readFile("OUT.TXT")) : std::vector<std::string>{};
+}
+
+std::vector<int> VldtSession::saveFlagged() {
+    setSelectLocator([](const std::string&, const std::string&) {
+        FileNames[10] = padTo("FLAGGED.SEL", 12);
+        return true;
+    });
+    headless::click(frmQRKWUPgm->CMDButton[5]);
+    std::vector<int> saved;
+    int count = 0;
+    ReadSelectFile(saved, count, 0);
+    setSelectLocator(nullptr);
+    saved.resize(static_cast<size_t>(NameHeader.Highest) + 1, 0);
+    return std::vector<int>(saved.begin() + 1, saved.end());
 }
 
 std::vector<std::string> VldtSession::errorLines(const std::vector<std::string>& report) {

@@ -23,6 +23,9 @@ class VldtSession : public Session {
     void selectAll();
     // Loads the utility form with the setup and runs its pass to OUT.TXT; the report's lines.
     std::vector<std::string> run(const std::string& setup);
+    // Presses the utility form's Save and reads the select file it wrote: the codes of the
+    // persons 1 to the highest id.
+    std::vector<int> saveFlagged();
     // The lines of the error list (after the ruler under its heading, up to the first blank
     // line), right-trimmed.
     static std::vector<std::string> errorLines(const std::vector<std::string>& report);
