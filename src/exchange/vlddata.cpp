@@ -489,11 +489,14 @@ bool firstPass() {
     }
     ShowMsg("VLDTM018");
     std::string codes;
+    // The byte of person id is at position id, so every id gets one, read or not.
     for (int id = 1; id <= highest; ++id) {
         GetNameRec(id);
-        if (RetCode != -1) continue;
-        BirthYears[static_cast<size_t>(id)] = PersonBuf.BirthYear;
-        if (g.sexFileOpen) codes += padTo(PersonBuf.Sex, 1);
+        const bool read = RetCode == -1;
+        if (read) BirthYears[static_cast<size_t>(id)] = PersonBuf.BirthYear;
+        if (g.sexFileOpen) codes += read ? padTo(PersonBuf.Sex, 1) : " ";
+        // Esc here lets the pass finish; the run then ends before the second pass.
+        CheckInterrupt();
     }
     if (g.sexFileOpen && !codes.empty()) {
         try {
@@ -573,7 +576,7 @@ void run() {
     prepare();
     reportHead();
     if (ReplyKey == 27) return;
-    if (g.o.firstPass() && !firstPass()) return;
+    if (g.o.firstPass() && (!firstPass() || ReplyKey == 27)) return;
 
     int examined = 0;
     for (int id = 1; id <= NameHeader.Highest; ++id) {

@@ -258,7 +258,10 @@ void scan() {
     stats(14, "0");
     OutDest.Section = "1";
     const int last = std::min<int>(highest, static_cast<int>(OrderList.size()) - 1);
-    for (int pos = 1; pos <= last && ReplyKey != 27; ++pos) {
+    for (int pos = 1; pos <= last; ++pos) {
+        // Cancel on the utility form ends the scan as Esc does.
+        CheckInterrupt();
+        if (ReplyKey == 27) break;
         const int id = OrderList[static_cast<size_t>(pos)];
         const bool in1 = inSet(DupSet1, id), in2 = inSet(DupSet2, id);
         if (id <= 0 || (!in1 && !in2)) continue;
