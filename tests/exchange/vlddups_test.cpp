@@ -167,6 +167,21 @@ TEST(DuplicateSearch, EscAtTheRecordSetEndsWithoutAReport) {
     EXPECT_EQ(Config.DateDigit, "0");
 }
 
+TEST(DuplicateSearch, AWiderLineDeclinedEndsTheReportWithoutALine) {
+    VldtSession s;
+    addPersons(s, {{"Max", "Weber", 1900, 0}, {"Max", "Weber", 1900, 0}});
+    buildIndex(s, {1 * 256 + 20, 2 * 256 + 15}, 0, 0);
+    s.reply("1");
+    s.reply("1");
+    s.reply("N"); // XXXXM009: the columns need more than 40 characters
+    const std::vector<std::string> report = s.run("MDAT", 40);
+    EXPECT_TRUE(s.wasShown("XXXXM009"));
+    EXPECT_TRUE(groupLines(report).empty());
+    EXPECT_EQ(ErrorFlags[0], 0);
+    EXPECT_EQ(openCount(), 0);
+    EXPECT_FALSE(frmQRKWUPgm->DDStats.Visible());
+}
+
 TEST(DuplicateSearch, WithoutAnIndexTheUserIsToldToBuildOne) {
     VldtSession s;
     addPersons(s, {{"Max", "Weber", 1900, 0}, {"Max", "Weber", 1900, 0}});

@@ -60,12 +60,12 @@ void VldtSession::selectAll() {
     SelKind = 0;
 }
 
-std::vector<std::string> VldtSession::run(const std::string& setup) {
+std::vector<std::string> VldtSession::run(const std::string& setup, int paperChars) {
     UtilityCode = "VLDT";
     ReportCode = setup;
     RunValidation("INIT");
     EXPECT_TRUE(frmQRKWUPgm.Loaded());
-    usePaper(100, 60);
+    usePaper(paperChars, 60);
     toTextFile();
     RunValidation("PROCESS");
     return exists("OUT.TXT") ? reportLines(readFile("OUT.TXT")) : std::vector<std::string>{};

@@ -22,7 +22,7 @@ class VldtSession : public Session {
     // Every person selected.
     void selectAll();
     // Loads the utility form with the setup and runs its pass to OUT.TXT; the report's lines.
-    std::vector<std::string> run(const std::string& setup);
+    std::vector<std::string> run(const std::string& setup, int paperChars = 100);
     // Presses the utility form's Save and reads the select file it wrote: the codes of the
     // persons 1 to the highest id.
     std::vector<int> saveFlagged();
