@@ -334,5 +334,26 @@ TEST(HorizontalBoxChart, ReferencesAreRecordedDuringTheFirstStripOnly) {
                                 "1-1:1");
 }
 
+// However the strips are cut, with or without line numbers, no line is wider than the paper;
+// column strips keep every box whole.
+TEST(HorizontalBoxChart, EveryStripLineFitsThePaper) {
+    for (int spbx : {1, 2})
+        for (int lref : {1, 2}) {
+            SCOPED_TRACE("SPBX " + std::to_string(spbx) + " LREF " + std::to_string(lref));
+            HBoxSession s;
+            ASSERT_TRUE(writeNodeFile(descendants()));
+            setOption("DHBX", "SPBX", spbx);
+            setOption("DHBX", "LREF", lref);
+            const std::string out = s.print(2, {"2", "1", "1", "1", "A"});
+            for (const std::string& l : reportLines(out))
+                EXPECT_LE(l.size(), 80u) << l;
+            const std::string chart = allLines(out);
+            if (spbx == 1) continue; // page strips may cut a box at the page edge
+            for (const char* name :
+                 {"Al Lind", "Carl", "Cleo", "Dan", "Ed", "Fay", "Gus", "Hal", "Ivy"})
+                EXPECT_NE(chart.find(name), std::string::npos) << name;
+        }
+}
+
 } // namespace
 } // namespace kvtest
