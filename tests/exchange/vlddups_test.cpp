@@ -11,11 +11,13 @@
 #include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "relations/indexbuild.h"
+#include "relations/workbuild.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/indexfile.h"
 #include "store/recaccess.h"
 #include "store/selectfile.h"
+#include "store/workfile.h"
 #include "support/reportfix.h"
 #include "vldfix.h"
 
@@ -142,6 +144,46 @@ TEST(DuplicateSearch, AGroupMatchesOnlyWithMembersOfBothSets) {
 
     // Save: the set-1 members primary, the other secondary.
     EXPECT_EQ(s.saveFlagged(), (std::vector<int>{0, 0, 0, 1, 1, 2}));
+}
+
+TEST(DuplicateSearch, AWorkFileAgainstASelectFile) {
+    VldtSession s;
+    // Otto's descendants 2 to 6: two Eva Kochs and three Max Webers; 7, an Eva Koch who is
+    // not his descendant, is the select file's only person.
+    s.change([] {
+        addPerson({"Otto", "Koch", 1880, 0, 0, 0, "M"});
+        for (int i = 0; i < 2; ++i)
+            addPerson({"Eva", "Koch", 1910, 0, 1, 0, "F"});
+        for (int i = 0; i < 3; ++i)
+            addPerson({"Max", "Weber", 1912, 0, 1, 0, "M"});
+        addPerson({"Eva", "Koch", 1910, 0, 0, 0, "F"});
+    });
+    s.selectAll();
+    buildIndex(s, {1 * 256 + 20, 2 * 256 + 15}, 0, 0);
+    WorkHeader.MaxGL = 20;
+    WorkHeader.MaxLevel = 20;
+    WorkHeader.Options = 1;
+    RWRKBuild(2, 1, 0, 0);
+    ASSERT_EQ(RetCode, -1);
+    setSelectLocator([](const std::string&, const std::string&) {
+        FileNames[10] = padTo("SET2.SEL", 12);
+        return true;
+    });
+    std::vector<int> set2(8, 0);
+    set2[7] = 1;
+    WriteSelectFile(set2, 7, 0);
+    s.takeShown();
+    setOption("MDAT", "MNMC", 3);
+    s.reply("2");
+    s.reply("3");
+    const std::vector<std::string> lines = groupLines(s.run("MDAT"));
+    setSelectLocator(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 4), "2,1 ") << lines[0];
+    EXPECT_NE(lines[0].find("Koch"), std::string::npos);
+    EXPECT_EQ(flags(), (std::vector<int>{0, 1, 1, 0, 0, 0, 2}));
+    EXPECT_EQ(frmQRKWUPgm->DDValue[10].Text(), "6");
+    EXPECT_EQ(frmQRKWUPgm->DDValue[11].Text(), "1");
 }
 
 TEST(DuplicateSearch, WithoutAMatchNothingIsOfferedToSave) {
