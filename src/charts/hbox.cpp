@@ -1,6 +1,7 @@
 // The horizontal box chart program: its entry, the check of the node work file against the
 // chart kind, the node work file read into memory, the labels and the box character table.
 #include "charts/hbox.h"
+#include "charts/hsum.h"
 
 #include "base/initfile.h"
 #include "base/mainstate.h"
@@ -49,15 +50,6 @@ bool HBoxTree::hasSubNodes(int n) const {
     if (n < 1 || n >= static_cast<int>(nodes.size())) return false;
     const HBoxNode& d = nodes[static_cast<size_t>(n)];
     return d.firstChild > 0 && d.childCount > 0;
-}
-
-bool nodeFileFitsKind(int flags, int kind) {
-    const bool ancestors = (flags & NodeAncestorFile) != 0;
-    const bool path = (flags & NodePathFile) != 0;
-    if (kind == 1) return ancestors;
-    if (kind == 2) return !ancestors && !path;
-    if (kind == 3) return path && !ancestors;
-    return false;
 }
 
 bool readHBoxTree(HBoxTree& t) {
@@ -155,7 +147,10 @@ void RunHBoxChart(const std::string& request) {
         return;
     }
     readBoxCharTable();
-    if (padTo(ReportCode, 4) != "HSUM") PrintHBoxChart(HBoxKind);
+    if (padTo(ReportCode, 4) == "HSUM")
+        PrintNodeFileSummary(HBoxKind);
+    else
+        PrintHBoxChart(HBoxKind);
 }
 
 } // namespace kv

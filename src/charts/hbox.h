@@ -76,9 +76,6 @@ extern std::string HBoxCharTable;
 void RunHBoxChart(const std::string& request);
 // LabelTexts and LabelWidths 1 to 10 from the setup's coded fields; RetCode -1.
 void LoadHBoxLabels();
-// True when the node work file's Flags fit the chart kind (1 ancestors, 2 descendants, 3
-// family path).
-bool nodeFileFitsKind(int flags, int kind);
 // Reads the open node work file into tree; false when a record cannot be read.
 bool readHBoxTree(HBoxTree& tree);
 // Prints the laid-out node work file of the kind; the file checked and closed.

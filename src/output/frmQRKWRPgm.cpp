@@ -9,6 +9,7 @@
 #include "base/state.h"
 #include "forms/frmQRKWRelW.h"
 #include "forms/frmQRKWSlct.h"
+#include "output/frmQRKWNdWk.h"
 #include "output/optvalues.h"
 #include "output/rptdefs.h"
 #include "output/rptoptions.h"
@@ -229,12 +230,13 @@ void frmQRKWRPgm::cmdOptions_Click() {
 
 void frmQRKWRPgm::cmdWorkFile_Click() {
     endEditing();
-    // The selection form disables this form while it is open; "NodeFile" opens the node
-    // work file form, which comes with its program.
+    // The selection form and the node work file form disable this form while they are open.
     if (cmdWorkFile.Caption() == "WorkFile")
         BUILD(RelKind);
     else if (cmdWorkFile.Caption() == "Select")
         kv::frmQRKWSlct.Show();
+    else if (cmdWorkFile.Caption() == "NodeFile")
+        kv::frmQRKWNdWk.Show();
 }
 
 void frmQRKWRPgm::cmdPrint_Click() {

@@ -204,6 +204,15 @@ int32_t nodeTotal(const NodeHDR& h) {
     return h.TopPerson > 0 ? h.NodeCount + 1 : 0;
 }
 
+bool nodeFileFitsKind(int flags, int kind) {
+    const bool ancestors = (flags & NodeAncestorFile) != 0;
+    const bool path = (flags & NodePathFile) != 0;
+    if (kind == 1) return ancestors;
+    if (kind == 2) return !ancestors && !path;
+    if (kind == 3) return path && !ancestors;
+    return false;
+}
+
 // ---- the soundness check ------------------------------------------------------------
 
 bool nodeFileSound(const std::string& bytes, int32_t highestPerson) {

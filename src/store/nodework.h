@@ -96,6 +96,9 @@ int nodeRecSize(const NodeHDR& h);
 long long nodeRecPos(const NodeHDR& h, int32_t n);
 // The number of nodes of the file (NodeCount plus one; 0 for a file without TopPerson).
 int32_t nodeTotal(const NodeHDR& h);
+// True when a file's Flags fit the chart kind (1 ancestors, 2 descendants, 3 family path):
+// the one check of the charts, the summary, the builder and the form.
+bool nodeFileFitsKind(int flags, int kind);
 // Layout state of the header's Flags.
 inline int nodeLayout(const NodeHDR& h) {
     return h.Flags & NodeLayoutMask;

@@ -31,6 +31,7 @@
 #include "output/frmQRKWPrinter.h"
 #include "output/frmQRKWRPIX.h"
 #include "output/frmQRKWRPgm.h"
+#include "output/frmQRKWNdWk.h"
 #include "output/frmQRKWTTFL.h"
 #include "output/frmQRKWUPgm.h"
 #include "output/frmQRKWView.h"
@@ -67,6 +68,7 @@ FormRefBase* const EveryForm[] = {
     &frmQRKWView, &frmQRKWNote, &frmQRKWAdrs, &frmQRKWMisc, &frmQRKWUPgm,    &frmQRKWEvnt,
     &frmQRKWSpse, &frmBYSCMAIN, &frmQRKWINDX, &frmQRKWRCLC, &frmQRKWSlct,    &frmQRKWDCLC,
     &frmQRKWTABL, &frmQRKWMSGS, &frmQRKWCUST, &frmQRKWRPIX, &frmQRKWPrinter, &frmQRKWTTFL,
+    &frmQRKWNdWk,
 };
 
 // The programs' forms are named frm or mnu and a program prefix in capitals (frmQRKWList,
