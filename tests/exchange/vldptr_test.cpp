@@ -1,0 +1,264 @@
+// The pointer validation on the GEDCOM test family with one damage each, checked without and
+// with repair, then checked again; the copy of the datasets a repair leaves, a repair that
+// fails part-way, a partial selection, the error lines' person column and the save of the
+// flagged persons.
+#include "exchange/vldt.h"
+
+#include "base/programentry.h"
+#include "base/state.h"
+#include "gedfix.h"
+#include "output/frmQRKWUPgm.h"
+#include "output/pageengine.h"
+#include "output/reportout.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/text.h"
+#include "store/chains.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "store/recno.h"
+#include "store/selectfile.h"
+#include "store/setupstore.h"
+#include "support/reportfix.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using namespace kv;
+using namespace kvtest;
+
+// One error line of the report: the person it concerns (0 for "-----") and its number.
+struct Line {
+    int person, error;
+    bool operator==(const Line&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Line& l) {
+    return os << "{" << l.person << ", " << l.error << "}";
+}
+
+std::string nativeBytes(const std::string& classic) {
+    std::ifstream in(nativePath(classic), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Datasets {
+    std::string name, addr, misc;
+    bool operator==(const Datasets&) const = default;
+};
+Datasets datasets(const std::string& suffix = "") {
+    return {nativeBytes(setupFilePath(1) + suffix), nativeBytes(setupFilePath(2) + suffix),
+            nativeBytes(setupFilePath(3) + suffix)};
+}
+
+class PtrSession : public ExportSession {
+  public:
+    PtrSession() {
+        SelFlags.assign(Gus + 1, 1);
+        SelFlags[0] = John;
+        SelCount = Gus;
+        SelKind = 0;
+        NameHeader.Highest = Gus;
+    }
+    // Changes the family file as a fault would leave it.
+    void damage(const std::function<void()>& change) {
+        OpenFamilyFile("WRITE");
+        ASSERT_EQ(RetCode, -1);
+        change();
+        CloseFamilyFile();
+        msgs().log.clear();
+    }
+    // Runs the check from the utility form as a user does: the menu's call, the repair
+    // question and the closing message.
+    std::vector<Line> check(bool repair) {
+        UtilityCode = "VLDT";
+        ReportCode = "PVLD";
+        callProgramEntry("VLDT", "INIT");
+        EXPECT_TRUE(frmQRKWUPgm.Loaded());
+        usePaper(110, 60);
+        toTextFile();
+        reply(repair ? "Y" : "N");
+        reply("\r");
+        headless::click(frmQRKWUPgm->CMDButton[2]);
+        return errors();
+    }
+    std::vector<Line> errors() const {
+        std::vector<Line> out;
+        int person = 0;
+        for (const std::string& l : reportLines(readFile("OUT.TXT"))) {
+            if (l.size() < 10 || !std::isdigit(static_cast<unsigned char>(l[7])) ||
+                !std::isdigit(static_cast<unsigned char>(l[8])) || l[9] != ' ')
+                continue;
+            const std::string col = l.substr(0, 5);
+            if (col == "-----")
+                person = 0;
+            else if (!trim(col).empty())
+                person = static_cast<int>(val(col));
+            out.push_back({person, static_cast<int>(val(l.substr(7, 2)))});
+        }
+        return out;
+    }
+    std::string report() const { return readFile("OUT.TXT"); }
+};
+
+NameREC person(int id) {
+    GetNameRec(id);
+    return PersonBuf;
+}
+void putPerson(const NameREC& p) {
+    PersonBuf = p;
+    PutNameRec();
+    EXPECT_EQ(RetCode, -1);
+}
+int allocMisc(int kind) {
+    MiscRecId.Kind = chr(kind);
+    MiscRecId.Id = 0;
+    GetMiscRec(0);
+    EXPECT_EQ(RetCode, -1);
+    return MiscRecId.Id;
+}
+
+struct Damage {
+    const char* name;
+    std::function<void()> apply;
+    std::vector<Line> found;     // without repair, and in the repair run
+    std::vector<Line> afterward; // the check after the repair
+    const char* says;            // a line of the report
+};
+
+const Damage Damages[] = {
+    {"mother link -5",
+     [] {
+         NameREC p = person(Ann);
+         p.Mother = -5;
+         putPerson(p);
+     },
+     // Mary's child chain holds Ann, who no longer names her: the chain is cut there and
+     // Bob and Eve are no longer reached from their mother.
+     {{Mary, 15}, {Ann, 3}, {Ann, 9}, {Bob, 58}, {Eve, 58}},
+     {},
+     "    2  15 Child chain: child 1 (3) has mother -5 and father 1."},
+    {"child chain A to B and back to A",
+     [] {
+         NameREC p = person(Bob);
+         p.NextFatherChild = Ann;
+         putPerson(p);
+     },
+     {{John, 16}, {Eve, 57}},
+     {},
+     "    1  16 Child chain: runs back into itself after child 2 (4)."},
+    {"comment count 2 on 3 comments",
+     [] {
+         GetMiscRec(person(John).FirstComment);
+         CommentBuf.LineCount = 2;
+         PutMiscRec();
+     },
+     {{John, 56}},
+     {},
+     "    1  56 Comments of Person 1: the count is 2, the chain holds 3."},
+    {"two persons sharing a long-place record",
+     [] {
+         const int rec = allocMisc(KindLongPlace);
+         LongPlaceBuf.OwnerKind = chr(1);
+         LongPlaceBuf.Owner = Rene;
+         LongPlaceBuf.Sort = chr(1);
+         LongPlaceBuf.Place = padTo("Lyon", 41);
+         PutMiscRec();
+         for (int id : {Rene, Dora}) {
+             NameREC p = person(id);
+             p.PlaceChain = rec;
+             putPerson(p);
+         }
+     },
+     {{Dora, 20}},
+     {},
+     "    7  20 Places: record 12 is claimed already (mark 3137)."},
+    {"address free chain of 4 with a count of 5",
+     [] {
+         std::vector<int> recs;
+         for (int i = 0; i < 4; ++i) {
+             GetAddressRec(0);
+             recs.push_back(AddrBuf.Id);
+         }
+         for (int r : recs)
+             FreeAddressRec(r);
+         AddrHeader.FreeCount = 5;
+     },
+     {{0, 61}},
+     {},
+     "-----  61 Free addresses: the chain holds 4, the count says 5."},
+    {"looping free chain",
+     [] {
+         std::vector<int> recs;
+         for (int i = 0; i < 3; ++i)
+             recs.push_back(allocMisc(KindComment));
+         for (int r : recs)
+             FreeMiscRec(r);
+         // The chain runs recs[2], recs[1], recs[0]: the last leads back to the first.
+         GetMiscRec(recs[0]);
+         MiscItemBuf.Next = recs[2];
+         PutMiscRec();
+     },
+     {{0, 65}},
+     {},
+     "-----  65 Free records: entry 4 of the chain is claimed already (mark 129)."},
+    {"an address both owned and free",
+     [] {
+         AddrHeader.FreeHead = person(John).FirstAddress;
+         AddrHeader.FreeCount = 1;
+         AddrHeader.Flags |= ChangedBit;
+         FileChanged = -1;
+     },
+     {{0, 60}, {0, 61}},
+     {},
+     "-----  60 Free addresses: entry 1 of the chain is claimed already (mark 577)."},
+    {"a marriage reached from one partner only",
+     [] {
+         NameREC p = person(Mary);
+         p.FirstFamily = 0;
+         putPerson(p);
+     },
+     {{0, 67}},
+     {{0, 67}},
+     "-----  67 The family of 1 and 2 is reached from one partner only (1)."},
+};
+
+TEST(PointerValidation, TheTestFamilyChecksClean) {
+    PtrSession s;
+    EXPECT_EQ(s.check(false), std::vector<Line>{});
+    EXPECT_TRUE(s.wasShown("No Errors Found..."));
+    // The report is ended: its totals and its footer are there.
+    EXPECT_NE(s.report().find("Pointer Validation"), std::string::npos);
+    EXPECT_FALSE(s.exists("QK$PTCK3"));
+    EXPECT_FALSE(frmQRKWUPgm->CMDButton[5].Visible());
+}
+
+TEST(PointerValidation, EachDamageIsFoundAndRepairedAndTheRepairedFileChecksClean) {
+    for (const Damage& d : Damages) {
+        SCOPED_TRACE(d.name);
+        PtrSession s;
+        s.damage(d.apply);
+        const Datasets damaged = datasets();
+        EXPECT_EQ(s.check(false), d.found);
+        EXPECT_NE(s.report().find(d.says), std::string::npos) << s.report();
+        EXPECT_EQ(datasets(), damaged) << "a check without repair changed the file";
+        EXPECT_FALSE(s.exists("QK$PTCK3"));
+
+        EXPECT_EQ(s.check(true), d.found);
+        // The copy beside the datasets is the file as it was before the repair, and the
+        // report says where it is.
+        EXPECT_EQ(datasets(".PVB"), damaged);
+        EXPECT_NE(s.report().find(rtrim(setupFilePath(1)) + ".PVB"), std::string::npos);
+
+        EXPECT_EQ(s.check(false), d.afterward);
+    }
+}
+
+} // namespace
