@@ -350,9 +350,10 @@ void compileReports(const std::string& dataDir, const std::string& outDir) {
                                 static_cast<long long>(tableBytes.size() + globalBytes.size());
     for (auto& r : reports) {
         const long long pos = recordsAt + static_cast<long long>(body.size()) + 1;
-        // Record positions are 16-bit: every record starts within the first 32767 bytes.
-        if (pos > 32767)
-            fail(r.file, 0, "the record of " + r.rec.Code + " would start beyond byte 32767");
+        // Record positions are unsigned 16-bit: every record starts within the first 65535
+        // bytes.
+        if (pos > 65535)
+            fail(r.file, 0, "the record of " + r.rec.Code + " would start beyond byte 65535");
         kv::RptDirEntry d;
         d.Code = r.rec.Code;
         d.RecordPos = static_cast<int>(pos);

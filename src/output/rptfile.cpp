@@ -44,7 +44,7 @@ RptDirEntry decodeRptDirEntry(const std::string& b) {
     d.Code = getText(b, 0, 4);
     d.ChangeCount = getI16(b, 4);
     d.Spare = getI16(b, 6);
-    d.RecordPos = getI16(b, 8);
+    d.RecordPos = getU16(b, 8);
     return d;
 }
 

@@ -31,7 +31,7 @@ struct RptDirEntry {
     std::string Code = "    "; // 0, 4
     int ChangeCount = 0;       // 4, 2
     int Spare = 0;             // 6, 2
-    int RecordPos = 0;         // 8, 2: 1-based; below 1 = no record
+    int RecordPos = 0;         // 8, 2 unsigned: 1-based; 0 = no record
 };
 constexpr int RptDirEntryLen = 10;
 RptDirEntry decodeRptDirEntry(const std::string& b);

@@ -346,3 +346,24 @@ TEST(ReportDefinitions, ShortMonthTableFallsBackToEnglish) {
     EXPECT_EQ(MonthNames[13], "12December");
     EXPECT_EQ(MonthNames[14], "13Yes");
 }
+
+TEST(ReportDefinitions, ARecordStartingPastByte32767Loads) {
+    kvtest::Session s;
+    fx::Rdf r = sample();
+    // The first report's texts push the next record's start beyond the signed 16-bit range.
+    for (int i = 0; i < 200; ++i)
+        r.reports[0].texts.push_back(fx::text("T" + std::to_string(i), std::string(200, 'x')));
+    fx::Report g;
+    g.code = "GRPT";
+    g.title = "Far into the file";
+    r.reports.push_back(g);
+    const std::string bytes = r.bytes();
+    ASSERT_GT(bytes.size(), 40000u);
+    start(s, bytes, 0);
+    s.reply(" ");
+    LoadRptDef("INITIAL");
+    ASSERT_EQ(RetCode, -1);
+    LoadRptDef("GRPT");
+    EXPECT_EQ(RetCode, -1);
+    EXPECT_EQ(rtrim(CurReport.Title), "Far into the file");
+}
