@@ -254,9 +254,10 @@ bool trailerAndLinks() {
 }
 
 void endOfRun() {
+    // Written back before the log's end, which may close the family file.
+    if (R.stop == Stop::None && SysState.FamilyOpen && !flushFamilyFile()) R.stop = Stop::Failed;
     endLog();
     const bool imported = GedcomCounts[1] > 0;
-    if (R.stop == Stop::None && SysState.FamilyOpen && !flushFamilyFile()) R.stop = Stop::Failed;
     if (SysState.FamilyOpen) CloseFamilyFile();
     closeAll();
     if (R.stop != Stop::None && R.written) {

@@ -201,6 +201,7 @@ std::map<int, OpenFile>& table() {
 }
 
 int g_writeFaultIn = 0;
+bool g_buffersAllowed = true;
 int g_writeFaultErr = 0;
 std::function<void(const std::string&, OpenMode)> g_openHook;
 std::function<void()> g_changeHook;
@@ -673,7 +674,7 @@ void closeAll() {
 
 void bufferFile(int fn) {
     OpenFile& f = fileOf(fn);
-    if (f.buffer || heldFile(f) >= 0) return;
+    if (!g_buffersAllowed || f.buffer || heldFile(f) >= 0) return;
     auto b = std::make_shared<FileBuffer>();
     const long long size = diskSize(f.fd);
     if (size > 0) {
@@ -850,6 +851,10 @@ void printText(int fn, const std::string& text, bool lineEnd) {
 void injectWriteFault(int nthWrite, int errNumber) {
     g_writeFaultIn = nthWrite;
     g_writeFaultErr = errNumber;
+}
+
+void allowFileBuffers(bool allow) {
+    g_buffersAllowed = allow;
 }
 
 void setOpenHook(std::function<void(const std::string&, OpenMode)> hook) {

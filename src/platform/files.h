@@ -132,6 +132,9 @@ void discardWriteBatch();
 
 // Fails the n-th write from now (1 = the next) with the error number; 0 turns it off.
 void injectWriteFault(int nthWrite, int errNumber);
+// With false, bufferFile does nothing, so that a test can compare a run with buffers and one
+// without.
+void allowFileBuffers(bool allow);
 // Runs before every change on disk: a write, a rename, a delete, an open that makes or
 // empties a file. The kill tests end the process from it.
 void setChangeHook(std::function<void()> hook);

@@ -196,6 +196,104 @@ TEST(Files, WriteBatchHoldsWritesUntilTheJournalCarriesThemOut) {
     EXPECT_EQ(s.readFile("a.dat"), "aXZa");
 }
 
+namespace {
+
+// The same writes to a file written directly and to a buffered copy of it.
+void mixedWrites(int fn) {
+    putBytes(fn, 10, "abc");
+    putBytes(fn, 11, "XYZW");                  // over the last write
+    putBytes(fn, 65530, std::string(20, 'k')); // across a block boundary
+    putRecord(fn, 3, "rec");
+    seekTo(fn, 70001);
+    printText(fn, "line");
+    putBytes(fn, 200001, "end"); // past the end, leaving a gap
+}
+
+} // namespace
+
+TEST(Files, ABufferedFileIsWrittenBackAsDirectWritesWouldHaveLeftIt) {
+    kvtest::Session s;
+    std::string start(70000, '\0');
+    for (size_t i = 0; i < start.size(); ++i)
+        start[i] = static_cast<char>('a' + i % 26);
+    s.writeFile("plain.dat", start);
+    s.writeFile("held.dat", start);
+    const int plain = freeFile();
+    openFile("plain.dat", OpenMode::Binary, plain, Access::ReadWrite, 16);
+    const int held = freeFile();
+    openFile("held.dat", OpenMode::Binary, held, Access::ReadWrite, 16);
+    bufferFile(held);
+    EXPECT_TRUE(fileBuffered(held));
+    mixedWrites(plain);
+    mixedWrites(held);
+    // Reads, lengths and the end test see the writes; the disk is as it was.
+    EXPECT_EQ(lof(held), lof(plain));
+    for (long long at : {1LL, 9LL, 65525LL, 69990LL, 199990LL})
+        EXPECT_EQ(getBytes(held, at, 40), getBytes(plain, at, 40)) << "at " << at;
+    EXPECT_EQ(s.readFile("held.dat"), start);
+    flushFile(held);
+    EXPECT_EQ(s.readFile("held.dat"), s.readFile("plain.dat"));
+    // Closing writes back what is left.
+    putBytes(plain, 5, "close");
+    putBytes(held, 5, "close");
+    closeAll();
+    EXPECT_EQ(s.readFile("held.dat"), s.readFile("plain.dat"));
+
+    // A file opened for output starts empty in memory.
+    openFile("out.txt", OpenMode::Output, held);
+    bufferFile(held);
+    printText(held, "one");
+    printText(held, "two");
+    EXPECT_EQ(s.readFile("out.txt"), "");
+    flushFile(held);
+    EXPECT_EQ(s.readFile("out.txt"), "one\r\ntwo\r\n");
+}
+
+TEST(Files, AFailedWriteBackKeepsTheChangesForTheNextTry) {
+    kvtest::Session s;
+    s.writeFile("f.bin", "0123456789");
+    const int fn = freeFile();
+    openFile("f.bin", OpenMode::Binary, fn);
+    bufferFile(fn);
+    // A write to the copy fails as the disk write would under the fault.
+    injectWriteFault(1, ErrDiskFull);
+    EXPECT_EQ(errorOf([&] { putBytes(fn, 1, "x"); }), ErrDiskFull);
+    EXPECT_EQ(getBytes(fn, 1, 1), "0");
+    putBytes(fn, 3, "ab");
+    injectWriteFault(1, ErrDiskFull);
+    EXPECT_EQ(errorOf([&] { flushFile(fn); }), ErrDiskFull);
+    EXPECT_EQ(s.readFile("f.bin"), "0123456789");
+    flushFile(fn);
+    EXPECT_EQ(s.readFile("f.bin"), "01ab456789");
+
+    // Without buffers allowed the file is written directly.
+    closeFile(fn);
+    allowFileBuffers(false);
+    openFile("f.bin", OpenMode::Binary, fn);
+    bufferFile(fn);
+    EXPECT_FALSE(fileBuffered(fn));
+    putBytes(fn, 1, "z");
+    EXPECT_EQ(s.readFile("f.bin"), "z1ab456789");
+}
+
+TEST(Files, AWriteBatchWritesABufferedFileBackAndEndsItsBuffer) {
+    kvtest::Session s;
+    s.writeFile("a.dat", "aaaa");
+    const int a = freeFile();
+    openFile("a.dat", OpenMode::Binary, a);
+    bufferFile(a);
+    putBytes(a, 1, "B");
+    beginWriteBatch({"a.dat"});
+    EXPECT_FALSE(fileBuffered(a));
+    EXPECT_EQ(s.readFile("a.dat"), "Baaa");
+    putBytes(a, 4, "C");
+    bufferFile(a); // the batch holds the file's writes
+    EXPECT_FALSE(fileBuffered(a));
+    commitWriteBatch("a.jnl");
+    EXPECT_EQ(s.readFile("a.dat"), "BaaC");
+    EXPECT_EQ(getBytes(a, 1, 4), "BaaC");
+}
+
 TEST(Files, JournalsLeftByAStoppedCommitAreFinishedOrRefused) {
     kvtest::Session s;
     const std::vector<std::string> files{"one", "one$", "two"};

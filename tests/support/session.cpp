@@ -39,6 +39,7 @@ std::string sourceFile(const std::string& relative) {
 Session::Session(bool copyShipped) {
     kv::closeAll();
     kv::injectWriteFault(0, 0);
+    kv::allowFileBuffers(true);
     kv::setOpenHook(nullptr);
     kv::resetSharedState();
     kv::wireProgram();
@@ -147,6 +148,7 @@ Session::~Session() {
     keepSeeds(start_);
     kv::closeAll();
     kv::injectWriteFault(0, 0);
+    kv::allowFileBuffers(true);
     kv::setOpenHook(nullptr);
     auto& m = kv::scriptedMessages();
     EXPECT_TRUE(m.unexpected.empty()) << "a message wanted a reply that no test expected: "
