@@ -190,6 +190,7 @@ void frmQRKWRelW::Form_Unload(int& Cancel) {
     setFormBit("frmQRKWRelW", false);
     SaveSetting(App, Section, "Top", numText(Top()));
     SaveSetting(App, Section, "Left", numText(Left()));
+    mainChangeEnable();
 }
 
 void frmQRKWRelW::BUILD(int X) {

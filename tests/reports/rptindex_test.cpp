@@ -5,6 +5,7 @@
 #include "base/state.h"
 #include "main/mnuQRKWMain.h"
 #include "main/startup.h"
+#include "forms/frmQRKWRelW.h"
 #include "output/frmQRKWRPIX.h"
 #include "output/frmQRKWRPgm.h"
 #include "output/frmQRKWView.h"
@@ -231,6 +232,11 @@ TEST(ReportIndexForm, ShowsTheFilesAndHandsOverToTheRunForm) {
     EXPECT_TRUE(s.wasShown("Cannot CONTINUE without Valid INDEX File"));
     EXPECT_TRUE(frmQRKWRPIX.Loaded());
     EXPECT_FALSE(frmQRKWRPgm.Loaded());
+    // The work file form opened by Create leaves the main window's menus as they were.
+    ASSERT_TRUE(m.mnuQRKWMainO[40].Enabled());
+    headless::expectModal("frmQRKWRelW", [](Form&) { headless::click(frmQRKWRelW->cmdCANCEL); });
+    headless::click(frmQRKWRPIX->cmdCREATE);
+    EXPECT_TRUE(m.mnuQRKWMainO[40].Enabled());
     headless::click(frmQRKWRPIX->cmdEXIT);
 
     s.reply(" ");
