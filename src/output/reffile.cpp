@@ -71,8 +71,11 @@ std::string labelBytes(const std::string& text) {
     return chr(static_cast<int>(t.size())) + t;
 }
 
+// A lower rank is more important; a kind the table gives no rank comes after every other.
 int rankOf(int kind) {
-    return kind >= 0 && kind < static_cast<int>(RefKindRank.size()) ? RefKindRank[kind] : 0;
+    const int rank =
+        kind >= 0 && kind < static_cast<int>(RefKindRank.size()) ? RefKindRank[kind] : 0;
+    return rank > 0 ? rank : 32767;
 }
 
 // Thrown by the walk of a file whose offsets do not fit together.

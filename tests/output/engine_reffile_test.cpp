@@ -145,6 +145,11 @@ TEST(ReferenceFile, MergeModesOfAPersonNamedAgain) {
         {"2", {{3, 2}, {3, 5}}, 1, 5}, // the later kind
         {"3", {{3, 3}, {3, 2}}, 1, 2}, // the kind of the better rank
         {"3", {{3, 2}, {3, 5}}, 1, 2},
+        // A group sheet's own person outranks the same person named as a parent-in-law or a
+        // child's spouse later on, and a kind the table does not rank comes last.
+        {"3", {{3, 2}, {3, 7}}, 1, 2},
+        {"3", {{3, 2}, {3, 9}}, 1, 2},
+        {"3", {{3, 9}, {3, 40}}, 1, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("mode ") + c.reply);
