@@ -676,6 +676,8 @@ void ImportGedcom() {
     OpenReportOutput();
     if (RetCode != -1) return cancelExit();
     R.logOpen = true;
+    // A log of many skipped lines is held in memory until the report output closes.
+    if (OutDest.Kind != OutPrinter) bufferFile(ReportFileNo);
     MsgValues.FileName = fixed(GedcomPath, 100); // the log's heading names the file read
 
     try {

@@ -437,6 +437,17 @@ void CloseReportOutput() {
             ShowErrMsg("XXXXM082", e.Number, 1);
         }
     } else {
+        // A report file held in memory (files.h bufferFile) is written back first.
+        while (fileBuffered(ReportFileNo)) {
+            try {
+                flushFile(ReportFileNo);
+                break;
+            } catch (const RunError& e) {
+                MsgValues.FileName = fixed(ReportPath + rtrim(OutDest.FileName), 100);
+                ShowErrMsg("XXXXM080", e.Number, 3);
+                if (cancelled()) break;
+            }
+        }
         closeFile(ReportFileNo);
     }
     OutDest.OpenMark = std::string(1, '\0');

@@ -288,8 +288,7 @@ std::string readAt(OpenFile& f, long long pos, size_t n) {
     std::string buf;
     if (f.buffer) {
         const std::string& b = f.buffer->bytes;
-        if (pos < static_cast<long long>(b.size()))
-            buf = b.substr(static_cast<size_t>(pos), n);
+        if (pos < static_cast<long long>(b.size())) buf = b.substr(static_cast<size_t>(pos), n);
     } else {
         buf = readFd(f.fd, pos, n);
     }
@@ -311,7 +310,7 @@ std::string readAt(OpenFile& f, long long pos, size_t n) {
     return buf;
 }
 
-void writeFd(int fd, long long pos, const std::string& data) {
+void writeFd(int fd, long long pos, std::string_view data) {
     noteChange();
     countWrite();
     size_t done = 0;
@@ -367,7 +366,8 @@ void writeBack(OpenFile& f) {
         const long long to = std::min(size, static_cast<long long>(stop) * BufferBlock);
         if (from < to)
             writeFd(f.fd, from,
-                    b.bytes.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+                    std::string_view(b.bytes).substr(static_cast<size_t>(from),
+                                                     static_cast<size_t>(to - from)));
         for (size_t j = k; j < stop; ++j)
             b.dirty[j] = false;
         k = stop;
