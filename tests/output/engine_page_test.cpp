@@ -242,6 +242,32 @@ TEST(PageEngine, ContinuousFormsBreakOnlyWhereASectionFindsNoRoom) {
     EXPECT_EQ(lines[22], "After");
 }
 
+TEST(PageEngine, AReportFileHeldInMemoryIsWrittenBackAtTheCloseAskingAgainAfterAFailure) {
+    kvtest::EngineSession s;
+    s.useReports({pagedReport()});
+    bool armed = false;
+    runReport("TEST", [&] {
+        bufferFile(ReportFileNo);
+        flush("Line 1");
+        flush("Line 2");
+        // Nothing reaches the disk before the write-back at the close: its first write fails.
+        setChangeHook([&armed] {
+            if (armed) return;
+            armed = true;
+            injectWriteFault(1, ErrDiskFull);
+        });
+        s.reply(" ");
+    });
+    setChangeHook(nullptr);
+    EXPECT_TRUE(s.wasShown("XXXXM080"));
+    EXPECT_FALSE(fileBuffered(ReportFileNo));
+    const auto page = s.outPages().at(0);
+    ASSERT_EQ(page.size(), 12u);
+    EXPECT_EQ(page[2], "Line 1");
+    EXPECT_EQ(page[3], "Line 2");
+    EXPECT_EQ(page[11], "End of page 1");
+}
+
 TEST(PageEngine, AFailedWriteIsAskedAgainOrGivenUp) {
     for (bool retry : {true, false}) {
         SCOPED_TRACE(retry ? "retry" : "give up");
