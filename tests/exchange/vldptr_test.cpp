@@ -262,3 +262,143 @@ TEST(PointerValidation, EachDamageIsFoundAndRepairedAndTheRepairedFileChecksClea
 }
 
 } // namespace
+
+namespace {
+
+TEST(PointerValidation, APartialSelectionIsSaidAndLeavesOutTheFileWidePhases) {
+    PtrSession s;
+    // A free-chain count only the file-wide phases see, and a damage of a selected person.
+    s.damage([] {
+        AddrHeader.FreeCount = 3;
+        AddrHeader.Flags |= ChangedBit;
+        FileChanged = -1;
+        NameREC p = person(Gus);
+        p.DeathYear = -4;
+        putPerson(p);
+    });
+    SelFlags.assign(Gus + 1, 0);
+    SelFlags[Gus] = SelFlags[Bob] = 1;
+    SelCount = 2;
+    s.reply(" "); // "Checking 2 of 8 records..."
+    EXPECT_EQ(s.check(false), (std::vector<Line>{{Gus, 18}}));
+    const std::vector<std::string> shown = s.shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Checking 2 of 8 records...");
+    EXPECT_EQ(shown[1], "VLDTM002");
+    EXPECT_FALSE(s.wasShown("VLDTM004"));
+    EXPECT_EQ(frmQRKWUPgm->PVValue[11].Text(), "2");
+    EXPECT_EQ(frmQRKWUPgm->PVValue[12].Text(), "1");
+}
+
+TEST(PointerValidation, AnAddressPastRecord32767IsNoError) {
+    PtrSession s;
+    // John's address moved to record 32770, which the link stores as a negative number.
+    const int32_t far = 32770;
+    s.damage([&] {
+        NameREC p = person(John);
+        GetAddressRec(p.FirstAddress);
+        const ADRRec a = AddrBuf;
+        const AddrShort detail = AddrShortBuf;
+        AddrHeader.Highest = RecNoFromLong(far);
+        AddrBuf = a;
+        AddrShortBuf = detail;
+        AddrBuf.Id = RecNoFromLong(far);
+        PutAddressRec();
+        ASSERT_EQ(RetCode, -1);
+        FreeAddressRec(p.FirstAddress);
+        p.FirstAddress = RecNoFromLong(far);
+        putPerson(p);
+    });
+    ASSERT_LT(person(John).FirstAddress, 0);
+    SelFlags.assign(Gus + 1, 0);
+    SelFlags[John] = 1;
+    SelCount = 1;
+    s.reply(" ");
+    EXPECT_EQ(s.check(false), std::vector<Line>{});
+}
+
+TEST(PointerValidation, ARepairThatFailsPartWayPutsTheCopyBack) {
+    // The repair of the child chain writes Bob, then Eve, between the copy, the check file
+    // and the report's lines; each of the run's first writes fails in turn. Wherever it
+    // fails, the family file is either as it was or repaired whole, never half.
+    int restored = 0;
+    for (int n = 1; n < 60; ++n) {
+        SCOPED_TRACE(n);
+        PtrSession s;
+        s.damage(Damages[1].apply);
+        const Datasets before = datasets();
+        UtilityCode = "VLDT";
+        ReportCode = "PVLD";
+        callProgramEntry("VLDT", "INIT");
+        usePaper(110, 60);
+        toTextFile();
+        s.reply("Y");
+        for (int i = 0; i < 4; ++i)
+            s.reply("\r");
+        injectWriteFault(n, 61);
+        headless::click(frmQRKWUPgm->CMDButton[2]);
+        injectWriteFault(0, 0);
+        s.msgs().replies.clear();
+        bool faulted = false;
+        for (const std::string& m : s.shown())
+            faulted = faulted || m.rfind("XXXXM", 0) == 0 || m.rfind("VLDTM05", 0) == 0;
+        if (s.wasShown("VLDTM051")) {
+            ++restored;
+            EXPECT_EQ(datasets(), before);
+            EXPECT_EQ(datasets(".PVB"), before);
+        }
+        EXPECT_FALSE(s.exists("QK$PTCK3"));
+        // Checked again, the file shows the damage or nothing.
+        const std::vector<Line> again = s.check(false);
+        EXPECT_TRUE(again == Damages[1].found || again.empty());
+        if (!faulted) break; // the fault came after the last write of the run
+    }
+    EXPECT_GE(restored, 2);
+}
+
+TEST(PointerValidation, ThePersonColumnShowsEachRunOnceAndErrorFlagsCountPersons) {
+    PtrSession s;
+    BeginReport("PVLD");
+    ASSERT_EQ(RetCode, -1);
+    usePaper(110, 60);
+    toTextFile();
+    OpenReportOutput();
+    ASSERT_EQ(RetCode, -1);
+    LineBuf = std::string(100, ' ');
+    ErrorFlags.assign(20, 0);
+    ErrorCounts.assign(21, 0);
+    LastErrPerson = -1;
+    MsgValues.Mvar = std::string(50, ' ');
+    const struct {
+        int person, group, error;
+    } lines[] = {{12, 1, 3}, {12, 1, 4}, {12, 4, 56}, {0, 9, 61},
+                 {0, 0, 63}, {5, 1, 13}, {12, 1, 3}};
+    for (const auto& l : lines) {
+        ErrPerson = l.person;
+        MsgValues.Nvar1 = 7;
+        ReportPtrError(l.group, l.error);
+    }
+    EndReport();
+    const std::vector<std::string> all = reportLines(s.readFile("OUT.TXT"));
+    std::vector<std::string> body;
+    for (const std::string& l : all)
+        if (l.size() > 7 && l.substr(5, 2) == "  " && l[7] != ' ' && l[7] != '-')
+            body.push_back(rtrim(l));
+    EXPECT_EQ(body, (std::vector<std::string>{
+                        "   12  03 The mother link 7 names no person.",
+                        "       04 The father link 7 names no person.",
+                        "       56 Comments of  0: the count is 0, the chain holds 0.",
+                        "-----  61 Free addresses: the chain holds 7, the count says 0.",
+                        "       63 7 address records are not referred to.",
+                        "    5  Error Message EM13 Not Found",
+                        "   12  03 The mother link 7 names no person.",
+                    }));
+    // Person 12 is one person, however its lines are split; group 0 is no part of the total.
+    EXPECT_EQ(ErrorFlags[0], 2);
+    EXPECT_EQ(ErrorFlags[12], 4);
+    EXPECT_EQ(ErrorCounts[0], 1);
+    EXPECT_EQ(ErrorCounts[1], 4);
+    EXPECT_EQ(ErrorCounts[12], 6);
+}
+
+} // namespace
