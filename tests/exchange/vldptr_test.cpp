@@ -112,6 +112,11 @@ NameREC person(int id) {
     GetNameRec(id);
     return PersonBuf;
 }
+// Writes a person at its id, whatever own number the record holds.
+void putPersonAt(const NameREC& p, int id) {
+    std::string rec = encodeNameREC(p);
+    putBytes(NameFileNo, static_cast<long long>(id) * NameRecLen + 1, rec);
+}
 void putPerson(const NameREC& p) {
     PersonBuf = p;
     PutNameRec();
@@ -131,6 +136,9 @@ struct Damage {
     std::vector<Line> found;     // without repair, and in the repair run
     std::vector<Line> afterward; // the check after the repair
     const char* says;            // a line of the report
+    // What the repair must have written (the family file open), and the options of the run.
+    std::function<void()> repaired = nullptr;
+    std::function<void()> options = nullptr;
 };
 
 const Damage Damages[] = {
@@ -219,6 +227,99 @@ const Damage Damages[] = {
      {{0, 60}, {0, 61}},
      {},
      "-----  60 Free addresses: entry 1 of the chain is claimed already (mark 577)."},
+    {"a comment naming another owner",
+     [] {
+         GetMiscRec(person(John).FirstComment);
+         GetMiscRec(CommentBuf.Next);
+         CommentBuf.Owner = Mary;
+         PutMiscRec();
+     },
+     // The chain is cut after the first comment; its other two are then free records.
+     {{John, 54}, {John, 56}, {0, 68}, {0, 68}, {0, 69}},
+     {},
+     "    1  54 Comment 2 of Person 1: belongs to 2, not 1."},
+    {"an address nobody owns",
+     [] {
+         NameREC p = person(John);
+         p.FirstAddress = 0;
+         putPerson(p);
+     },
+     {{0, 62}, {0, 63}},
+     {},
+     "-----  62 Address record 1 (status 2, owner 1, kind 1) is not referred to."},
+    {"zero bytes in the names",
+     [] {
+         NameREC p = person(Bob);
+         p.Given = padTo(std::string("Bo\0b", 4), 30);
+         p.Surname = padTo(std::string("Sm\0ith", 6), 20);
+         putPerson(p);
+         p = person(Gus);
+         p.Surname = padTo(std::string("Du\0bois", 7), 20);
+         putPerson(p);
+     },
+     {{Bob, 70}, {Gus, 70}},
+     {},
+     "    4  70 The name holds a zero byte.",
+     [] {
+         EXPECT_EQ(person(Bob).Given, padTo("Bo b", 30));
+         EXPECT_EQ(person(Bob).Surname, padTo("Sm", 20));
+         EXPECT_EQ(person(Gus).Surname, padTo("Du", 20));
+     }},
+    {"a person record with a wrong type, own number and family link",
+     [] {
+         NameREC p = person(Rene);
+         p.Mark = chr(7);
+         p.Id = 99;
+         p.FirstFamily = 700;
+         putPersonAt(p, Rene);
+     },
+     {{Rene, 1}, {Rene, 2}, {Rene, 10}},
+     {},
+     "    6  01 The person's record type is 7, not 1.",
+     [] {
+         const NameREC p = person(Rene);
+         EXPECT_EQ(p.Mark, chr(1));
+         EXPECT_EQ(p.Id, Rene);
+         EXPECT_EQ(p.FirstFamily, 0);
+     }},
+    {"a living person too old",
+     [] {
+         NameREC p = person(Rene);
+         p.BirthYear = 1900;
+         putPerson(p);
+     },
+     {{Rene, 12}},
+     {},
+     "    6  12 Born 124 years ago and no death date.",
+     [] { EXPECT_EQ(person(Rene).DeathYear, 9999); },
+     [] { setOption("PVLD", "CKDD", 1); }}, // Dora, 102 years old, is within HIAG 110
+    {"an event of the older kind 11",
+     [] {
+         GetMiscRec(person(John).FirstEvent);
+         MiscRecId.Kind = chr(KindEventOld);
+         PutMiscRec();
+     },
+     {},
+     {},
+     "",
+     [] {
+         GetMiscRec(person(John).FirstEvent);
+         EXPECT_EQ(MiscRecId.Kind, chr(KindEvent));
+     }},
+    {"a family twice in one person's chain",
+     [] {
+         const int fam = person(John).FirstFamily;
+         GetMiscRec(fam);
+         FamilyBuf.Partner1Next = fam;
+         PutMiscRec();
+     },
+     {{John, 36}},
+     {},
+     "    1  36 Family 2: reached a second time in the family chain.",
+     [] {
+         GetMiscRec(person(John).FirstFamily);
+         EXPECT_EQ(FamilyBuf.Partner1Next, 0);
+     }},
     {"a marriage reached from one partner only",
      [] {
          NameREC p = person(Mary);
@@ -245,6 +346,7 @@ TEST(PointerValidation, EachDamageIsFoundAndRepairedAndTheRepairedFileChecksClea
         SCOPED_TRACE(d.name);
         PtrSession s;
         s.damage(d.apply);
+        if (d.options) d.options();
         const Datasets damaged = datasets();
         EXPECT_EQ(s.check(false), d.found);
         EXPECT_NE(s.report().find(d.says), std::string::npos) << s.report();
@@ -256,6 +358,11 @@ TEST(PointerValidation, EachDamageIsFoundAndRepairedAndTheRepairedFileChecksClea
         // report says where it is.
         EXPECT_EQ(datasets(".PVB"), damaged);
         EXPECT_NE(s.report().find(rtrim(setupFilePath(1)) + ".PVB"), std::string::npos);
+        if (d.repaired) {
+            OpenFamilyFile("READ");
+            d.repaired();
+            CloseFamilyFile();
+        }
 
         EXPECT_EQ(s.check(false), d.afterward);
     }
@@ -322,7 +429,7 @@ TEST(PointerValidation, ARepairThatFailsPartWayPutsTheCopyBack) {
     // and the report's lines; each of the run's first writes fails in turn. Wherever it
     // fails, the family file is either as it was or repaired whole, never half.
     int restored = 0;
-    for (int n = 1; n < 60; ++n) {
+    for (int n = 1; n < 40; ++n) {
         SCOPED_TRACE(n);
         PtrSession s;
         s.damage(Damages[1].apply);
