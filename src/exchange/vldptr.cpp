@@ -310,19 +310,8 @@ void checkPerson(int id) {
     // A repair of the child chain may have written the person: the rest works on the record
     // as it stands now, with the fixes of the checks.
     NameREC q = RepairMode ? readPerson(id) : p;
-    bool changed = false;
-    if (q.BirthYear < 0) {
-        MsgValues.Nvar1 = q.BirthYear;
-        ReportPtrError(1, 17);
-        q.BirthYear = 0;
-        changed = true;
-    }
-    if (q.DeathYear < 0) {
-        MsgValues.Nvar2 = q.DeathYear;
-        ReportPtrError(1, 18);
-        q.DeathYear = 0;
-        changed = true;
-    }
+    bool changed = clearNegativeYear(q.BirthYear, MsgValues.Nvar1, 1, 17);
+    if (clearNegativeYear(q.DeathYear, MsgValues.Nvar2, 1, 18)) changed = true;
     if (changed && RepairMode) writePerson(q, id);
     if (cancelled()) return;
 
@@ -387,6 +376,14 @@ void finalSteps(bool flagged) {
 
 bool cancelled() {
     return ReplyKey == 27;
+}
+
+bool clearNegativeYear(int& year, int32_t& shown, int group, int error) {
+    if (year >= 0) return false;
+    shown = year;
+    ReportPtrError(group, error);
+    year = 0;
+    return true;
 }
 
 int oldKindChar(int kind) {
@@ -532,6 +529,7 @@ void ValidatePointers() {
         }
         OpenFamilyFile(RepairMode ? "VLDT" : "READ");
         if (RetCode != -1) return earlyEnd(false);
+        AttachChange = 0;
 
         PV.HighestId = NameHeader.Highest;
         PV.AddrHighest = RecNoToLong(AddrHeader.Highest);

@@ -45,6 +45,9 @@ inline std::string byteText(int code) {
 }
 
 bool cancelled();
+// A negative year is reported, its value in the message variable `shown`, and becomes 0;
+// true when it was negative.
+bool clearNegativeYear(int& year, int32_t& shown, int group, int error);
 // [MVAR].
 void setKindName(int ownerCode);
 

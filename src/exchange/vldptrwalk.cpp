@@ -369,18 +369,8 @@ void walkMarriageChain(const NameREC& p) {
             changed = true;
         }
         FamilyREC f = decodeFamilyREC(rec);
-        if (f.MarrYear < 0) {
-            MsgValues.Nvar2 = f.MarrYear;
-            ReportPtrError(2, 28);
-            f.MarrYear = 0;
-            changed = true;
-        }
-        if (f.EndYear < 0) {
-            MsgValues.Nvar2 = f.EndYear;
-            ReportPtrError(2, 29);
-            f.EndYear = 0;
-            changed = true;
-        }
+        if (clearNegativeYear(f.MarrYear, MsgValues.Nvar2, 2, 28)) changed = true;
+        if (clearNegativeYear(f.EndYear, MsgValues.Nvar2, 2, 29)) changed = true;
         if (changed) {
             encodeFamilyREC(rec, f);
             writeMisc(n, rec);

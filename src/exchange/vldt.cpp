@@ -131,6 +131,14 @@ void RunValidation(const std::string& request) {
             ShowMsg("VLDTM015");
             return;
         }
+        // The window stays live during a pass (Cancel is noticed through it): a second
+        // Process waits for the pass to end.
+        static bool running = false;
+        if (running) return;
+        running = true;
+        struct Ended {
+            ~Ended() { running = false; }
+        } ended;
         sinceEvents = 0;
         if (code == "PVLD")
             ValidatePointers();

@@ -20,6 +20,7 @@
 #include "store/recno.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
+#include "support/familyfix.h"
 #include "support/reportfix.h"
 
 #include <gtest/gtest.h>
@@ -506,6 +507,34 @@ TEST(PointerValidation, ThePersonColumnShowsEachRunOnceAndErrorFlagsCountPersons
     EXPECT_EQ(ErrorCounts[0], 1);
     EXPECT_EQ(ErrorCounts[1], 4);
     EXPECT_EQ(ErrorCounts[12], 6);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PointerValidation, CancelStopsThePassBeforeTheFileWidePhases) {
+    PtrSession s;
+    // Enough persons for the window to be looked at during the pass.
+    s.damage([] {
+        for (int i = 0; i < 80; ++i)
+            addPerson({"Kid", "Many", 1990, 0, John, Mary, "M"});
+        AddrHeader.FreeCount = 2; // seen only by the file-wide phases
+        AddrHeader.Flags |= ChangedBit;
+        FileChanged = -1;
+    });
+    SelFlags.assign(static_cast<size_t>(Gus + 81), 1);
+    SelCount = Gus + 80;
+    NameHeader.Highest = SelCount;
+    const Datasets before = datasets();
+    headless::atDoEvents([] { headless::click(frmQRKWUPgm->cmdCANCEL); });
+    EXPECT_EQ(s.check(false), std::vector<Line>{});
+    s.msgs().replies.clear(); // no closing message after a cancel
+    EXPECT_TRUE(s.wasShown("XXXXM018"));
+    EXPECT_FALSE(s.wasShown("VLDTM004"));
+    EXPECT_FALSE(s.exists("QK$PTCK3"));
+    EXPECT_EQ(datasets(), before);
+    EXPECT_TRUE(frmQRKWUPgm.Loaded());
 }
 
 } // namespace
