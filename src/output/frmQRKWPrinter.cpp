@@ -35,7 +35,7 @@ const char* const Section = "frmPRNT";
 constexpr int MaxInches = 327;
 
 int& pageField(PrtSetup& p, int i) {
-    int* f[6] = {&p.PaperWidth,   &p.PaperLength,   &p.TopMargin,
+    int* f[6] = {&p.PaperWidth,   &p.PaperLength,  &p.TopMargin,
                  &p.BottomMargin, &p.InsideMargin, &p.OutsideMargin};
     return *f[i];
 }
@@ -99,8 +99,8 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     cmdSYMBOLS.setCaption("@");
     cmdSYMBOLS.Move(3120, 1380, 360, rowH);
     cboFontSize.Move(3540, 1380, 1020, rowH);
-    for (const char* s : {"  4 pt", "  5 pt", "  6 pt", "  7 pt", "  8 pt", "  9 pt", "10 pt",
-                          "11 pt", "12 pt"})
+    for (const char* s :
+         {"  4 pt", "  5 pt", "  6 pt", "  7 pt", "  8 pt", "  9 pt", "10 pt", "11 pt", "12 pt"})
         cboFontSize.AddItem(s);
     cboFontStyle.Move(4680, 1380, 1500, rowH);
     cboFontStyle.setStyle(2);
@@ -156,7 +156,7 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     cmdRESHOW.Move(6240, 1320, 1140, 360);
 
     const std::pair<CommandButton*, const char*> buttons[7] = {
-        {&cmdRETURN, "Return"}, {&cmdCANCEL, "Cancel"}, {&cmdSAVE, "Save"}, {&cmdLOAD, "Load"},
+        {&cmdRETURN, "Return"}, {&cmdCANCEL, "Cancel"}, {&cmdSAVE, "Save"},    {&cmdLOAD, "Load"},
         {&cmdADD, "Add"},       {&cmdDEL, "Del"},       {&cmdREPORT, "Report"}};
     for (int i = 0; i < 7; ++i) {
         buttons[i].first->setCaption(buttons[i].second);
@@ -216,6 +216,26 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
             Grid1.setTextMatrix(r, c, code >= 32 ? std::string(1, static_cast<char>(code)) : "");
         }
     setKeyPreview(true);
+
+    // Tab moves in reading order: the rows of the form, then the panel shown, then the buttons.
+    std::vector<Control*> order = {&PRTSetup,  &chkDefault,     &cboPRTDest,  &PRTDesc,
+                                   &cboFONT,   &cmdSYMBOLS,     &cboFontSize, &cboFontStyle,
+                                   &cboORIENT, &cboLineSymbols, &cmdCHGSYMB,  &PPValue[0],
+                                   &cboUNIT};
+    for (int i = 1; i < 6; ++i)
+        order.push_back(&PPValue[i]);
+    for (int i = 1; i <= 3; ++i)
+        order.push_back(&chkOpt[i]);
+    order.push_back(&cmdRESHOW);
+    for (int b = 1; b <= 12; ++b)
+        if (b != 6) order.push_back(&LSFValue[b]);
+    for (Control* c :
+         std::initializer_list<Control*>{&cmdPREV, &cmdNEXT, &cmdHEX, &cmdRETURN, &cmdCANCEL,
+                                         &cmdSAVE, &cmdLOAD, &cmdADD, &cmdDEL, &cmdREPORT, &Grid1})
+        order.push_back(c);
+    int tab = 0;
+    for (Control* c : order)
+        c->setTabIndex(tab++);
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](int& c) { Form_Unload(c); };
@@ -314,12 +334,12 @@ void frmQRKWPrinter::FillSetupList() {
     FillGuard g(filling_);
     PRTSetup.Clear();
     int s = PrinterList.Head;
-    for (size_t guard = 0; s > 0 && s < static_cast<int>(PrinterRecs.size()) &&
-                           guard < PrinterRecs.size();
-         ++guard) {
+    for (size_t guard = 0;
+         s > 0 && s < static_cast<int>(PrinterRecs.size()) && guard < PrinterRecs.size(); ++guard) {
         PRTSetup.AddItem(padTo(PrinterRecs[static_cast<size_t>(s)].Name, 15));
         PRTSetup.setItemData(PRTSetup.NewIndex(), s);
-        s = s < static_cast<int>(PrinterLinks.size()) ? PrinterLinks[static_cast<size_t>(s)].Next : 0;
+        s = s < static_cast<int>(PrinterLinks.size()) ? PrinterLinks[static_cast<size_t>(s)].Next
+                                                      : 0;
     }
     for (int i = 0; i < PRTSetup.ListCount(); ++i)
         if (PRTSetup.ItemData(i) == SysState.PrinterIndex) PRTSetup.setListIndex(i);
@@ -509,7 +529,8 @@ void frmQRKWPrinter::cboUNIT_Click() {
 void frmQRKWPrinter::chkOpt_Click(int Index) {
     if (filling_ || Index < 1 || Index > 3) return;
     const int b = 1 << (Index - 1);
-    CurPrinter.Options = (CurPrinter.Options & (255 - b)) + (chkOpt[Index].Value() == vbChecked ? b : 0);
+    CurPrinter.Options =
+        (CurPrinter.Options & (255 - b)) + (chkOpt[Index].Value() == vbChecked ? b : 0);
 }
 
 void frmQRKWPrinter::PPValue_GotFocus(int Index) {
@@ -735,7 +756,9 @@ std::string& frmQRKWPrinter::symbolString() {
 }
 
 namespace {
-int symbolPos(int box) { return box < 7 ? box : box - 1; }
+int symbolPos(int box) {
+    return box < 7 ? box : box - 1;
+}
 int nextBox(int box, int page) {
     if (box == 5) return 7;
     return box >= (page == 0 ? 12 : 11) ? 1 : box + 1;
@@ -881,8 +904,7 @@ void frmQRKWPrinter::LSFValue_LostFocus(int Index) {
 
 void frmQRKWPrinter::Form_KeyPress(int& KeyAscii) {
     if (KeyAscii != 27 && KeyAscii != 13) return;
-    if (KeyAscii == 27 && focusSymbol_ != 0 &&
-        LSFValue[focusSymbol_].Text() != focusSymbolText_) {
+    if (KeyAscii == 27 && focusSymbol_ != 0 && LSFValue[focusSymbol_].Text() != focusSymbolText_) {
         FillGuard g(filling_);
         LSFValue[focusSymbol_].setText(focusSymbolText_);
         LSFValue[focusSymbol_].setSelLength(static_cast<int>(focusSymbolText_.size()));

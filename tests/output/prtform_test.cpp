@@ -72,7 +72,8 @@ TEST(PrinterForm, PageValuesInEachUnitAndTheCap) {
         const char* typed;
         int stored;
     };
-    const Case cases[] = {{0, "8.5", "8.27", 827}, {1, "21.59", "21", 826}, {2, "215.9", "210", 826}};
+    const Case cases[] = {
+        {0, "8.5", "8.27", 827}, {1, "21.59", "21", 826}, {2, "215.9", "210", 826}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         CurPrinter.PaperWidth = 850;
@@ -129,6 +130,25 @@ TEST(PrinterForm, CancelRestoresSymbolsThenTheRestThenCloses) {
     EXPECT_EQ(PrinterRecs[1].TopMargin, stored.TopMargin);
 }
 
+TEST(PrinterForm, TabMovesInReadingOrder) {
+    Session s(true);
+    loadShippedDefinitions();
+    loadSetups(s, {fx::setup("A")});
+    auto& f = openForm();
+    const std::vector<Control*> expected = {
+        &f.chkDefault,  &f.cboPRTDest,   &f.PRTDesc,    &f.cboFONT,        &f.cmdSYMBOLS,
+        &f.cboFontSize, &f.cboFontStyle, &f.cboORIENT,  &f.cboLineSymbols, &f.cmdCHGSYMB,
+        &f.PPValue[0],  &f.cboUNIT,      &f.PPValue[1], &f.PPValue[2],     &f.PPValue[3],
+        &f.PPValue[4],  &f.PPValue[5],   &f.chkOpt[1],  &f.chkOpt[2],      &f.chkOpt[3],
+        &f.cmdRESHOW,   &f.cmdRETURN,    &f.cmdCANCEL,  &f.cmdSAVE,        &f.cmdLOAD,
+        &f.cmdADD,      &f.cmdDEL,       &f.cmdREPORT,  &f.PRTSetup};
+    f.PRTSetup.SetFocus();
+    for (Control* c : expected) {
+        headless::pressKey(vbKeyTab);
+        EXPECT_EQ(f.ActiveControl(), c) << c->Name() << c->Index();
+    }
+}
+
 TEST(PrinterForm, HexTextAndHexValue) {
     using F = forms::frmQRKWPrinter;
     const std::pair<int, const char*> texts[] = {{0, "00"}, {65, "41"}, {171, "AB"}, {255, "FF"}};
@@ -137,7 +157,8 @@ TEST(PrinterForm, HexTextAndHexValue) {
         EXPECT_EQ(F::HexValue(text), code);
     }
     // Other lengths give 0; a character that is no upper-case hex digit counts 0.
-    const std::pair<const char*, int> values[] = {{"", 0}, {"4", 0}, {"411", 0}, {"G1", 1}, {"ab", 0}};
+    const std::pair<const char*, int> values[] = {
+        {"", 0}, {"4", 0}, {"411", 0}, {"G1", 1}, {"ab", 0}};
     for (const auto& [text, code] : values)
         EXPECT_EQ(F::HexValue(text), code) << text;
 }
@@ -221,7 +242,8 @@ TEST(PrinterForm, AddCopiesTheShownSetupAndSaveKeepsItUnderItsName) {
 
     // A name in use is asked again; the one typed is stored in capitals.
     auto typeName = [](const char* name) {
-        headless::expectModal("frmQRKWMsgD", [name](Form&) { headless::type(std::string(name) + "\r"); });
+        headless::expectModal("frmQRKWMsgD",
+                              [name](Form&) { headless::type(std::string(name) + "\r"); });
     };
     typeName("a");
     s.reply(" ");
