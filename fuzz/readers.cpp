@@ -14,8 +14,10 @@
 #include "base/tables.h"
 #include "exchange/gedcom.h"
 #include "exchange/gedcomfile.h"
+#include "exchange/vldt.h"
 #include "forms/searchrules.h"
 #include "forms/selection.h"
+#include "output/outstate.h"
 #include "output/printerstore.h"
 #include "output/reffile.h"
 #include "output/rptdefs.h"
@@ -33,6 +35,7 @@
 #include "store/nodework.h"
 #include "store/openfdf.h"
 #include "store/recaccess.h"
+#include "store/recno.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
 #include "store/stampclock.h"
@@ -182,6 +185,31 @@ void walkFamily() {
     }
 }
 
+// The pointer check of every person, without and with repair, as the utility form runs it
+// (the report to a text file), on sets of a size a fuzz input can hold.
+void checkPointers() {
+    OpenFamilyFile("READQ");
+    const bool small = RetCode == -1 && NameHeader.Highest <= 3000 &&
+                       RecNoToLong(AddrHeader.Highest) <= 5000 &&
+                       RecNoToLong(MiscHeader.Highest) <= 5000;
+    CloseFamilyFile();
+    if (!small || NameHeader.Highest <= 0) return;
+    setReportCodes(readCodeSection("REPORTS"));
+    LoadRptDef("INITIAL");
+    LoadPrinterSetups();
+    for (const char* repair : {"N", "Y"}) {
+        SelFlags.assign(static_cast<size_t>(NameHeader.Highest) + 1, 1);
+        SelCount = NameHeader.Highest;
+        ReportCode = "PVLD";
+        UtilityCode = "VLDT";
+        OutDest.Kind = OutTextFile;
+        OutDest.FileName = padTo("OUT.TXT", 14);
+        scriptedMessages().replies = {repair};
+        RunValidation("PROCESS");
+        closeAll();
+    }
+}
+
 void readFamilySet(const std::string& bytes) {
     const auto parts = unpack(bytes, 3);
     useDefaultSetupQuiet();
@@ -191,6 +219,7 @@ void readFamilySet(const std::string& bytes) {
     OpenFamilyFile("READQ");
     if (RetCode == -1) walkFamily();
     CloseFamilyFile();
+    checkPointers();
 }
 
 void readWorkFile(const std::string& bytes) {

@@ -277,8 +277,11 @@ void walkChildChain(const NameREC& p, int id) {
         prev = link;
         PV.PersonMarks[static_cast<size_t>(link)] |= bit;
         link = next;
+        // A chain that leads on after as many children as there are persons runs in a
+        // circle the marks do not catch (a child reached as the father's, then as the
+        // mother's).
         if (!personLinkBad(link) && link != 0 &&
-            (PV.PersonMarks[static_cast<size_t>(link)] & bit) != 0) {
+            ((PV.PersonMarks[static_cast<size_t>(link)] & bit) != 0 || count >= PV.HighestId)) {
             MsgValues.Nvar1 = count;
             MsgValues.Nvar2 = prev;
             ReportPtrError(1, 16);
@@ -591,27 +594,28 @@ void ValidatePointers() {
             // The cancel end: the report ends with its cancel message.
             EndReport();
             reportOpen = false;
-            finalSteps(ErrorFlags[0] > 0);
+            finalSteps(ErrorCounts[12] + ErrorCounts[0] > 0);
             return;
         }
 
         step = 4;
         printTotals();
+        // Errors of the free chains and unreferenced records concern no person: they are
+        // errors found all the same.
         const bool flagged = ErrorFlags[0] > 0;
-        if (flagged) {
-            long long sum = 0;
-            for (int g = 1; g <= 6; ++g)
-                sum += ErrorCounts[static_cast<size_t>(g)];
-            MsgValues.Nvar1 = static_cast<int32_t>(sum);
-            MsgValues.Nvar2 = ErrorFlags[0];
+        const int total = ErrorCounts[12] + ErrorCounts[0];
+        MsgValues.Nvar1 = ErrorCounts[12];
+        MsgValues.Nvar2 = ErrorFlags[0];
+        if (flagged)
             ShowMsg("VLDTM019");
-        } else {
+        else if (total > 0)
+            ShowMsg("VLDTM053");
+        else
             ShowMsg("No Errors Found...");
-        }
         EndReport();
         reportOpen = false;
         if (RepairMode) FileChanged = -1;
-        finalSteps(flagged);
+        finalSteps(total > 0);
     } catch (const RunError& e) {
         ShowErrMsg("VLDTM027", e.Number, step);
         earlyEnd(true);

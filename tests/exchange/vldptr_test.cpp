@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -163,6 +164,19 @@ const Damage Damages[] = {
      {{John, 16}, {Eve, 57}},
      {},
      "    1  16 Child chain: runs back into itself after child 2 (4)."},
+    {"a child chain in a circle of father's and mother's links",
+     [] {
+         NameREC p = person(Bob);
+         p.Father = 0;
+         p.Mother = John;
+         p.NextFatherChild = 0;
+         p.NextMotherChild = Ann;
+         putPerson(p);
+     },
+     // Bob, reached as John's, is marked: Mary's chain meets him as a circle too.
+     {{John, 16}, {Mary, 16}, {Eve, 57}, {Eve, 58}},
+     {},
+     "    1  16 Child chain: runs back into itself after child 8 (4)."},
     {"comment count 2 on 3 comments",
      [] {
          GetMiscRec(person(John).FirstComment);
@@ -351,6 +365,13 @@ TEST(PointerValidation, EachDamageIsFoundAndRepairedAndTheRepairedFileChecksClea
         const Datasets damaged = datasets();
         EXPECT_EQ(s.check(false), d.found);
         EXPECT_NE(s.report().find(d.says), std::string::npos) << s.report();
+        // Lines of the whole file alone are errors found too, though no person is flagged.
+        const bool ofPersons =
+            std::any_of(d.found.begin(), d.found.end(), [](const Line& l) { return l.person; });
+        EXPECT_TRUE(s.wasShown(d.found.empty() ? "No Errors Found..."
+                               : ofPersons     ? "VLDTM019"
+                                               : "VLDTM053"));
+        EXPECT_EQ(frmQRKWUPgm->PVStats.Visible(), !d.found.empty());
         EXPECT_EQ(datasets(), damaged) << "a check without repair changed the file";
         EXPECT_FALSE(s.exists("QK$PTCK3"));
 
