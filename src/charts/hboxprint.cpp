@@ -76,6 +76,7 @@ struct Chart {
     int strips = 1, stripNo = 1;
     int lead = 0; // characters before the chart (Whole, PageStrips, Direct)
     int columnsPerStrip = 0, inside = 0, outside = 0;
+    int pageInside = 0;    // the page's inside margin, which the chart takes over
     bool lineRefs = false; // LREF
     int placement = 0;
     bool leftRef = false, rightRef = false;
@@ -180,7 +181,20 @@ std::string rightMark(int line) {
     return line > 0 && line % 5 == 0 ? "<" + numText(line) : "";
 }
 
-// The line as the strip prints it.
+// The margin that the page engine puts before every line of the strip, so that headings and
+// footers stand where the chart begins.
+int stripMargin() {
+    switch (C.mode) {
+    case Chart::ColumnStrips:
+        return C.stripNo % 2 != 0 || OutDest.Duplex >= 0 ? C.inside : C.outside;
+    case Chart::PageStrips:
+        return C.stripNo == 1 ? std::min(C.pageInside, C.lead) : 0;
+    default:
+        return std::min(C.pageInside, C.lead);
+    }
+}
+
+// The line as the strip prints it, after the engine's margin (a text file taken whole: with it).
 std::string stripLine(const std::string& row, int line) {
     if (C.mode == Chart::ColumnStrips) {
         const int from = (C.stripNo - 1) * C.columnsPerStrip * C.c;
@@ -190,8 +204,7 @@ std::string stripLine(const std::string& row, int line) {
                                             ((C.placement & 16) && !odd));
         const bool rightRef = C.lineRefs && ((C.placement & 4) || ((C.placement & 16) && odd) ||
                                              ((C.placement & 8) && !odd));
-        const int margin = odd || OutDest.Duplex >= 0 ? C.inside : C.outside;
-        std::string out = space(static_cast<size_t>(margin));
+        std::string out;
         if (leftRef) out += padTo(leftMark(line), 5);
         out += padTo(row.substr(
                          static_cast<size_t>(std::min<int>(from, static_cast<int>(row.size())))),
@@ -206,9 +219,24 @@ std::string stripLine(const std::string& row, int line) {
         if (!m.empty() && C.lead >= 5) full.replace(static_cast<size_t>(C.lead - 5), 5, m);
     }
     if (C.rightRef) full += " " + rightMark(line);
-    if (C.mode != Chart::PageStrips) return full;
-    const size_t from = static_cast<size_t>((C.stripNo - 1) * OutDest.PageChars);
-    return from < full.size() ? full.substr(from, static_cast<size_t>(OutDest.PageChars)) : "";
+    if (C.mode == Chart::Direct) return full;
+    size_t from = 0, count = full.size();
+    if (C.mode == Chart::PageStrips) {
+        from = static_cast<size_t>((C.stripNo - 1) * OutDest.PageChars);
+        count = static_cast<size_t>(OutDest.PageChars);
+    }
+    if (from >= full.size()) return "";
+    const size_t margin = static_cast<size_t>(stripMargin());
+    return full.substr(from, count).substr(std::min(margin, std::min(count, full.size() - from)));
+}
+
+// The ruler as the strip prints it: blank before its first column mark.
+std::string rulerLine() {
+    std::string l = stripLine(rulerRow(), 0);
+    const size_t first = l.find(':');
+    for (size_t i = 0; i < l.size() && i < first; ++i)
+        if (l[i] == '-') l[i] = ' ';
+    return l;
 }
 
 bool stopped() {
@@ -230,7 +258,7 @@ void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
     ++C.chartLine;
     if (C.mode != Chart::Direct && CurPage.LineNo == 0 && CurPage.AtPageTop == 0) {
         StartPage();
-        if (C.ruler && !stopped()) outLine(stripLine(rulerRow(), 0));
+        if (C.ruler && !stopped()) outLine(rulerLine());
     }
     if (stopped()) return;
     const int page = CurPage.PageNo;
@@ -404,6 +432,7 @@ int digitsOf2Power(int k) {
 bool planStrips() {
     const int page = OutDest.PageChars;
     const int inside = CurPage.InsideChars, outside = CurPage.OutsideChars;
+    C.pageInside = inside;
     C.lineRefs = (C.placement & 1) != 0;
     const bool leftOdd = C.lineRefs && (C.placement & (2 | 8));
     const bool rightOdd = C.lineRefs && (C.placement & (4 | 16));
@@ -635,6 +664,7 @@ void PrintHBoxChart(int kind) {
                 ShowMsg("HBOXM029");
             }
             C.stripNo = i;
+            CurPage.InsideChars = CurPage.OutsideChars = stripMargin();
             // Page strips are laid side by side: the titles stand on the first one only.
             TitleLines = reportTitles;
             if (C.mode == Chart::PageStrips && i > 1)
@@ -644,7 +674,7 @@ void PrintHBoxChart(int kind) {
             CurPage.PageNo = firstPage - 1;
             if (C.mode == Chart::Direct) {
                 StartPage();
-                if (C.ruler) outLine(stripLine(rulerRow(), 0));
+                if (C.ruler) outLine(rulerLine());
             }
             chartBands();
             if (stopped()) break;

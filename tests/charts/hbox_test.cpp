@@ -355,5 +355,31 @@ TEST(HorizontalBoxChart, EveryStripLineFitsThePaper) {
         }
 }
 
+// The chart takes over the page's margins: headings stand at the inside margin, the chart
+// centred in the room left or cut into column strips that keep the margin.
+TEST(HorizontalBoxChart, HeadingsKeepThePageMargin) {
+    struct Case {
+        const char* name;
+        NodeFileSpec (*file)();
+        std::vector<std::string> replies;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"a chart that fits", ancestors, {"2", "1", "1"}, "     Ancestors of Ed Lind"},
+        {"column strips", descendants, {"2", "1", "1", "1", "A"}, "     Descendants of Al Lind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HBoxSession s;
+        CurPrinter.InsideMargin = CurPrinter.OutsideMargin = 50; // 5 characters
+        ASSERT_TRUE(writeNodeFile(c.file()));
+        const std::vector<std::string> lines = reportLines(s.print(c.file().kind, c.replies));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.heading);
+        for (const std::string& l : lines)
+            EXPECT_LE(l.size(), 80u) << l;
+    }
+}
+
 } // namespace
 } // namespace kvtest
