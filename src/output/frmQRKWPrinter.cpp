@@ -212,8 +212,11 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     for (int c = 1; c <= 16; ++c)
         for (int r = 1; r <= 16; ++r) {
             const int code = (c - 1) * 16 + (r - 1);
-            // Control characters have no glyph: their cells stay blank.
-            Grid1.setTextMatrix(r, c, code >= 32 ? std::string(1, static_cast<char>(code)) : "");
+            // Control characters and the codes Windows-1252 leaves out have no glyph: their
+            // cells stay blank.
+            const bool glyph = code >= 32 && code != 127 && code != 0x81 && code != 0x8D &&
+                               code != 0x8F && code != 0x90 && code != 0x9D;
+            Grid1.setTextMatrix(r, c, glyph ? std::string(1, static_cast<char>(code)) : "");
         }
     setKeyPreview(true);
 

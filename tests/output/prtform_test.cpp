@@ -149,6 +149,27 @@ TEST(PrinterForm, TabMovesInReadingOrder) {
     }
 }
 
+TEST(PrinterForm, TheCharacterMapShowsEveryCodeWithAGlyphInItsCell) {
+    Session s(true);
+    loadShippedDefinitions();
+    loadSetups(s, {fx::setup("A")});
+    auto& f = openForm();
+    headless::click(f.cmdSYMBOLS);
+    ASSERT_TRUE(f.Grid1.Visible());
+    EXPECT_EQ(f.ScaleHeight(), 6330);
+    // Column 1 + code / 16, row 1 + code % 16.
+    auto cell = [&](int code) { return f.Grid1.TextMatrix(1 + code % 16, 1 + code / 16); };
+    EXPECT_EQ(f.Grid1.TextMatrix(0, 11), "A");
+    EXPECT_EQ(f.Grid1.TextMatrix(11, 0), "A");
+    EXPECT_EQ(cell(65), "A");
+    EXPECT_EQ(cell(0xC4), "\xC4");
+    for (int code : {0, 9, 31, 127, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(cell(code), "") << code;
+    headless::click(f.Grid1);
+    EXPECT_FALSE(f.Grid1.Visible());
+    EXPECT_EQ(f.ScaleHeight(), 4680);
+}
+
 TEST(PrinterForm, HexTextAndHexValue) {
     using F = forms::frmQRKWPrinter;
     const std::pair<int, const char*> texts[] = {{0, "00"}, {65, "41"}, {171, "AB"}, {255, "FF"}};
