@@ -874,7 +874,9 @@ void frmQRKWPrinter::LSFValue_KeyPress(int Index, int& KeyAscii) {
     if (!((k >= '0' && k <= '9') || (k >= 'A' && k <= 'F'))) return;
     TextBox& t = LSFValue[Index];
     std::string text = t.Text();
-    const size_t pos = std::min<size_t>(static_cast<size_t>(t.SelStart()), 1);
+    // The first digit typed into a box is its first digit wherever a click left the caret.
+    const size_t pos = freshSymbol_ ? 0 : std::min<size_t>(static_cast<size_t>(t.SelStart()), 1);
+    freshSymbol_ = false;
     if (pos < text.size())
         text[pos] = k;
     else
@@ -890,6 +892,7 @@ void frmQRKWPrinter::LSFValue_GotFocus(int Index) {
     t.setSelLength(static_cast<int>(t.Text().size()));
     focusSymbol_ = Index;
     focusSymbolText_ = t.Text();
+    freshSymbol_ = true;
 }
 
 void frmQRKWPrinter::LSFValue_LostFocus(int Index) {

@@ -116,6 +116,7 @@ class frmQRKWPrinter : public Form {
     int SymbolView = 2;
     std::string BoxFont;
     int focusSymbol_ = 0;
+    bool freshSymbol_ = false;
     std::string focusSymbolText_;
 };
 

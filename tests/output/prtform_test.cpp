@@ -214,6 +214,16 @@ TEST(PrinterForm, SymbolPanelViewsEditingAndCancel) {
     EXPECT_EQ(CurPrinter.LineSymbols[4], 'J');
     EXPECT_EQ(f.cboLineSymbols.ListIndex(), 3);
     EXPECT_EQ(rtrim(CurPrinter.SymbolSet), "CP437");
+    // A click that leaves the caret between the digits: the two keys still make the code.
+    headless::focus(f.LSFValue[2]);
+    f.LSFValue[2].setSelStart(1);
+    f.LSFValue[2].setSelLength(0);
+    headless::type("c4");
+    EXPECT_EQ(f.LSFValue[2].Text(), "C4");
+    EXPECT_EQ(f.LSFValue[3].Text(), "BF");
+    EXPECT_EQ(f.ActiveControl(), &f.LSFValue[3]);
+    EXPECT_EQ(CurPrinter.LineSymbols[1], '\xC4');
+    headless::focus(f.LSFValue[7]);
     // Keys that are no hex digit are dropped; a text that is no code changes nothing.
     headless::type("zG");
     EXPECT_EQ(f.LSFValue[7].Text(), "C3");
