@@ -349,6 +349,30 @@ void DiscardGedcomFile() {
     written.clear();
 }
 
+namespace {
+
+// The line of a value already in its case; the text is kept from line to line.
+void emitGedcomLine(int code, const std::string& xref, std::string_view value) {
+    static std::string line;
+    line = numText(GedcomOutLevel);
+    if (GedcomDialect != QRKV1) line += ' ';
+    const std::string_view x = trimmedRight(xref);
+    line += x;
+    if (!x.empty() && (GedcomDialect == LDSV55 || GedcomDialect == PAFV21)) line += ' ';
+    if (code >= 0 && code < static_cast<int>(GedcomTagTable.size()))
+        line += GedcomTagTable[static_cast<size_t>(code)];
+    line += ' ';
+    line += trimmedRight(value);
+    RetCode = -1;
+    if (!writeLine(line)) return;
+    if (code == 30) ++GedcomIndiCount;
+    if (code == 110) ++GedcomFamCount;
+    ++GedcomLineCount;
+    RetCode = -1;
+}
+
+} // namespace
+
 void WriteGedcomLine(int code, const std::string& xref, std::string& value) {
     if (GedcomMixedCase) {
         const int kind = mixedKind(code);
@@ -359,24 +383,11 @@ void WriteGedcomLine(int code, const std::string& xref, std::string& value) {
             ToMixedCase("TEXT", value, GedcomSentencePos);
         }
     }
-    std::string line = numText(GedcomOutLevel);
-    if (GedcomDialect != QRKV1) line += ' ';
-    const std::string x = rtrim(xref);
-    line += x;
-    if (!x.empty() && (GedcomDialect == LDSV55 || GedcomDialect == PAFV21)) line += ' ';
-    if (code >= 0 && code < static_cast<int>(GedcomTagTable.size()))
-        line += GedcomTagTable[static_cast<size_t>(code)];
-    line += ' ';
-    line += rtrim(value);
-    RetCode = -1;
-    if (!writeLine(line)) return;
-    if (code == 30) ++GedcomIndiCount;
-    if (code == 110) ++GedcomFamCount;
-    ++GedcomLineCount;
-    RetCode = -1;
+    emitGedcomLine(code, xref, value);
 }
 
 void WriteGedcomLine(int code, const std::string& xref, const std::string& value) {
+    if (!GedcomMixedCase) return emitGedcomLine(code, xref, value);
     std::string v = value;
     WriteGedcomLine(code, xref, v);
 }

@@ -179,10 +179,15 @@ std::string nativeOf(char drive, const std::vector<std::string>& parts) {
 
 // The memory copy of a buffered file: its bytes as they stand, and which blocks of them
 // differ from the disk.
+// A file opened for output is only appended to: its copy holds the bytes not yet written,
+// from file offset base on, and goes to disk whenever a chunk of them is full.
 constexpr long long BufferBlock = 1 << 16;
+constexpr size_t StreamChunk = 1 << 18;
 struct FileBuffer {
     std::string bytes;
     std::vector<bool> dirty;
+    bool stream = false;
+    long long base = 0;
 };
 
 struct OpenFile {
@@ -261,8 +266,11 @@ long long diskSize(int fd) {
 }
 
 long long sizeOf(const OpenFile& f) {
+    const FileBuffer* b = f.buffer.get();
     const long long size =
-        f.buffer ? static_cast<long long>(f.buffer->bytes.size()) : diskSize(f.fd);
+        !b          ? diskSize(f.fd)
+        : b->stream ? std::max(diskSize(f.fd), b->base + static_cast<long long>(b->bytes.size()))
+                    : static_cast<long long>(b->bytes.size());
     int held = heldFile(f);
     return held < 0 ? size : std::max<long long>(size, heldEnd(held));
 }
@@ -283,10 +291,15 @@ std::string readFd(int fd, long long pos, size_t n) {
     return buf;
 }
 
+void writeStream(OpenFile& f);
+
 std::string readAt(OpenFile& f, long long pos, size_t n) {
     if (g_readHook) g_readHook(f.native, pos);
     std::string buf;
-    if (f.buffer) {
+    if (f.buffer && f.buffer->stream) {
+        writeStream(f);
+        buf = readFd(f.fd, pos, n);
+    } else if (f.buffer) {
         const std::string& b = f.buffer->bytes;
         if (pos < static_cast<long long>(b.size())) buf = b.substr(static_cast<size_t>(pos), n);
     } else {
@@ -325,8 +338,27 @@ void writeFd(int fd, long long pos, std::string_view data) {
     }
 }
 
+void writeStream(OpenFile& f) {
+    FileBuffer& b = *f.buffer;
+    if (b.bytes.empty()) return;
+    writeFd(f.fd, b.base, b.bytes);
+    b.base += static_cast<long long>(b.bytes.size());
+    b.bytes.clear();
+}
+
 // A write to the memory copy fails as the disk write would under an injected fault.
-void writeBuffer(FileBuffer& b, long long pos, const std::string& data) {
+void writeBuffer(OpenFile& f, long long pos, const std::string& data) {
+    FileBuffer& b = *f.buffer;
+    if (b.stream) {
+        countWrite();
+        // Anything but an append, or a full chunk, first writes out what is held.
+        if (pos != b.base + static_cast<long long>(b.bytes.size()) ||
+            b.bytes.size() + data.size() > StreamChunk)
+            writeStream(f);
+        if (b.bytes.empty()) b.base = pos;
+        b.bytes += data;
+        return;
+    }
     countWrite();
     if (data.empty()) return;
     const size_t end = static_cast<size_t>(pos) + data.size();
@@ -344,7 +376,7 @@ void writeAt(OpenFile& f, long long pos, const std::string& data) {
         g_batch.writes.push_back(HeldWrite{held, pos, data});
         return;
     }
-    if (f.buffer) return writeBuffer(*f.buffer, pos, data);
+    if (f.buffer) return writeBuffer(f, pos, data);
     writeFd(f.fd, pos, data);
 }
 
@@ -352,6 +384,7 @@ void writeAt(OpenFile& f, long long pos, const std::string& data) {
 // a block is clean once its write succeeded.
 void writeBack(OpenFile& f) {
     if (!f.buffer) return;
+    if (f.buffer->stream) return writeStream(f);
     FileBuffer& b = *f.buffer;
     const long long size = static_cast<long long>(b.bytes.size());
     for (size_t k = 0; k < b.dirty.size();) {
@@ -677,7 +710,10 @@ void bufferFile(int fn) {
     if (!g_buffersAllowed || f.buffer || heldFile(f) >= 0) return;
     auto b = std::make_shared<FileBuffer>();
     const long long size = diskSize(f.fd);
-    if (size > 0) {
+    if (f.mode == OpenMode::Output) {
+        b->stream = true;
+        b->base = size;
+    } else if (size > 0) {
         requireRead(f);
         b->bytes = readFd(f.fd, 0, static_cast<size_t>(size));
     }
@@ -843,7 +879,14 @@ double inputNumber(int fn) {
 void printText(int fn, const std::string& text, bool lineEnd) {
     OpenFile& f = fileOf(fn);
     requireWrite(f);
-    std::string data = lineEnd ? text + "\r\n" : text;
+    if (!lineEnd) {
+        writeAt(f, f.pos, text);
+        f.pos += static_cast<long long>(text.size());
+        return;
+    }
+    static std::string data; // room kept from line to line
+    data.assign(text);
+    data += "\r\n";
     writeAt(f, f.pos, data);
     f.pos += static_cast<long long>(data.size());
 }

@@ -247,6 +247,19 @@ TEST(Files, ABufferedFileIsWrittenBackAsDirectWritesWouldHaveLeftIt) {
     EXPECT_EQ(s.readFile("out.txt"), "");
     flushFile(held);
     EXPECT_EQ(s.readFile("out.txt"), "one\r\ntwo\r\n");
+    // A long output goes to disk in chunks as it is written.
+    std::string all = "one\r\ntwo\r\n";
+    for (int i = 0; i < 40000; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        printText(held, line);
+        all += line + "\r\n";
+    }
+    EXPECT_EQ(lof(held), static_cast<long long>(all.size()));
+    const std::string early = s.readFile("out.txt");
+    EXPECT_GT(early.size(), 100000u);
+    EXPECT_EQ(early, all.substr(0, early.size()));
+    closeFile(held);
+    EXPECT_EQ(s.readFile("out.txt"), all);
 }
 
 TEST(Files, AFailedWriteBackKeepsTheChangesForTheNextTry) {
