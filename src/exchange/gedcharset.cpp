@@ -358,15 +358,19 @@ bool GedcomLineSource::next(std::string& line) {
     if (!wide()) {
         for (;;) {
             size_t e = cur_;
+            unsigned char high = 0; // any byte from 0x80 on
             while (e < buf_.size() && buf_[e] != '\r' && buf_[e] != '\n')
-                ++e;
+                high |= static_cast<unsigned char>(buf_[e++]);
             if (e == buf_.size()) e = std::string::npos;
             if (e == std::string::npos || (buf_[e] == '\r' && e + 1 == buf_.size())) {
                 if (fill()) continue;
                 if (e == std::string::npos) e = buf_.size();
             }
             std::string_view raw(buf_.data() + cur_, e - cur_);
-            gedcomTextToCp1252(cs_, raw, unmapped_, line);
+            if (high & 0x80)
+                gedcomTextToCp1252(cs_, raw, unmapped_, line);
+            else
+                line.assign(raw);
             cur_ = e;
             if (cur_ < buf_.size()) {
                 ++cur_;

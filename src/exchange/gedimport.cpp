@@ -299,7 +299,10 @@ bool tagIs(int slot) {
 }
 
 bool tagIs(const char* literal) {
-    return rtrim(GedcomInTag) == literal;
+    std::string_view tag = GedcomInTag;
+    while (!tag.empty() && tag.back() == ' ')
+        tag.remove_suffix(1);
+    return tag == literal;
 }
 
 std::string value() {
@@ -319,7 +322,7 @@ bool nextLine() {
         if (escaped()) return false;
         ReadGedcomLine();
         if (RetCode == 0) return false;
-        if (!trim(GedcomInLine).empty()) return true;
+        if (GedcomInLine.find_first_not_of(' ') != std::string::npos) return true;
     }
 }
 

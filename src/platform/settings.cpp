@@ -27,7 +27,9 @@ struct Section {
     std::vector<Entry> entries;
 };
 
-std::string iniPath(const std::string& app) { return settingsFolder() + "/" + app + ".ini"; }
+std::string iniPath(const std::string& app) {
+    return settingsFolder() + "/" + app + ".ini";
+}
 
 std::vector<Section> readIni(const std::string& app) {
     std::vector<Section> out;
@@ -68,7 +70,8 @@ void writeIni(const std::string& app, const std::vector<Section>& secs) {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         for (auto& s : secs) {
             out << "[" << s.name << "]\n";
-            for (auto& e : s.entries) out << e.key << "=" << e.value << "\n";
+            for (auto& e : s.entries)
+                out << e.key << "=" << e.value << "\n";
             out << "\n";
         }
         if (!out) return;
@@ -76,11 +79,15 @@ void writeIni(const std::string& app, const std::vector<Section>& secs) {
     ::rename(tmp.c_str(), path.c_str());
 }
 
-bool same(const std::string& a, const std::string& b) { return ucase(a) == ucase(b); }
+bool same(const std::string& a, const std::string& b) {
+    return ucase(a) == ucase(b);
+}
 
 } // namespace
 
-void setSettingsFolder(const std::string& linuxFolder) { g_folder = linuxFolder; }
+void setSettingsFolder(const std::string& linuxFolder) {
+    g_folder = linuxFolder;
+}
 
 std::string settingsFolder() {
     if (!g_folder.empty()) return g_folder;
@@ -120,6 +127,7 @@ void SaveSetting(const std::string& app, const std::string& section, const std::
     }
     for (auto& e : sec->entries)
         if (same(e.key, key)) {
+            if (e.value == value) return; // the file holds it already
             e.value = value;
             writeIni(app, secs);
             return;
