@@ -3,10 +3,13 @@
 // composed letter, and what remains without a form becomes "?".
 #include "exchange/gedcharset.h"
 
+#include <cstring>
+
 #include "platform/files.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kv {
@@ -352,22 +355,50 @@ uint32_t GedcomLineSource::unitAt(size_t i) const {
     return cs_ == GedcomCharset::Utf16LE ? (b1 << 8 | b0) : (b0 << 8 | b1);
 }
 
+namespace {
+
+// The first CR or LF of buf from i, npos when there is none; searched a window at a time,
+// so that a file of one kind of line end is not searched to its end for the other.
+size_t lineEnd(const std::string& buf, size_t i) {
+    constexpr size_t Window = 256;
+    for (size_t at = i; at < buf.size(); at += Window) {
+        const char* from = buf.data() + at;
+        const size_t n = std::min(Window, buf.size() - at);
+        const void* lf = std::memchr(from, '\n', n);
+        const size_t upTo = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : n;
+        const void* cr = std::memchr(from, '\r', upTo);
+        if (cr) return at + static_cast<size_t>(static_cast<const char*>(cr) - from);
+        if (lf) return at + upTo;
+    }
+    return std::string::npos;
+}
+
+bool plainAscii(std::string_view s) {
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
 bool GedcomLineSource::next(std::string& line) {
     line.clear();
     if (atEnd()) return false;
     if (!wide()) {
         for (;;) {
-            size_t e = cur_;
-            unsigned char high = 0; // any byte from 0x80 on
-            while (e < buf_.size() && buf_[e] != '\r' && buf_[e] != '\n')
-                high |= static_cast<unsigned char>(buf_[e++]);
-            if (e == buf_.size()) e = std::string::npos;
+            size_t e = lineEnd(buf_, cur_);
             if (e == std::string::npos || (buf_[e] == '\r' && e + 1 == buf_.size())) {
                 if (fill()) continue;
                 if (e == std::string::npos) e = buf_.size();
             }
             std::string_view raw(buf_.data() + cur_, e - cur_);
-            if (high & 0x80)
+            if (!plainAscii(raw))
                 gedcomTextToCp1252(cs_, raw, unmapped_, line);
             else
                 line.assign(raw);

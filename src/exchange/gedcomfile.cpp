@@ -16,6 +16,9 @@
 #include "store/setupstore.h"
 #include "store/texthelp.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kv {
 
 std::string GedcomPath;
@@ -95,12 +98,11 @@ bool removable(const std::string& path) {
 // A field cut or blank-padded to width (whole when width is 0), into a string kept from
 // line to line.
 void fitInto(std::string& field, std::string_view s, int width) {
-    if (width <= 0) {
-        field.assign(s);
-        return;
-    }
-    field.assign(s.substr(0, std::min(s.size(), static_cast<size_t>(width))));
-    field.resize(static_cast<size_t>(width), ' ');
+    const size_t w = width > 0 ? static_cast<size_t>(width) : s.size();
+    const size_t n = std::min(s.size(), w);
+    field.resize(w);
+    if (n > 0) std::memcpy(field.data(), s.data(), n);
+    if (w > n) std::memset(field.data() + n, ' ', w - n);
 }
 
 std::string_view trimmedRight(std::string_view s) {
@@ -401,20 +403,26 @@ void ReadGedcomLine() {
     GedcomInLevel = GedcomInXref = GedcomInPointer = 0;
     GedcomInXrefText.clear();
     GedcomInPointerText.clear();
-    fitInto(GedcomInTag, "", GedcomInTagWidth);
-    fitInto(GedcomInStatus, "", GedcomInStatusWidth);
-    fitInto(GedcomInValue, "", GedcomInValueWidth);
+    // Each field is filled once per line: blank unless the line gives it.
+    auto fields = [](std::string_view tag, std::string_view status, std::string_view value) {
+        fitInto(GedcomInTag, tag, GedcomInTagWidth);
+        fitInto(GedcomInStatus, status, GedcomInStatusWidth);
+        fitInto(GedcomInValue, value, GedcomInValueWidth);
+    };
     if (GedcomEnd) {
+        fields({}, {}, {});
         RetCode = 0;
         return;
     }
     try {
         if (!source.next(GedcomInLine)) {
+            fields({}, {}, {});
             GedcomEnd = -1;
             RetCode = 0;
             return;
         }
     } catch (const RunError& e) {
+        fields({}, {}, {});
         ShowErrMsg("GDCMM039", e.Number, 4);
         RetCode = 0;
         GedcomEnd = -1;
@@ -422,6 +430,7 @@ void ReadGedcomLine() {
     }
     ++GedcomLineCount;
     const std::string_view s = GedcomInLine;
+    std::string_view tag, status, value;
     size_t i = 0;
     skipBlanks(s, i);
     if (GedcomLineCount == 1 && GedcomVolume == 0) {
@@ -452,20 +461,18 @@ void ReadGedcomLine() {
         const size_t start = i;
         while (i < s.size() && s[i] != ' ' && s[i] != '@')
             ++i;
-        fitInto(GedcomInTag, s.substr(start, i - start), GedcomInTagWidth);
+        tag = s.substr(start, i - start);
         skipBlanks(s, i);
         if (i < s.size() && s[i] == '@') {
             GedcomInPointer = readXref(GedcomInLine, i, GedcomInPointerText);
             const bool closed = i > 0 && s[i - 1] == '@';
-            if (closed && i < s.size())
-                fitInto(GedcomInStatus, s.substr(i, 1), GedcomInStatusWidth);
-            fitInto(GedcomInValue, closed ? s.substr(i - 1) : std::string_view(),
-                    GedcomInValueWidth);
-        } else {
-            fitInto(GedcomInValue, i < s.size() ? s.substr(i) : std::string_view(),
-                    GedcomInValueWidth);
+            if (closed && i < s.size()) status = s.substr(i, 1);
+            if (closed) value = s.substr(i - 1);
+        } else if (i < s.size()) {
+            value = s.substr(i);
         }
     }
+    fields(tag, status, value);
     try {
         if (source.atEnd()) {
             GedcomEnd = -1;
