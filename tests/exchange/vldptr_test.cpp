@@ -475,6 +475,8 @@ TEST(PointerValidation, ARepairThatFailsPartWayPutsTheCopyBack) {
             ++restored;
             EXPECT_EQ(datasets(), before);
             EXPECT_EQ(datasets(".PVB"), before);
+            // The report was ended all the same: its footer closes the page.
+            EXPECT_NE(s.report().find("Pointer Validation"), std::string::npos);
         }
         EXPECT_FALSE(s.exists("QK$PTCK3"));
         // Checked again, the file shows the damage or nothing.
