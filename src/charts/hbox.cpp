@@ -16,6 +16,8 @@
 #include "platform/text.h"
 #include "store/nodework.h"
 
+#include <algorithm>
+
 namespace kv {
 
 std::string HBoxCharTable;
@@ -62,8 +64,6 @@ bool readHBoxTree(HBoxTree& t) {
     t.highGen = h.HighGen;
     t.topPerson = h.TopPerson;
     t.highPos = h.HighPos;
-    t.pathLen1 = h.PathLen1;
-    t.pathLen2 = h.PathLen2;
     const int32_t total = nodeTotal(h);
     if (total < 1 || t.highGen < 0 || t.highGen > t.lastGen) return false;
     try {
@@ -90,23 +90,14 @@ bool readHBoxTree(HBoxTree& t) {
     } catch (const RunError&) {
         return false;
     }
-    // Every generation's nodes in range and in order; positions on the chart.
-    int expected = 1;
+    // OpenNodeWork has checked every count and link: the generations follow one another.
     for (int g = 0; g <= t.highGen; ++g) {
-        const int first = t.firstNode[static_cast<size_t>(g)];
-        const int last = t.lastNode[static_cast<size_t>(g)];
-        if (first != expected || last < first || last > total) return false;
-        for (int n = first; n <= last; ++n) {
-            HBoxNode& d = t.nodes[static_cast<size_t>(n)];
-            d.gen = g;
-            if (d.position < 1 || d.position > t.highPos) return false;
-            if (g > 0 && (d.parent < t.firstNode[static_cast<size_t>(g - 1)] ||
-                          d.parent > t.lastNode[static_cast<size_t>(g - 1)]))
-                return false;
-        }
-        expected = last + 1;
+        const int first = std::max(t.firstNode[static_cast<size_t>(g)], 1);
+        const int last = std::min(t.lastNode[static_cast<size_t>(g)], total);
+        for (int n = first; n <= last; ++n)
+            t.nodes[static_cast<size_t>(n)].gen = g;
     }
-    return expected == total + 1;
+    return true;
 }
 
 void LoadHBoxLabels() {

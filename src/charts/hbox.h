@@ -25,7 +25,7 @@ struct HBoxNode {
 // The node work file read whole: header values, generations 0 to highGen and nodes 1 to n.
 struct HBoxTree {
     int flags = 0, baseId = 0, secondId = 0, lastGen = 0, highGen = 0, topPerson = 0;
-    int highPos = 0, pathLen1 = 0, pathLen2 = 0;
+    int highPos = 0;
     std::vector<int> firstNode, lastNode; // per generation
     std::vector<HBoxNode> nodes;          // slot 0 unused
     bool hasSubNodes(int n) const;

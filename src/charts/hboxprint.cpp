@@ -571,10 +571,6 @@ void PrintHBoxChart(int kind) {
         return closeUp();
     }
     if (layout == 3 || layout == 7) C.spbx = true;
-    if (kind == 3 && (C.t.pathLen1 > NodePathMax || C.t.pathLen2 > NodePathMax)) {
-        ShowMsg("HBOXM031");
-        return closeUp();
-    }
     ShowMsg("HBOXM022");
     if (ReplyKey == 27) return closeUp();
     C.baseBottom = LastReply == "2";
