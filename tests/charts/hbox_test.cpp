@@ -200,6 +200,7 @@ TEST(HorizontalBoxChart, ANodeFileOfAnotherKindIsRefusedWithItsMessage) {
         int kind;
         const char* message;
         std::vector<std::string> replies = {"\r"};
+        int pathLen = 0; // 0 keeps the file's
     };
     const Case cases[] = {
         {"a descendant chart on a family path file", cousins, -1, 2, "HBOXM002"},
@@ -210,6 +211,8 @@ TEST(HorizontalBoxChart, ANodeFileOfAnotherKindIsRefusedWithItsMessage) {
         // Full boxes asked first, then the layout found unfinished.
         {"a file whose layout did not finish", descendants, 5, 2, "HBOXM021", {"2", "\r"}},
         {"no node work file", nullptr, -1, 2, "HBOXM002"},
+        // A path beyond the 100 steps that a path file holds is refused, not cut short.
+        {"a family path of more than 100 steps", cousins, -1, 3, "HBOXM002", {"\r"}, 101},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +220,7 @@ TEST(HorizontalBoxChart, ANodeFileOfAnotherKindIsRefusedWithItsMessage) {
         if (c.file) {
             NodeFileSpec f = c.file();
             if (c.layout >= 0) f.layout = c.layout;
+            if (c.pathLen > 0) f.pathLen1 = c.pathLen;
             ASSERT_TRUE(writeNodeFile(f));
         }
         const std::string out = s.print(c.kind, c.replies);
