@@ -34,8 +34,11 @@ PtrRun PV;
 namespace {
 
 const char* const CheckFileName = "QK$PTCK3";
-// The copy of a dataset made before a repair: its name with this appended.
+// The copy of a dataset made before a repair: its name with this appended. It is made as
+// a new copy first, which replaces the copy of an earlier repair only when this repair
+// changed the file, so that a repeated run does not lose the copy of the damaged file.
 const char* const CopySuffix = ".PVB";
+const char* const NewCopySuffix = ".PVN";
 constexpr int BlockBytes = 200;
 // Beside the datasets (1 to 3), the report file (4) and the reference file (6).
 constexpr int CheckFileNo = 10;
@@ -78,15 +81,15 @@ void copyFile(const std::string& from, const std::string& to) {
     replaceFile(part, to);
 }
 
-std::string copyName(int slot) {
-    return setupFilePath(slot) + CopySuffix;
+std::string copyName(int slot, const char* suffix = CopySuffix) {
+    return setupFilePath(slot) + suffix;
 }
 
 // The three datasets copied beside themselves; false (with its message) when a copy failed.
 bool copyDatasets() {
     try {
         for (int slot = 1; slot <= 3; ++slot)
-            copyFile(setupFilePath(slot), copyName(slot));
+            copyFile(setupFilePath(slot), copyName(slot, NewCopySuffix));
     } catch (const RunError& e) {
         MsgValues.FileName = fixed(setupFilePath(1), 100);
         ShowErrMsg("VLDTM050", e.Number, 1);
@@ -95,17 +98,38 @@ bool copyDatasets() {
     return true;
 }
 
+void dropNewCopy() {
+    for (int slot = 1; slot <= 3; ++slot)
+        try {
+            if (fileExists(copyName(slot, NewCopySuffix))) killFile(copyName(slot, NewCopySuffix));
+        } catch (const RunError&) {
+            // A copy left behind is replaced by the next repair.
+        }
+}
+
+// The new copy becomes the copy of the datasets; the suffix of the copy kept.
+const char* keepNewCopy() {
+    try {
+        for (int slot = 1; slot <= 3; ++slot)
+            replaceFile(copyName(slot, NewCopySuffix), copyName(slot));
+    } catch (const RunError&) {
+        return NewCopySuffix;
+    }
+    return CopySuffix;
+}
+
 void restoreDatasets() {
     closeAll();
     try {
         for (int slot = 1; slot <= 3; ++slot)
-            copyFile(copyName(slot), setupFilePath(slot));
+            copyFile(copyName(slot, NewCopySuffix), setupFilePath(slot));
     } catch (const RunError& e) {
-        MsgValues.FileName = fixed(copyName(1), 100);
+        MsgValues.FileName = fixed(copyName(1, NewCopySuffix), 100);
         ShowErrMsg("VLDTM052", e.Number, 2);
         return;
     }
-    MsgValues.FileName = fixed(copyName(1), 100);
+    dropNewCopy();
+    MsgValues.FileName = fixed(setupFilePath(1), 100);
     ShowMsg("VLDTM051");
 }
 
@@ -341,11 +365,11 @@ bool haveText(const std::string& key, std::string& text) {
     return true;
 }
 
-void printCopyLines() {
+void printCopyLines(const char* suffix) {
     std::string text;
     if (!haveText("COPY", text)) return;
     for (int slot = 1; slot <= 3; ++slot) {
-        MsgValues.FileName = fixed(copyName(slot), 100);
+        MsgValues.FileName = fixed(copyName(slot, suffix), 100);
         LineBuf = padTo(text, std::max<size_t>(LineBuf.size(), 100));
         SubstRptVars(LineBuf, 1);
         FlushLine();
@@ -409,6 +433,7 @@ NameREC readPerson(int id) {
 
 void writePerson(NameREC p, int id) {
     if (!RepairMode) return;
+    PV.Repaired = true;
     p.Id = id;
     PersonBuf = p;
     PutNameRec();
@@ -421,6 +446,7 @@ std::string readMisc(int32_t n) {
 
 void writeMisc(int32_t n, const std::string& image) {
     if (!RepairMode) return;
+    PV.Repaired = true;
     std::string rec = image;
     int kind = getU8(rec, 0);
     if (kind != KindFree) kind = miscKindOf(kind);
@@ -463,6 +489,7 @@ std::string readAddr(int32_t n) {
 
 void writeAddr(int32_t n, const std::string& image) {
     if (!RepairMode) return;
+    PV.Repaired = true;
     AddrBuf = decodeADRRec(image);
     AddrBuf.Id = ownNumber(n);
     if (PV.AddrLen == AddrLongLen)
@@ -517,7 +544,12 @@ void ValidatePointers() {
         CloseFamilyFile();
         int none = 0;
         PtrCheckFile("DLET", 0, none);
-        if (failed && copied) restoreDatasets();
+        if (copied) {
+            if (failed)
+                restoreDatasets();
+            else
+                dropNewCopy();
+        }
         ShowVldtStats("PTRVLDT", 99, "");
     };
     try {
@@ -575,7 +607,6 @@ void ValidatePointers() {
         StartPage();
         OutDest.Section = "E";
         StartSection();
-        if (copied) printCopyLines();
 
         step = 2;
         for (int id = 1; id <= PV.HighestId; ++id) {
@@ -590,6 +621,15 @@ void ValidatePointers() {
             step = 3;
             runFileWidePhases();
         }
+        // A repair that changed the file keeps its copy; one that changed nothing leaves the
+        // copy of an earlier repair as it was.
+        const char* kept = nullptr;
+        if (copied) {
+            if (PV.Repaired)
+                kept = keepNewCopy();
+            else
+                dropNewCopy();
+        }
         if (cancelled()) {
             // The cancel end: the report ends with its cancel message.
             EndReport();
@@ -599,6 +639,7 @@ void ValidatePointers() {
         }
 
         step = 4;
+        if (kept) printCopyLines(kept);
         printTotals();
         // Errors of the free chains and unreferenced records concern no person: they are
         // errors found all the same.

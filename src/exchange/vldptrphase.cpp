@@ -22,6 +22,7 @@ constexpr int AddrFree = 255;
 // A header changed by a phase reaches the file when the family file closes.
 template <class Hdr> void headerChanged(Hdr& header) {
     if (!RepairMode) return;
+    PV.Repaired = true;
     header.Flags |= ChangedBit;
     FileChanged = -1;
 }

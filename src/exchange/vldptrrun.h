@@ -23,6 +23,7 @@ struct PtrRun {
     int MaxAge = 9999, ThisYear = 0;
     int CheckFileNo = 0; // the open check file QK$PTCK3, 0 when none
     int AddrLen = AddrShortLen;
+    bool Repaired = false; // a repair wrote to the family file
 };
 extern PtrRun PV;
 

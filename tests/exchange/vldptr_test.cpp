@@ -376,10 +376,16 @@ TEST(PointerValidation, EachDamageIsFoundAndRepairedAndTheRepairedFileChecksClea
         EXPECT_FALSE(s.exists("QK$PTCK3"));
 
         EXPECT_EQ(s.check(true), d.found);
-        // The copy beside the datasets is the file as it was before the repair, and the
-        // report says where it is.
-        EXPECT_EQ(datasets(".PVB"), damaged);
-        EXPECT_NE(s.report().find(rtrim(setupFilePath(1)) + ".PVB"), std::string::npos);
+        // When the repair changed the file, the copy beside the datasets is the file as it
+        // was before, and the report says where it is.
+        const bool changed = datasets() != damaged;
+        EXPECT_EQ(changed, d.found != d.afterward || d.repaired != nullptr);
+        if (changed) {
+            EXPECT_EQ(datasets(".PVB"), damaged);
+        }
+        EXPECT_EQ(s.report().find(rtrim(setupFilePath(1)) + ".PVB") != std::string::npos, changed);
+        EXPECT_EQ(s.exists("KINVAULT.NAM.PVB"), changed);
+        EXPECT_FALSE(s.exists("KINVAULT.NAM.PVN"));
         if (d.repaired) {
             OpenFamilyFile("READ");
             d.repaired();
@@ -474,7 +480,7 @@ TEST(PointerValidation, ARepairThatFailsPartWayPutsTheCopyBack) {
         if (s.wasShown("VLDTM051")) {
             ++restored;
             EXPECT_EQ(datasets(), before);
-            EXPECT_EQ(datasets(".PVB"), before);
+            EXPECT_FALSE(s.exists("KINVAULT.NAM.PVN"));
             // The report was ended all the same: its footer closes the page.
             EXPECT_NE(s.report().find("Pointer Validation"), std::string::npos);
         }
@@ -558,6 +564,23 @@ TEST(PointerValidation, CancelStopsThePassBeforeTheFileWidePhases) {
     EXPECT_FALSE(s.exists("QK$PTCK3"));
     EXPECT_EQ(datasets(), before);
     EXPECT_TRUE(frmQRKWUPgm.Loaded());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PointerValidation, ARepairThatChangesNothingKeepsTheCopyOfTheLastOne) {
+    PtrSession s;
+    s.damage(Damages[1].apply);
+    const Datasets damaged = datasets();
+    s.check(true);
+    const Datasets repaired = datasets();
+    ASSERT_NE(repaired, damaged);
+    EXPECT_EQ(s.check(true), std::vector<Line>{});
+    EXPECT_EQ(datasets(), repaired);
+    EXPECT_EQ(datasets(".PVB"), damaged);
+    EXPECT_EQ(s.report().find(".PVB"), std::string::npos);
 }
 
 } // namespace
