@@ -297,6 +297,12 @@ void frmQRKWNdWk::ShowNodeNames(int id, int index) {
 }
 
 void frmQRKWNdWk::ShowNodeStats() {
+    // A file whose nodes are not all written yet has nothing to count.
+    if (NodeHeader.State != 0) {
+        ClearNodeStats();
+        Refresh();
+        return;
+    }
     FillGuard f(filling_);
     NFValue[HiGLField].setText(numText(NodeHeader.HighGen));
     NFValue[NodesField].setText(numText(nodeTotal(NodeHeader)));
