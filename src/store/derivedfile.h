@@ -15,6 +15,8 @@ inline DerivedRequest splitDerivedRequest(const std::string& request) {
     return splitRequest(request, true);
 }
 
+// Asks XXXXM002 whether [FILENAME] may be replaced; true on yes.
+bool askReplace();
 // True when the stamp equals the creation stamp of the NAME header in memory.
 bool sameFamilyStamp(int year, int monthDay, int hhmm);
 

@@ -322,10 +322,7 @@ void OpenNodeWork(const std::string& request) {
         }
         if (r.word == "NEW") {
             if (existenceError(path) == 0) {
-                LastReply.clear();
-                ReplyKey = 0;
-                ShowMsg("XXXXM002");
-                if (!replyIsYes()) return;
+                if (!askReplace()) return;
                 step = StepReplace;
                 killFile(path);
             }

@@ -190,12 +190,7 @@ void OpenSelectFile(const std::string& request) {
         int missing = existenceError(path);
         if (r.word == "NEW") {
             if (missing == 0) {
-                if (!r.quiet) {
-                    LastReply.clear();
-                    ReplyKey = 0;
-                    ShowMsg("XXXXM002");
-                    if (!replyIsYes()) return;
-                }
+                if (!r.quiet && !askReplace()) return;
                 step = StepReplace;
                 killFile(path);
             }

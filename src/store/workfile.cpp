@@ -317,10 +317,7 @@ void OpenWorkFile(const std::string& request, int kind) {
         int missing = existenceError(path);
         if (r.word == "NEW") {
             if (missing == 0) {
-                LastReply.clear();
-                ReplyKey = 0;
-                ShowMsg("XXXXM002");
-                if (!replyIsYes()) return;
+                if (!askReplace()) return;
                 step = StepReplace;
                 killFile(path);
             }

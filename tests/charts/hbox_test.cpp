@@ -35,26 +35,13 @@ using namespace kv;
 enum : int { Al = 1, Bea, Carl, Cleo, Dan, Dora, Ed, Fay, Gus, Hal, Ivy };
 
 int person(const std::string& given, const std::string& sex, int born, int father, int mother) {
-    NewPerson p;
-    p.given = given;
-    p.surname = "Lind";
-    p.sex = sex;
-    p.birthYear = born;
-    p.birthMD = 512;
-    p.father = father;
-    p.mother = mother;
-    return addPerson(p);
+    return addBorn(given, "Lind", sex, born, father, mother);
 }
 
 // Al and Bea; their children Carl, Cleo and Dan; Carl's wife Dora and their children Ed and
 // Fay; Cleo's son Gus; Dan's children Hal and Ivy. Ed and Gus are cousins.
 void makeFamily(Session& s) {
-    s.reply("N");
-    s.reply("1");
-    OpenFamilyFile("INIT");
-    ASSERT_EQ(RetCode, -1);
-    CloseFamilyFile();
-    OpenFamilyFile("WRITE");
+    newFamilyFile(s);
     person("Al", "M", 1850, 0, 0);
     person("Bea", "F", 1855, 0, 0);
     person("Carl", "M", 1880, Al, Bea);

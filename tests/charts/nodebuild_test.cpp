@@ -33,27 +33,13 @@ enum : int { Al = 1, Bea, Carl, Cleo, Dan, Dora, Ed, Fay, Hugo, Gus, Ivy };
 
 int person(const std::string& given, const std::string& sex, int born, int father, int mother,
            int qualifier = 0) {
-    NewPerson p;
-    p.given = given;
-    p.surname = "Moor";
-    p.sex = sex;
-    p.birthYear = born;
-    p.birthMD = 301;
-    p.father = father;
-    p.mother = mother;
-    p.qualifier = qualifier;
-    return addPerson(p);
+    return addBorn(given, "Moor", sex, born, father, mother, qualifier);
 }
 
 // Al and Bea with Carl, Cleo and Dan (adopted by Al); Carl and Dora's Ed and Fay; Hugo and
 // Cleo's Gus; Gus and Fay, cousins, have Ivy.
 void makeFamily(Session& s) {
-    s.reply("N");
-    s.reply("1");
-    OpenFamilyFile("INIT");
-    ASSERT_EQ(RetCode, -1);
-    CloseFamilyFile();
-    OpenFamilyFile("WRITE");
+    newFamilyFile(s);
     person("Al", "M", 1850, 0, 0);
     person("Bea", "F", 1852, 0, 0);
     person("Carl", "M", 1875, Al, Bea);
@@ -346,12 +332,7 @@ TEST(NodeBuild, FamilyPathRefusals) {
 
 // A line of 102 generations down from Root to Far, and Root's other child Near.
 void makeLongLine(Session& s) {
-    s.reply("N");
-    s.reply("1");
-    OpenFamilyFile("INIT");
-    ASSERT_EQ(RetCode, -1);
-    CloseFamilyFile();
-    OpenFamilyFile("WRITE");
+    newFamilyFile(s);
     int parent = person("Root", "M", 1000, 0, 0);
     for (int g = 1; g <= 102; ++g)
         parent = person("Line" + std::to_string(g), "M", 1000 + g, parent, 0);

@@ -1,10 +1,13 @@
 // Persons and family records for the fixture families of the tests.
 #include "support/familyfix.h"
 
+#include "support/session.h"
+
 #include "base/state.h"
 #include "platform/text.h"
 #include "store/chains.h"
 #include "store/fambuffers.h"
+#include "store/familyfile.h"
 #include "store/recaccess.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +51,30 @@ int addFamily(int partner1, int partner2, int year, int md) {
     if (partner1 > 0) ChainMarriage("ADD", partner1, f);
     if (partner2 > 0) ChainMarriage("ADD", partner2, f);
     return f;
+}
+
+void newFamilyFile(Session& s) {
+    s.reply("N"); // no long place names
+    s.reply("1"); // short addresses
+    OpenFamilyFile("INIT");
+    EXPECT_EQ(RetCode, -1) << "the family file was not made";
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    EXPECT_EQ(RetCode, -1);
+}
+
+int addBorn(const std::string& given, const std::string& surname, const std::string& sex, int year,
+            int father, int mother, int qualifier) {
+    NewPerson p;
+    p.given = given;
+    p.surname = surname;
+    p.sex = sex;
+    p.birthYear = year;
+    p.birthMD = 512;
+    p.father = father;
+    p.mother = mother;
+    p.qualifier = qualifier;
+    return addPerson(p);
 }
 
 } // namespace kvtest

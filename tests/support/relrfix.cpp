@@ -60,16 +60,6 @@ int addPerson(const std::string& given, const std::string& sex, int born, int di
     return PersonBuf.Id;
 }
 
-void newFamilyFile(Session& s) {
-    s.reply("N"); // no long place names
-    s.reply("1"); // short addresses
-    OpenFamilyFile("INIT");
-    EXPECT_EQ(RetCode, -1) << "the family file was not made";
-    CloseFamilyFile();
-    OpenFamilyFile("WRITE");
-    EXPECT_EQ(RetCode, -1);
-}
-
 void makeFixtureFamily(Session& s) {
     newFamilyFile(s);
     addPerson("Al", "M", 1850, 1920, 0, 0);

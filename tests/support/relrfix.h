@@ -31,10 +31,6 @@ enum Fixture : int {
 int addPerson(const std::string& given, const std::string& sex, int born, int died, int father,
               int mother, const std::string& surname = "Lind");
 
-// Makes an empty family file of the current setup (short places and addresses) and leaves it
-// open for writing.
-void newFamilyFile(Session& s);
-
 // Makes the family file of the current setup and fills it with the fixture family.
 void makeFixtureFamily(Session& s);
 
