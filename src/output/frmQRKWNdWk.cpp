@@ -454,7 +454,8 @@ void frmQRKWNdWk::BUILD() {
     in.baseId = FormBaseId;
     in.secondId = FormSecondId;
     in.alignIndex = AlignIndex;
-    in.siblingIndex = kind() == 3 ? SiblingIndex : 0;
+    // Ancestor and descendant files carry the setting too (Flags 0x40).
+    in.siblingIndex = SiblingIndex;
     in.maxGen = MaxGen;
     in.changeBits = ChangeBits;
     FileNames[8] = fixed(rtrim(NFValue[FileField].Text()), 12);
