@@ -7,6 +7,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -205,6 +206,9 @@ std::map<int, OpenFile>& table() {
     return t;
 }
 
+// The open files by number (1 to 511), beside the table: a lookup without a search.
+std::array<OpenFile*, 512> g_byNumber{};
+
 int g_writeFaultIn = 0;
 bool g_buffersAllowed = true;
 int g_writeFaultErr = 0;
@@ -246,9 +250,9 @@ long long heldEnd(int file) {
 }
 
 OpenFile& fileOf(int fn) {
-    auto it = table().find(fn);
-    if (it == table().end()) throw RunError(ErrBadFileNameOrNumber, "file not open");
-    return it->second;
+    OpenFile* f = fn >= 1 && fn < 512 ? g_byNumber[static_cast<size_t>(fn)] : nullptr;
+    if (!f) throw RunError(ErrBadFileNameOrNumber, "file not open");
+    return *f;
 }
 
 void countWrite() {
@@ -688,14 +692,16 @@ void openFile(const std::string& path, OpenMode mode, int fn, Access access, int
     f.access = mode == OpenMode::Input ? Access::Read : access;
     f.recLen = recLen > 0 ? recLen : 128;
     f.native = n;
-    table()[fn] = f;
-    if (mode == OpenMode::Append) table()[fn].pos = sizeOf(table()[fn]);
+    OpenFile& opened = table()[fn] = f;
+    g_byNumber[static_cast<size_t>(fn)] = &opened;
+    if (mode == OpenMode::Append) opened.pos = sizeOf(opened);
 }
 
 void closeFile(int fn) {
     auto it = table().find(fn);
     if (it == table().end()) return;
     closeOpen(it->second);
+    g_byNumber[static_cast<size_t>(fn)] = nullptr;
     table().erase(it);
 }
 
@@ -703,6 +709,7 @@ void closeAll() {
     for (auto& [fn, f] : table())
         closeOpen(f);
     table().clear();
+    g_byNumber.fill(nullptr);
 }
 
 void bufferFile(int fn) {

@@ -210,10 +210,14 @@ void AppendNameRec() {
     RetCode = 0;
     int n = NameHeader.Highest + 1;
     if (n > 32767) return;
-    std::string image(NameRecLen, '\0');
-    for (int i = 50; i < NameRecLen; ++i)
-        image[i] = ' ';
-    NameREC rec = decodeNameREC(image);
+    // A blank record: zeros, then blanks from byte 50 on.
+    static const NameREC blank = [] {
+        std::string image(NameRecLen, '\0');
+        for (int i = 50; i < NameRecLen; ++i)
+            image[i] = ' ';
+        return decodeNameREC(image);
+    }();
+    NameREC rec = blank;
     rec.Mark = "\x01";
     rec.Id = n;
     rec.Sex = " ";
