@@ -83,7 +83,6 @@ struct Chart {
 
     int chartLine = 0;
     bool refsOn = false;
-    bool stopped = false;
 };
 
 Chart C;
@@ -240,7 +239,7 @@ std::string rulerLine() {
 }
 
 bool stopped() {
-    return C.stopped || ReplyKey == 27;
+    return ReplyKey == 27;
 }
 
 void outLine(const std::string& text) {
@@ -308,13 +307,13 @@ std::string connectorRow(int g) {
         bool parentMet = false;
         for (size_t k = 0; k < centres.size(); ++k) {
             const int x = centres[k];
-            const bool first = k == 0, last = k + 1 == centres.size(), under = x == pc;
+            // A child counts as first or last only where the line ends at it.
+            const bool first = k == 0 && pc >= x, last = k + 1 == centres.size() && pc <= x;
+            const bool under = x == pc;
             parentMet = parentMet || under;
             int role = 0;
             if (first && last)
-                role = under    ? LStem
-                       : x < pc ? (C.baseBottom ? LFirstAbove : LFirstBelow)
-                                : (C.baseBottom ? LLastAbove : LLastBelow);
+                role = LStem;
             else if (first)
                 role = under ? LFirstUnder : C.baseBottom ? LFirstAbove : LFirstBelow;
             else if (last)
