@@ -83,6 +83,9 @@ struct Chart {
 
     int chartLine = 0;
     bool refsOn = false;
+    // The chart lines of the first walk: every later strip prints the same lines.
+    std::vector<std::string> rows;
+    bool walked = false;
 };
 
 Chart C;
@@ -255,6 +258,7 @@ void outLine(const std::string& text) {
 void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
     if (stopped()) return;
     ++C.chartLine;
+    if (!C.walked) C.rows.push_back(row);
     if (C.mode != Chart::Direct && CurPage.LineNo == 0 && CurPage.AtPageTop == 0) {
         StartPage();
         if (C.ruler && !stopped()) outLine(rulerLine());
@@ -407,9 +411,14 @@ bool withSubNodes(int n) {
     return C.t.hasSubNodes(n);
 }
 
-// Every band of the chart once, in print order.
+// Every band of the chart once, in print order; after the first strip from the lines kept.
 void chartBands() {
     C.chartLine = 0;
+    if (C.walked) {
+        for (size_t i = 0; i < C.rows.size() && !stopped(); ++i)
+            emit(C.rows[i]);
+        return;
+    }
     C.box.seen.assign(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, HBoxSeen{});
     const int H = C.t.highGen;
     for (int b = 0; b <= H && !stopped(); ++b) {
@@ -420,6 +429,7 @@ void chartBands() {
         boxLines(nodes);
         stems(nodes, C.baseBottom ? withParent : withSubNodes);
     }
+    C.walked = !stopped();
 }
 
 int digitsOf2Power(int k) {
