@@ -11,6 +11,7 @@
 #include "dialogs/frmQRKWList.h"
 #include "output/frmQRKWRPgm.h"
 #include "output/nodebuild.h"
+#include "platform/files.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/screen.h"
 #include "platform/settings.h"
@@ -462,7 +463,6 @@ void frmQRKWNdWk::BUILD() {
     building_ = true;
     ReplyKey = 0;
     Screen.setMousePointer(vbHourglass);
-    ClearNodeStats();
     const bool laidOut = BuildNodeWork(in, [this] { ShowNodeStats(); });
     Screen.setMousePointer(vbDefault);
     building_ = false;
@@ -471,7 +471,13 @@ void frmQRKWNdWk::BUILD() {
         LoadedName = rtrim(FileNames[8]);
         LayoutState = nodeLayout(NodeHeader);
         ShowNodeStats();
+        return;
     }
+    // A build that stopped early: the statistics stay only while they still describe the
+    // file on disk.
+    OpenNodeWork("READQ");
+    if (RetCode != -1) ClearNodeStats();
+    closeFile(NodeFileNo);
 }
 
 void frmQRKWNdWk::cmdCREATE_Click() {

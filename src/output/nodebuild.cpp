@@ -451,6 +451,7 @@ bool BuildNodeWork(const NodeBuildInput& in, const std::function<void()>& showSt
                 if (RetCode != -1) throw Stop{};
                 if (nodeLayout(NodeHeader) != NodeNotLaidOut &&
                     nodeFileFitsKind(NodeHeader.Flags, in.kind)) {
+                    MsgValues.FileName = fixed(WorkPath + rtrim(FileNames[8]), 100);
                     LastReply.clear();
                     ReplyKey = 0;
                     ShowMsg("HBOXM004");

@@ -185,6 +185,7 @@ TEST(NodeBuild, NewLayoutOfAFinishedFile) {
     s.reply("2");
     ASSERT_TRUE(BuildNodeWork(again, nullptr));
     EXPECT_TRUE(s.wasShown("HBOXM004"));
+    EXPECT_EQ(rtrim(MsgValues.FileName), s.startDir() + "NODES.WRK");
     EXPECT_FALSE(s.wasShown("XXXXM002")) << "the nodes stay; only the positions change";
     const Read after = readBack();
     EXPECT_EQ(persons(after), persons(before));
@@ -594,6 +595,11 @@ TEST(NodeWorkForm, BuildsADescendantFileFromTheNameList) {
     headless::click(f.cmdCREATE);
     EXPECT_EQ(statsOf(f), (std::vector<std::string>{"2", "4", "2"}));
     EXPECT_EQ(nodeLayout(NodeHeader), 3);
+    // Nothing changed: only a new layout is offered; Esc keeps the file and its statistics.
+    s.reply("\x1b");
+    headless::click(f.cmdCREATE);
+    EXPECT_TRUE(s.wasShown("HBOXM004"));
+    EXPECT_EQ(statsOf(f), (std::vector<std::string>{"2", "4", "2"}));
     headless::click(f.cmdCANCEL);
     EXPECT_FALSE(frmQRKWNdWk.Loaded());
     EXPECT_EQ(ReplyKey, 27);
