@@ -368,14 +368,14 @@ bool haveText(const std::string& key, std::string& text) {
 void printCopyLines(const char* suffix) {
     std::string text;
     if (!haveText("COPY", text)) return;
+    LineBuf.assign(LineBuf.size(), ' ');
+    PrintLine();
     for (int slot = 1; slot <= 3; ++slot) {
         MsgValues.FileName = fixed(copyName(slot, suffix), 100);
         LineBuf = padTo(text, std::max<size_t>(LineBuf.size(), 100));
         SubstRptVars(LineBuf, 1);
         FlushLine();
     }
-    LineBuf.assign(LineBuf.size(), ' ');
-    PrintLine();
 }
 
 void printTotals() {
