@@ -90,8 +90,8 @@ class HBoxSession : public Session {
 
 // Al's descendants laid out on their first children: three columns of children, five of
 // grandchildren (95 characters at DWTH 15 and BSEP 2).
-NodeFileSpec descendants() {
-    NodeFileSpec f;
+NodeFixture descendants() {
+    NodeFixture f;
     f.kind = 2;
     f.layout = 2;
     f.nodes = {{0, Al, 1},  {1, Carl, 1}, {1, Cleo, 5}, {1, Dan, 7}, {2, Ed, 1},
@@ -100,8 +100,8 @@ NodeFileSpec descendants() {
 }
 
 // Ed's parents and grandparents, fathers aligned.
-NodeFileSpec ancestors() {
-    NodeFileSpec f;
+NodeFixture ancestors() {
+    NodeFixture f;
     f.kind = 1;
     f.layout = 6;
     f.nodes = {{0, Ed, 1, 0}, {1, Carl, 1, 1}, {1, Dora, 3, 2}, {2, Al, 1, 1}, {2, Bea, 3, 2}};
@@ -109,8 +109,8 @@ NodeFileSpec ancestors() {
 }
 
 // The path from Al down to the cousins Ed and Gus, without their siblings.
-NodeFileSpec cousins() {
-    NodeFileSpec f;
+NodeFixture cousins() {
+    NodeFixture f;
     f.kind = 3;
     f.layout = 3;
     f.noSiblings = true;
@@ -124,7 +124,7 @@ NodeFileSpec cousins() {
 TEST(HorizontalBoxChart, ChartsReadAsExpected) {
     struct Case {
         const char* name;
-        NodeFileSpec (*file)();
+        NodeFixture (*file)();
         std::vector<std::string> replies;
         const char* expected;
         const char* symbols = "TYPEWRIT";
@@ -182,7 +182,7 @@ std::string allLines(const std::string& report) {
 TEST(HorizontalBoxChart, ANodeFileOfAnotherKindIsRefusedWithItsMessage) {
     struct Case {
         const char* name;
-        NodeFileSpec (*file)();
+        NodeFixture (*file)();
         int layout; // -1 keeps the file's
         int kind;
         const char* message;
@@ -205,7 +205,7 @@ TEST(HorizontalBoxChart, ANodeFileOfAnotherKindIsRefusedWithItsMessage) {
         SCOPED_TRACE(c.name);
         HBoxSession s;
         if (c.file) {
-            NodeFileSpec f = c.file();
+            NodeFixture f = c.file();
             if (c.layout >= 0) f.layout = c.layout;
             if (c.pathLen > 0) f.pathLen1 = c.pathLen;
             ASSERT_TRUE(writeNodeFile(f));
@@ -248,7 +248,7 @@ TEST(HorizontalBoxChart, TheStripQuestionChoosesTheStripsPrinted) {
 // the margin numbers every fifth chart line; a text cut to the box is said once at the end.
 TEST(HorizontalBoxChart, RepeatsLineNumbersAndCutTexts) {
     HBoxSession s;
-    NodeFileSpec f;
+    NodeFixture f;
     f.kind = 2;
     f.layout = 2;
     f.nodes = {{0, Al, 1}, {1, Carl, 1}, {1, Cleo, 3}, {2, Ed, 1}, {3, Ed, 3}};
@@ -277,7 +277,7 @@ TEST(HorizontalBoxChart, RepeatsLineNumbersAndCutTexts) {
 TEST(HorizontalBoxChart, TheWidthFollowsTheHighestPosition) {
     {
         HBoxSession s;
-        NodeFileSpec f = ancestors();
+        NodeFixture f = ancestors();
         f.nodes.resize(1);
         ASSERT_TRUE(writeNodeFile(f));
         const std::string chart = allLines(s.print(1, {"2", "1"}));
@@ -285,7 +285,7 @@ TEST(HorizontalBoxChart, TheWidthFollowsTheHighestPosition) {
         EXPECT_FALSE(s.wasShown("HBOXM023"));
     }
     HBoxSession s;
-    NodeFileSpec f;
+    NodeFixture f;
     f.kind = 2;
     f.layout = 3;
     f.nodes = {{0, Al, 6}, {1, Carl, 4}, {1, Cleo, 6}, {1, Dan, 8}};
@@ -351,7 +351,7 @@ TEST(HorizontalBoxChart, EveryStripLineFitsThePaper) {
 TEST(HorizontalBoxChart, HeadingsKeepThePageMargin) {
     struct Case {
         const char* name;
-        NodeFileSpec (*file)();
+        NodeFixture (*file)();
         std::vector<std::string> replies;
         const char* heading;
     };

@@ -436,7 +436,7 @@ TEST(NodeFileSummary, SummariesOfBuiltFiles) {
 TEST(NodeFileSummary, MapCellsAndQuestions) {
     SummarySession s;
     // One column: no mirroring question.
-    NodeFileSpec one;
+    NodeFixture one;
     one.kind = 2;
     one.layout = 2;
     one.nodes = {{0, Al}, {1, Carl}};
@@ -447,7 +447,7 @@ TEST(NodeFileSummary, MapCellsAndQuestions) {
 
     // 100 columns on a page of 80 characters: 50 cells of two columns each; a repeat shows
     // as "x" even where a node shares its cell.
-    NodeFileSpec wide;
+    NodeFixture wide;
     wide.kind = 2;
     wide.layout = 3;
     wide.nodes = {{0, Al, 100}};

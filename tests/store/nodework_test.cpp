@@ -18,7 +18,7 @@
 
 using namespace kv;
 using kvtest::FixNode;
-using kvtest::NodeFileSpec;
+using kvtest::NodeFixture;
 using kvtest::rawI16;
 using kvtest::rawLE16;
 
@@ -28,8 +28,8 @@ using Shown = std::vector<std::string>;
 const char* const Nodes = "NODES.WRK";
 
 // Person 1 with its father 2 and mother 3, and the father's father 4; generations 0 to 3.
-NodeFileSpec ancestors() {
-    NodeFileSpec s;
+NodeFixture ancestors() {
+    NodeFixture s;
     s.kind = 1;
     s.layout = 7;
     s.lastGen = 3;
@@ -38,8 +38,8 @@ NodeFileSpec ancestors() {
 }
 
 // Person 1 with children 2 and 3; 3's children 4 and 5; 5 is 2 again (a repeat).
-NodeFileSpec descendants() {
-    NodeFileSpec s;
+NodeFixture descendants() {
+    NodeFixture s;
     s.kind = 2;
     s.layout = 3;
     s.nodes = {{0, 1, 3}, {1, 2, 1}, {1, 3, 5}, {3, 4, 3}, {3, 2, 7}};
@@ -88,7 +88,7 @@ TEST(NodeWorkFile, RecordsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(rawI16(b, dtable + 24 + 10), 2); // ChildCount
     EXPECT_EQ(rawI16(b, dtable + 48 + 8), -2) << "the repeat names the person's first node";
 
-    NodeFileSpec alone;
+    NodeFixture alone;
     alone.nodes = {{0, 5}};
     ASSERT_TRUE(kvtest::writeNodeFile(alone));
     b = s.readFile(Nodes);
@@ -137,7 +137,7 @@ TEST(NodeWorkFile, ReadsBackEveryRecord) {
     EXPECT_TRUE(s.takeShown().empty());
 
     // The repeat counter of a person's third node counts on from its second.
-    NodeFileSpec d = descendants();
+    NodeFixture d = descendants();
     d.nodes.push_back({4, 2, 3});
     ASSERT_TRUE(kvtest::writeNodeFile(d));
     OpenNodeWork("READ");

@@ -17,9 +17,9 @@ namespace kvtest {
 
 using namespace kv;
 
-bool writeNodeFile(const NodeFileSpec& spec) {
-    const size_t count = spec.nodes.size();
-    if (count == 0 || spec.nodes[0].parent != 0) {
+bool writeNodeFile(const NodeFixture& fix) {
+    const size_t count = fix.nodes.size();
+    if (count == 0 || fix.nodes[0].parent != 0) {
         ADD_FAILURE() << "a node file needs node 1 without a parent";
         return false;
     }
@@ -29,12 +29,12 @@ bool writeNodeFile(const NodeFileSpec& spec) {
     std::map<int, int> latest;
     int highGen = 0;
     for (size_t i = 1; i <= count; ++i) {
-        const FixNode& n = spec.nodes[i - 1];
+        const FixNode& n = fix.nodes[i - 1];
         if (i > 1) {
             const size_t p = static_cast<size_t>(n.parent);
             const bool sameGen = i > 2 && gen[p] + 1 == gen[i - 1];
             if (p < 1 || p >= i || repeatCounter[p] >= 0 || gen[p] + 1 < gen[i - 1] ||
-                (sameGen && spec.nodes[i - 2].parent > n.parent) ||
+                (sameGen && fix.nodes[i - 2].parent > n.parent) ||
                 (first[p] != 0 && static_cast<size_t>(first[p] + kids[p]) != i)) {
                 ADD_FAILURE() << "node " << i << " is out of order or hangs from a repeat";
                 return false;
@@ -54,8 +54,8 @@ bool writeNodeFile(const NodeFileSpec& spec) {
         }
         latest[n.person] = static_cast<int>(i);
     }
-    const int lastGen = spec.lastGen < 0 ? highGen : spec.lastGen;
-    const bool marks = spec.layout != NodeNotLaidOut && spec.layout != NodeLayoutBusy;
+    const int lastGen = fix.lastGen < 0 ? highGen : fix.lastGen;
+    const bool marks = fix.layout != NodeNotLaidOut && fix.layout != NodeLayoutBusy;
 
     // Positions and the generation table.
     std::vector<GLREC> gens(static_cast<size_t>(lastGen) + 1);
@@ -67,7 +67,7 @@ bool writeNodeFile(const NodeFileSpec& spec) {
         GLREC& r = gens[static_cast<size_t>(gen[i])];
         if (r.FirstNode == 0) r.FirstNode = static_cast<int>(i);
         const int across = static_cast<int>(i) - r.FirstNode;
-        pos[i] = spec.nodes[i - 1].position ? spec.nodes[i - 1].position : 2 * across + 1;
+        pos[i] = fix.nodes[i - 1].position ? fix.nodes[i - 1].position : 2 * across + 1;
         if (r.LastNode == 0 || pos[i] < r.FirstPos) r.FirstPos = pos[i];
         r.LastNode = static_cast<int>(i);
         r.LastPos = std::max(r.LastPos, pos[i]);
@@ -81,16 +81,16 @@ bool writeNodeFile(const NodeFileSpec& spec) {
         ADD_FAILURE() << "the node file could not be made";
         return false;
     }
-    const int kindFlags = spec.kind == 1 ? NodeAncestorFile : spec.kind == 3 ? NodePathFile : 0;
-    NodeHeader.Flags = spec.layout | kindFlags | (spec.noSiblings ? NodeNoSiblings : 0);
-    NodeHeader.Rules = spec.rules;
-    NodeHeader.BaseId = spec.baseId;
-    NodeHeader.SecondId = spec.secondId;
-    NodeHeader.PathLen1 = spec.pathLen1;
-    NodeHeader.PathLen2 = spec.pathLen2;
+    const int kindFlags = fix.kind == 1 ? NodeAncestorFile : fix.kind == 3 ? NodePathFile : 0;
+    NodeHeader.Flags = fix.layout | kindFlags | (fix.noSiblings ? NodeNoSiblings : 0);
+    NodeHeader.Rules = fix.rules;
+    NodeHeader.BaseId = fix.baseId;
+    NodeHeader.SecondId = fix.secondId;
+    NodeHeader.PathLen1 = fix.pathLen1;
+    NodeHeader.PathLen2 = fix.pathLen2;
     NodeHeader.LastGen = lastGen;
     NodeHeader.HighGen = highGen;
-    NodeHeader.TopPerson = spec.nodes[0].person;
+    NodeHeader.TopPerson = fix.nodes[0].person;
     NodeHeader.NodeCount = static_cast<int>(count) - 1;
     NodeHeader.HighPos = highPos;
     std::vector<double> ahnen(count + 1, 1.0);
@@ -100,7 +100,7 @@ bool writeNodeFile(const NodeFileSpec& spec) {
             PutNodeWork("GLREC", g);
         }
         for (size_t i = 1; i <= count; ++i) {
-            const FixNode& n = spec.nodes[i - 1];
+            const FixNode& n = fix.nodes[i - 1];
             NodeBuf = NODEREC{};
             NodeBuf.ParentNode = n.parent;
             NodeBuf.Person = n.person;
@@ -108,7 +108,7 @@ bool writeNodeFile(const NodeFileSpec& spec) {
             NodeBuf.FirstChild = first[i];
             NodeBuf.ChildCount = repeatCounter[i] >= 0 ? repeatCounter[i] : kids[i];
             if (i > 1) {
-                NodeBuf.Flags = spec.kind == 1 ? n.flags : (n.flags ? n.flags : rank[i]);
+                NodeBuf.Flags = fix.kind == 1 ? n.flags : (n.flags ? n.flags : rank[i]);
                 const size_t p = static_cast<size_t>(n.parent);
                 if (marks && rank[i] == 1) NodeBuf.Flags |= NodeFirstMark;
                 if (marks && rank[i] == kids[p]) NodeBuf.Flags |= NodeLastMark;

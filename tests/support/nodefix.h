@@ -14,7 +14,7 @@ struct FixNode {
     int flags = 0;    // ancestors: 1 father, 2 mother (+ qualifier * 1024); else 0 for the rank
 };
 
-struct NodeFileSpec {
+struct NodeFixture {
     int kind = 2;   // 1 ancestors, 2 descendants, 3 family path
     int layout = 2; // layout state of Flags' low bits (0 and 5: not laid out, no family marks)
     bool noSiblings = false; // Flags 0x40
@@ -28,8 +28,8 @@ struct NodeFileSpec {
 };
 
 // Writes FileNames(8) in WorkPath with the stamp of the current setup's family file (which
-// must exist); an existing file is replaced. Returns true when written; a spec that breaks
+// must exist); an existing file is replaced. Returns true when written; a fix that breaks
 // the order above fails the test.
-bool writeNodeFile(const NodeFileSpec& spec);
+bool writeNodeFile(const NodeFixture& fix);
 
 } // namespace kvtest
