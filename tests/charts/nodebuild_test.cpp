@@ -15,6 +15,7 @@
 #include "output/outstate.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
@@ -329,6 +330,18 @@ TEST(NodeBuild, FamilyPathRefusals) {
     EXPECT_FALSE(s.build(in, {"\x1b"}));
     EXPECT_TRUE(s.wasShown("HBOXM013"));
     EXPECT_FALSE(s.wasShown("HBOXM005")) << "Esc at the common ancestor builds nothing";
+}
+
+TEST(NodeBuild, EscDuringTheNodePassLeavesAnUnfinishedFile) {
+    BuildSession s;
+    headless::atDoEvents([] { ReplyKey = 27; });
+    EXPECT_FALSE(s.build(descendantsOf(Al)));
+    headless::atDoEvents(nullptr);
+    EXPECT_EQ(s.readFile("NODES.WRK").at(2), '\xFF') << "still being built";
+    s.reply("\r");
+    OpenNodeWork("READ");
+    EXPECT_EQ(RetCode, 0);
+    EXPECT_TRUE(s.wasShown("XXXXM085"));
 }
 
 // A line of 102 generations down from Root to Far, and Root's other child Near.
