@@ -372,5 +372,28 @@ TEST(HorizontalBoxChart, HeadingsKeepThePageMargin) {
     }
 }
 
+// On short pages every page starts with the ruler, and a back reference names the page on
+// which the earlier box begins.
+TEST(HorizontalBoxChart, EveryPageHasItsRulerAndReferencesNameThePage) {
+    HBoxSession s;
+    usePaper(80, 24);
+    NodeFileSpec f;
+    f.kind = 2;
+    f.layout = 2;
+    f.nodes = {{0, Al, 1}, {1, Carl, 1}, {1, Cleo, 3}, {2, Ed, 1}, {3, Ed, 3}};
+    ASSERT_TRUE(writeNodeFile(f));
+    const std::string out = s.print(2, {"2", "1", "1"});
+    const auto pages = reportPages(out);
+    ASSERT_GE(pages.size(), 2u) << out;
+    for (size_t p = 0; p < 2; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        // The heading, a blank line, the ruler.
+        ASSERT_GE(pages[p].size(), 3u);
+        EXPECT_EQ(trim(pages[p][2]), ":-------1----------:-------2---------") << pages[p][2];
+    }
+    // Ed's boxes begin on chart line 23, the first on page 2: the second points back to it.
+    EXPECT_NE(out.find("<see 2-23:1>"), std::string::npos) << out;
+}
+
 } // namespace
 } // namespace kvtest
