@@ -377,7 +377,7 @@ TEST(HorizontalBoxChart, HeadingsKeepThePageMargin) {
 TEST(HorizontalBoxChart, EveryPageHasItsRulerAndReferencesNameThePage) {
     HBoxSession s;
     usePaper(80, 24);
-    NodeFileSpec f;
+    NodeFixture f;
     f.kind = 2;
     f.layout = 2;
     f.nodes = {{0, Al, 1}, {1, Carl, 1}, {1, Cleo, 3}, {2, Ed, 1}, {3, Ed, 3}};
