@@ -11,8 +11,10 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -29,7 +31,20 @@ std::string classicOf(const QString& native) {
 }
 
 QString savePdfName(QWidget* parent, const QString& proposed) {
-    return QFileDialog::getSaveFileName(parent, "PDF File", proposed, "PDF files (*.pdf)");
+    QFileDialog dialog(parent, "PDF File", proposed, "PDF files (*.pdf)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog: the size, type and date columns as wide as their texts.
+    dialog.resize(900, 480);
+    if (auto* files = dialog.findChild<QTreeView*>()) {
+        QHeaderView* head = files->header();
+        head->setStretchLastSection(false);
+        head->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < head->count(); ++c)
+            head->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
 }
 
 } // namespace
