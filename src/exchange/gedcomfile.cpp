@@ -144,9 +144,10 @@ int mixedKind(int code) {
     return 0;
 }
 
+// Writes a line that carries its CR LF.
 bool writeLine(const std::string& line) {
     try {
-        printText(GedcomFileNo, line);
+        printText(GedcomFileNo, line, false);
         return true;
     } catch (const RunError& e) {
         GedcomEnd = -1;
@@ -156,7 +157,7 @@ bool writeLine(const std::string& line) {
         OpenGedcomFile("WRITENQ");
         if (RetCode != -1) return false;
         try {
-            printText(GedcomFileNo, line);
+            printText(GedcomFileNo, line, false);
             return true;
         } catch (const RunError& again) {
             // Nothing fits on the fresh volume either: stop instead of making volume after
@@ -365,6 +366,7 @@ void emitGedcomLine(int code, const std::string& xref, std::string_view value) {
         line += GedcomTagTable[static_cast<size_t>(code)];
     line += ' ';
     line += trimmedRight(value);
+    line += "\r\n";
     RetCode = -1;
     if (!writeLine(line)) return;
     if (code == 30) ++GedcomIndiCount;
