@@ -209,6 +209,15 @@ void mixedWrites(int fn) {
     putBytes(fn, 200001, "end"); // past the end, leaving a gap
 }
 
+// A file of the given bytes, open and buffered.
+int bufferedFile(kvtest::Session& s, const std::string& name, const std::string& bytes) {
+    s.writeFile(name, bytes);
+    const int fn = freeFile();
+    openFile(name, OpenMode::Binary, fn);
+    bufferFile(fn);
+    return fn;
+}
+
 } // namespace
 
 TEST(Files, ABufferedFileIsWrittenBackAsDirectWritesWouldHaveLeftIt) {
@@ -264,10 +273,7 @@ TEST(Files, ABufferedFileIsWrittenBackAsDirectWritesWouldHaveLeftIt) {
 
 TEST(Files, AFailedWriteBackKeepsTheChangesForTheNextTry) {
     kvtest::Session s;
-    s.writeFile("f.bin", "0123456789");
-    const int fn = freeFile();
-    openFile("f.bin", OpenMode::Binary, fn);
-    bufferFile(fn);
+    const int fn = bufferedFile(s, "f.bin", "0123456789");
     // A write to the copy fails as the disk write would under the fault.
     injectWriteFault(1, ErrDiskFull);
     EXPECT_EQ(errorOf([&] { putBytes(fn, 1, "x"); }), ErrDiskFull);
@@ -291,10 +297,7 @@ TEST(Files, AFailedWriteBackKeepsTheChangesForTheNextTry) {
 
 TEST(Files, AWriteBatchWritesABufferedFileBackAndEndsItsBuffer) {
     kvtest::Session s;
-    s.writeFile("a.dat", "aaaa");
-    const int a = freeFile();
-    openFile("a.dat", OpenMode::Binary, a);
-    bufferFile(a);
+    const int a = bufferedFile(s, "a.dat", "aaaa");
     putBytes(a, 1, "B");
     beginWriteBatch({"a.dat"});
     EXPECT_FALSE(fileBuffered(a));
