@@ -127,6 +127,16 @@ NodeBuildInput descendantsOf(int id, int align = 1, int maxGen = 99) {
     return in;
 }
 
+NodeBuildInput pathBetween(int id1, int id2, int siblings, int align) {
+    NodeBuildInput in;
+    in.kind = 3;
+    in.baseId = id1;
+    in.secondId = id2;
+    in.siblingIndex = siblings;
+    in.alignIndex = align;
+    return in;
+}
+
 } // namespace
 
 TEST(NodeBuild, DescendantsWithTheirRepeatAndLayouts) {
@@ -293,13 +303,7 @@ TEST(NodeBuild, FamilyPathBetweenTwoCousins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BuildSession s;
-        NodeBuildInput in;
-        in.kind = 3;
-        in.baseId = c.id1;
-        in.secondId = c.id2;
-        in.siblingIndex = c.siblings;
-        in.alignIndex = c.align;
-        ASSERT_TRUE(s.build(in, {"\r"}));
+        ASSERT_TRUE(s.build(pathBetween(c.id1, c.id2, c.siblings, c.align), {"\r"}));
         EXPECT_TRUE(s.wasShown("HBOXM013"));
         const Read r = readBack();
         EXPECT_EQ(persons(r), c.persons);
@@ -428,12 +432,7 @@ TEST(NodeFileSummary, SummariesOfBuiltFiles) {
     ASSERT_TRUE(s.build(descendantsOf(Al, 3)));
     expectReportFile(s.summary(2, {"1", "2"}), "charts", "hsum_desc.txt");
 
-    NodeBuildInput path;
-    path.kind = 3;
-    path.baseId = Ed;
-    path.secondId = Gus;
-    path.siblingIndex = 1;
-    path.alignIndex = 1;
+    NodeBuildInput path = pathBetween(Ed, Gus, 1, 1);
     ASSERT_TRUE(s.build(path, {"\r"}));
     const std::string without = linesOf(s.summary(3, {"2", "1"}));
     expectReportFile(s.readFile("OUT.TXT"), "charts", "hsum_path.txt");
@@ -521,13 +520,7 @@ void enter(TextBox& box, const std::string& text, Control& next) {
 
 TEST(NodeWorkForm, APathFileShowsItsCommonAncestorAndKeepsItsPersons) {
     BuildSession s;
-    NodeBuildInput path;
-    path.kind = 3;
-    path.baseId = Ed;
-    path.secondId = Gus;
-    path.siblingIndex = 1;
-    path.alignIndex = 2;
-    ASSERT_TRUE(s.build(path, {"\r"}));
+    ASSERT_TRUE(s.build(pathBetween(Ed, Gus, 1, 2), {"\r"}));
     HBoxKind = 3;
     frmQRKWNdWk.Show();
     NdWk& f = *frmQRKWNdWk;
