@@ -27,8 +27,8 @@ namespace {
 const bool registered = (registerStateReset([] { HBoxCharTable.clear(); }), true);
 
 // The labels' coded fields, LabelTexts 1 to 10.
-const char* const labelCodes[10] = {"01030", "01032", "02011", "02020", "02021",
-                                    "01040", "01042", "02032", "02030", "02031"};
+const std::vector<const char*> labelCodes = {"01030", "01032", "02011", "02020", "02021",
+                                             "01040", "01042", "02032", "02030", "02031"};
 
 // Section SBOXCHAR: a number that is not used, then 31 character codes.
 void readBoxCharTable() {
@@ -101,15 +101,7 @@ bool readHBoxTree(HBoxTree& t) {
 }
 
 void LoadHBoxLabels() {
-    LabelTexts.assign(11, "");
-    LabelWidths.assign(11, 0);
-    for (int i = 1; i <= 10; ++i) {
-        int slot = 0;
-        FindRptField(labelCodes[i - 1], slot);
-        if (Found != -1 || slot <= 0) continue;
-        LabelWidths[static_cast<size_t>(i)] = FieldEntries[static_cast<size_t>(slot)].Width;
-        LabelTexts[static_cast<size_t>(i)] = fieldPart(slot, 'A');
-    }
+    loadFieldLabels(labelCodes);
     RetCode = -1;
 }
 

@@ -56,8 +56,8 @@ const bool registered = (registerStateReset([] {
                          true);
 
 // The labels' coded fields, LabelTexts 1 to 12.
-const char* const labelCodes[12] = {"01030", "01032", "02011", "02020", "02021", "02015",
-                                    "01040", "01042", "01016", "02032", "02030", "02031"};
+const std::vector<const char*> labelCodes = {"01030", "01032", "02011", "02020", "02021", "02015",
+                                             "01040", "01042", "01016", "02032", "02030", "02031"};
 
 int at(const std::vector<int>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : 0;
@@ -252,15 +252,7 @@ void NextVBoxNode(int advance, int& person, int& depth) {
 }
 
 void LoadVBoxLabels() {
-    LabelTexts.assign(13, "");
-    LabelWidths.assign(13, 0);
-    for (int i = 1; i <= 12; ++i) {
-        int slot = 0;
-        FindRptField(labelCodes[i - 1], slot);
-        if (Found != -1 || slot <= 0) continue;
-        LabelWidths[static_cast<size_t>(i)] = FieldEntries[static_cast<size_t>(slot)].Width;
-        LabelTexts[static_cast<size_t>(i)] = fieldPart(slot, 'A');
-    }
+    loadFieldLabels(labelCodes);
     CurPage.TextWidth = CurReport.Width != 0
                             ? CurReport.Width
                             : OutDest.PageChars - CurPage.InsideChars - CurPage.OutsideChars;

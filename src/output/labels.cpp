@@ -4,6 +4,7 @@
 #include "base/langtables.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "output/rptdefs.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 
@@ -19,6 +20,18 @@ const bool registered = (registerStateReset([] {
                          }),
                          true);
 } // namespace
+
+void loadFieldLabels(const std::vector<const char*>& codes) {
+    LabelTexts.assign(codes.size() + 1, "");
+    LabelWidths.assign(codes.size() + 1, 0);
+    for (size_t i = 1; i <= codes.size(); ++i) {
+        int slot = 0;
+        FindRptField(codes[i - 1], slot);
+        if (Found != -1 || slot <= 0) continue;
+        LabelWidths[i] = FieldEntries[static_cast<size_t>(slot)].Width;
+        LabelTexts[i] = fieldPart(slot, 'A');
+    }
+}
 
 std::string labelText(int n) {
     return n >= 0 && n < static_cast<int>(LabelTexts.size()) ? LabelTexts[n] : "";

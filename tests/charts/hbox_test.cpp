@@ -4,6 +4,7 @@
 // between two cousins, and the check of the node work file's kind.
 #include "support/familyfix.h"
 #include "support/nodefix.h"
+#include "support/relrfix.h"
 #include "support/reportfix.h"
 #include "support/session.h"
 #include "support/shipped.h"
@@ -58,23 +59,9 @@ void makeFamily(Session& s) {
     CloseFamilyFile();
 }
 
-class HBoxSession : public Session {
+class HBoxSession : public ReportSession {
   public:
-    HBoxSession() : Session(true) {
-        loadShippedDefinitions();
-        setReportCodes(readCodeSection("REPORTS"));
-        LoadRptDef("INITIAL");
-        EXPECT_EQ(RetCode, -1);
-        closeAll();
-        substSources().timeOfDay = [] { return std::string("12:30:00"); };
-        useDefaultSetup();
-        makeFamily(*this);
-        ReportPath = WorkPath = startDir();
-        usePaper(80, 60);
-        toTextFile();
-        msgs().log.clear();
-    }
-    ~HBoxSession() { substSources().timeOfDay = nullptr; }
+    HBoxSession() : ReportSession(makeFamily) {}
 
     // Prints the node work file as the run form's Print does, with the replies queued.
     std::string print(int kind, std::vector<std::string> replies) {
