@@ -325,7 +325,25 @@ void frmQRKWUPgm::Form_Unload(int& Cancel) {
 }
 
 void frmQRKWUPgm::closeForm() {
+    if (running_) {
+        // The window stays live during a pass: stop it first and close once it has ended.
+        ReplyKey = 27;
+        LastReply = std::string(1, '\x1B');
+        closeAfterRun_ = true;
+        return;
+    }
     kv::frmQRKWUPgm.Unload();
+}
+
+void frmQRKWUPgm::runProgram(const char* request) {
+    running_ = true;
+    closeAfterRun_ = false;
+    callProgramEntry(UtilityCode, request);
+    running_ = false;
+    if (closeAfterRun_ && kv::frmQRKWUPgm.get() == this) {
+        closeAfterRun_ = false;
+        kv::frmQRKWUPgm.Unload();
+    }
 }
 
 // ---- setups ----
@@ -389,7 +407,7 @@ void frmQRKWUPgm::CMDButton_Click(int Index) {
             return;
         }
         CMDButton[3].setEnabled(false);
-        callProgramEntry(UtilityCode, "PROCESS");
+        runProgram("PROCESS");
         if (kv::frmQRKWUPgm.get() == this && ReplyKey != 27) CMDButton[3].setEnabled(true);
     } else if (caption == "Counters") {
         if (shown_)
@@ -397,7 +415,7 @@ void frmQRKWUPgm::CMDButton_Click(int Index) {
         else
             showCounters();
     } else if (caption == "Build Table") {
-        callProgramEntry(UtilityCode, "BUILD");
+        runProgram("BUILD");
         if (kv::frmQRKWUPgm.get() == this) CMDButton[3].setEnabled(true);
     } else if (caption == "Show Table") {
         callProgramEntry(UtilityCode, "SHOW");

@@ -91,12 +91,15 @@ class frmQRKWUPgm : public Form {
     void saveFlagged();
     void endEditing() { options_.end(); }
     void closeForm();
+    void runProgram(const char* request);
 
     RunFormOptions options_{grdOPTIONS, CMDButton[0], CMDButton[4], 9};
     RunFormOutput output_{PRTSetup, PRTDesc, PRTDest, RFDest, cmdRFBrowse, cmdRFView};
     int shown_ = 0;      // -1 while counters are on view
     int available_ = 0;  // -1 once counters have been hidden
     bool quiet_ = false; // selecting in the setup list without acting on it
+    bool running_ = false;     // a program call of the run buttons is under way
+    bool closeAfterRun_ = false; // Return or Cancel asked to close during that call
 };
 
 } // namespace forms

@@ -566,6 +566,33 @@ TEST(PointerValidation, CancelStopsThePassBeforeTheFileWidePhases) {
     EXPECT_TRUE(frmQRKWUPgm.Loaded());
 }
 
+TEST(PointerValidation, ReturnDuringThePassStopsItAndClosesTheFormAfterwards) {
+    PtrSession s;
+    s.damage([] {
+        for (int i = 0; i < 80; ++i)
+            addPerson({"Kid", "Many", 1990, 0, John, Mary, "M"});
+        AddrHeader.FreeCount = 2;
+        AddrHeader.Flags |= ChangedBit;
+        FileChanged = -1;
+    });
+    SelFlags.assign(static_cast<size_t>(Gus + 81), 1);
+    SelCount = Gus + 80;
+    NameHeader.Highest = SelCount;
+    const Datasets before = datasets();
+    bool loadedDuringPass = false;
+    headless::atDoEvents([&] {
+        headless::click(frmQRKWUPgm->CMDButton[4]); // "Return"
+        loadedDuringPass = frmQRKWUPgm.Loaded();
+    });
+    EXPECT_EQ(s.check(false), std::vector<Line>{});
+    s.msgs().replies.clear(); // no closing message after a stop
+    EXPECT_TRUE(loadedDuringPass); // not unloaded under the running pass
+    EXPECT_FALSE(s.wasShown("VLDTM004"));
+    EXPECT_FALSE(s.exists("QK$PTCK3"));
+    EXPECT_EQ(datasets(), before);
+    EXPECT_FALSE(frmQRKWUPgm.Loaded()); // closed once the pass had stopped
+}
+
 } // namespace
 
 namespace {
