@@ -215,12 +215,7 @@ void makeFamily(Session& s, bool longAddresses) {
 } // namespace
 
 ExportSession::ExportSession(bool longAddresses) : Session(true) {
-    loadShippedDefinitions();
-    setReportCodes(readCodeSection("REPORTS"));
-    LoadRptDef("INITIAL");
-    LoadPrinterSetups();
-    useDefaultSetup();
-    TransferPath = WorkPath = ReportPath = startDir();
+    loadRunSetups(*this);
     OwnerLines.assign(6, "");
     OwnerLines[1] = "Ann Owner";
     OwnerLines[2] = "1 Main St";

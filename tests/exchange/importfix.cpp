@@ -23,17 +23,8 @@ namespace kvtest {
 
 using namespace kv;
 
-void importSetUp(Session& s) {
-    loadShippedDefinitions();
-    setReportCodes(readCodeSection("REPORTS"));
-    LoadRptDef("INITIAL");
-    LoadPrinterSetups();
-    useDefaultSetup();
-    TransferPath = WorkPath = ReportPath = s.startDir();
-}
-
 void ImportFix::SetUp() {
-    importSetUp(s);
+    loadRunSetups(s);
 }
 
 void freshFamilyFile(Session& s, bool longPlaces, bool longAddresses) {

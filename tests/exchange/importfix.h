@@ -55,7 +55,6 @@ class ImportFix : public ::testing::Test {
 
 // Start-up's loads of the import tests (shipped definitions, report setups, printers, the
 // built-in setup) with the folders in the start folder.
-void importSetUp(Session& s);
 
 // The public files of other programs (../shared/gedcom), empty when missing.
 std::string publicGedcomDir();

@@ -24,12 +24,7 @@ namespace kvtest {
 using namespace kv;
 
 VldtSession::VldtSession() : Session(true) {
-    loadShippedDefinitions();
-    setReportCodes(readCodeSection("REPORTS"));
-    LoadRptDef("INITIAL");
-    LoadPrinterSetups();
-    useDefaultSetup();
-    TransferPath = WorkPath = ReportPath = startDir();
+    loadRunSetups(*this);
     makeFamilyFile(*this);
 }
 

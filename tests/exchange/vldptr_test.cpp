@@ -542,9 +542,9 @@ TEST(PointerValidation, ThePersonColumnShowsEachRunOnceAndErrorFlagsCountPersons
 
 namespace {
 
-TEST(PointerValidation, CancelStopsThePassBeforeTheFileWidePhases) {
-    PtrSession s;
-    // Enough persons for the window to be looked at during the pass.
+// Enough persons for the window to be looked at during the pass, all selected, and a free
+// count that only the file-wide phases see.
+void addManyPersons(PtrSession& s) {
     s.damage([] {
         for (int i = 0; i < 80; ++i)
             addPerson({"Kid", "Many", 1990, 0, John, Mary, "M"});
@@ -555,6 +555,11 @@ TEST(PointerValidation, CancelStopsThePassBeforeTheFileWidePhases) {
     SelFlags.assign(static_cast<size_t>(Gus + 81), 1);
     SelCount = Gus + 80;
     NameHeader.Highest = SelCount;
+}
+
+TEST(PointerValidation, CancelStopsThePassBeforeTheFileWidePhases) {
+    PtrSession s;
+    addManyPersons(s);
     const Datasets before = datasets();
     headless::atDoEvents([] { headless::click(frmQRKWUPgm->cmdCANCEL); });
     EXPECT_EQ(s.check(false), std::vector<Line>{});
@@ -568,16 +573,7 @@ TEST(PointerValidation, CancelStopsThePassBeforeTheFileWidePhases) {
 
 TEST(PointerValidation, ReturnDuringThePassStopsItAndClosesTheFormAfterwards) {
     PtrSession s;
-    s.damage([] {
-        for (int i = 0; i < 80; ++i)
-            addPerson({"Kid", "Many", 1990, 0, John, Mary, "M"});
-        AddrHeader.FreeCount = 2;
-        AddrHeader.Flags |= ChangedBit;
-        FileChanged = -1;
-    });
-    SelFlags.assign(static_cast<size_t>(Gus + 81), 1);
-    SelCount = Gus + 80;
-    NameHeader.Highest = SelCount;
+    addManyPersons(s);
     const Datasets before = datasets();
     bool loadedDuringPass = false;
     headless::atDoEvents([&] {

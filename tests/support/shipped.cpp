@@ -6,6 +6,8 @@
 #include "base/msgstore.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "output/printerstore.h"
+#include "output/rptdefs.h"
 #include "platform/files.h"
 #include "store/familyfile.h"
 #include "store/setupstore.h"
@@ -39,6 +41,15 @@ void makeFamilyFile(Session& s, bool longPlaces, bool longAddresses) {
     EXPECT_EQ(RetCode, -1) << "the family file was not made";
     CloseFamilyFile();
     s.msgs().log.clear();
+}
+
+void loadRunSetups(Session& s) {
+    loadShippedDefinitions();
+    setReportCodes(readCodeSection("REPORTS"));
+    LoadRptDef("INITIAL");
+    LoadPrinterSetups();
+    useDefaultSetup();
+    TransferPath = WorkPath = ReportPath = s.startDir();
 }
 
 } // namespace kvtest

@@ -17,5 +17,8 @@ void useDefaultSetup();
 // Creates the family file of the current setup through INIT, answering its two questions;
 // leaves it closed and the message log empty.
 void makeFamilyFile(Session& s, bool longPlaces = false, bool longAddresses = false);
+// The shipped definitions, the report codes, the INITIAL report setup and the printer setups
+// of a program run, with the built-in setup current and every folder the start folder.
+void loadRunSetups(Session& s);
 
 } // namespace kvtest
