@@ -357,18 +357,13 @@ uint32_t GedcomLineSource::unitAt(size_t i) const {
 
 namespace {
 
-// The first CR or LF of buf from i, npos when there is none; searched a window at a time,
-// so that a file of one kind of line end is not searched to its end for the other.
+// The first CR or LF of buf from i, npos when there is none.
 size_t lineEnd(const std::string& buf, size_t i) {
-    constexpr size_t Window = 256;
-    for (size_t at = i; at < buf.size(); at += Window) {
-        const char* from = buf.data() + at;
-        const size_t n = std::min(Window, buf.size() - at);
-        const void* lf = std::memchr(from, '\n', n);
-        const size_t upTo = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : n;
-        const void* cr = std::memchr(from, '\r', upTo);
-        if (cr) return at + static_cast<size_t>(static_cast<const char*>(cr) - from);
-        if (lf) return at + upTo;
+    const char* p = buf.data();
+    const size_t n = buf.size();
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c <= '\r' && (c == '\r' || c == '\n')) return i;
     }
     return std::string::npos;
 }
