@@ -338,9 +338,10 @@ void frmQRKWFile::okay() {
     } else if (LocateKind == "REPORT") {
         nameLen = ReportNameLen;
     } else if (LocateKind == "RELATIVE" || LocateKind == "SELECT" || LocateKind == "NODEWORK" ||
-               LocateKind == "GEDCOM" || LocateKind == "MAILMERG" || LocateKind == "INDEX") {
+               LocateKind == "MAILMERG" || LocateKind == "INDEX") {
         nameLen = SlotNameLen;
     }
+    // A GEDCOM file comes from other programs: its name is kept whole, whatever its length.
     if (nameLen && stored.size() > nameLen) {
         MsgValues.FileName = fixed(stored, 100);
         MsgValues.Nvar1 = static_cast<int32_t>(nameLen);
@@ -358,7 +359,7 @@ void frmQRKWFile::okay() {
     } else if (LocateKind == "NODEWORK") {
         FileNames[8] = padTo(stored, SlotNameLen);
     } else if (LocateKind == "GEDCOM") {
-        FileNames[11] = padTo(stored, SlotNameLen);
+        FileNames[11] = stored.size() > SlotNameLen ? stored : padTo(stored, SlotNameLen);
     } else if (LocateKind == "MAILMERG") {
         FileNames[12] = padTo(stored, SlotNameLen);
     } else if (LocateKind == "INDEX") {

@@ -35,7 +35,8 @@ std::string datasets(kvtest::Session& s) {
 
 TEST_F(ImportFix, ASmallFileImportsWithItsLinks) {
     newFamilyFile();
-    import("SMALL.GED", SmallFile, {"1", "Y", "N", "\r"});
+    // Named as other programs name their files: longer than a file slot, lower case.
+    import("small-family-1850.ged", SmallFile, {"1", "Y", "N", "\r"});
     ASSERT_EQ(highestPerson(), 3);
     NameREC john = person(1);
     EXPECT_EQ(rtrim(john.Surname), "Smith");

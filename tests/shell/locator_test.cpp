@@ -378,6 +378,18 @@ TEST_F(LocatorTest, AChoiceThatCannotBeStoredIsRefusedAndTheDialogStaysOpen) {
     }
 }
 
+// Other programs name their GEDCOM files as they like; the name is kept whole.
+TEST_F(LocatorTest, AGedcomFileOfAnyNameIsTaken) {
+    s.writeFile("my-family-tree-2024.ged", "0 HEAD\r\n0 TRLR\r\n");
+    locate("GEDCOM", "FULL", [&](Locator& d) {
+        headless::pick(d.filFILE, "my-family-tree-2024.ged");
+        ok(d);
+    });
+    EXPECT_EQ(RetCode, -1);
+    EXPECT_EQ(rtrim(FileNames[11]), "my-family-tree-2024.ged");
+    EXPECT_TRUE(s.takeShown().empty());
+}
+
 TEST_F(LocatorTest, TheFamilyDefinitionFileIsChosenBeforeItOpens) {
     s.writeFile("FAMILY01.FDF", s.readFile("QRKFILES.FDF"));
     headless::expectModal("frmQRKWFile", [](Form&) {
