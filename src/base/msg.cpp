@@ -114,6 +114,11 @@ void SubstVars(std::string& text) {
 
 void MsgPause(int) {}
 
+std::function<void()>& beforeMessage() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 void RefreshForms() {
     messageHost().refreshForms();
 }
@@ -160,6 +165,7 @@ void ShowMsg(const std::string& msg) {
         text = msg;
     }
     if (substitute) SubstVars(text);
+    if (auto& hook = beforeMessage()) hook();
 
     if (host.isOpen()) {
         host.hideRepaint();

@@ -20,6 +20,9 @@ void SubstVars(std::string& text);
 int ClearMsg();
 void MsgPause(int digit);
 void RefreshForms();
+// Run before every message box opens, so that a display updated only now and then (a run's
+// counters) shows its current values behind the box; empty for none.
+std::function<void()>& beforeMessage();
 
 std::string FormatInt(int value);
 std::string FormatLong(int32_t value);

@@ -17,6 +17,7 @@
 #include "store/texthelp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace kv {
@@ -50,6 +51,34 @@ const char* const WriteSuffix = "$";
 GedcomLineSource source;
 long unmappedBefore = 0; // characters without a form in the volumes read before
 
+// Counters 1 to 10 whose boxes lag behind their counts (one bit each). The boxes follow on
+// every 100th count, once 50 ms have passed, in ShowGedcomTotals and before a message box.
+unsigned laggingCounters = 0;
+unsigned countsSinceClock = 0;
+std::chrono::steady_clock::time_point countersShownAt;
+
+void showLaggingCounters() {
+    const unsigned lagging = laggingCounters;
+    laggingCounters = 0;
+    countsSinceClock = 0;
+    countersShownAt = std::chrono::steady_clock::now();
+    if (lagging == 0 || !kv::frmQRKWUPgm.Loaded()) return;
+    for (int item = 1; item <= 10; ++item)
+        if (lagging & (1u << item))
+            kv::frmQRKWUPgm->ShowStats("GEDCOM", item,
+                                       " " + numText(GedcomCounts[static_cast<size_t>(item)]));
+}
+
+bool countersDue(int32_t n) {
+    if (n % 100 == 0) return true;
+    // The clock is read on every 16th count only.
+    if (++countsSinceClock < 16) return false;
+    countsSinceClock = 0;
+    return std::chrono::steady_clock::now() - countersShownAt >= std::chrono::milliseconds(50);
+}
+
+const bool hooked = (beforeMessage() = showLaggingCounters, true);
+
 const bool registered = (registerStateReset([] {
                              GedcomPath.clear();
                              GedcomVolume = 0;
@@ -69,6 +98,7 @@ const bool registered = (registerStateReset([] {
                              GedcomInPointerText.clear();
                              source = GedcomLineSource{};
                              unmappedBefore = 0;
+                             laggingCounters = countsSinceClock = 0;
                              GedcomInTagWidth = 4;
                              GedcomInStatusWidth = 1;
                              GedcomInValueWidth = 100;
@@ -540,8 +570,8 @@ void CountGedcomItem() {
     if (GedcomCounts.size() < 14) GedcomCounts.resize(14, 0);
     const int32_t n = ++GedcomCounts[static_cast<size_t>(GedcomCountItem)];
     if (GedcomCountItem >= 1 && GedcomCountItem <= 10) {
-        if (kv::frmQRKWUPgm.Loaded())
-            kv::frmQRKWUPgm->ShowStats("GEDCOM", GedcomCountItem, " " + numText(n));
+        laggingCounters |= 1u << GedcomCountItem;
+        if (countersDue(n)) showLaggingCounters();
     } else if (GedcomCountItem == 11 && GedcomLogSkipped) {
         LineBuf = padTo(RecNoText(GedcomLogRecord, 5), 6) +
                   padTo(RecNoText(GedcomLogSubRecord, 5), 8) + left(GedcomInLine, 255);
@@ -551,6 +581,7 @@ void CountGedcomItem() {
 }
 
 void ShowGedcomTotals() {
+    showLaggingCounters();
     if (kv::frmQRKWUPgm.Loaded()) {
         kv::frmQRKWUPgm->ShowStats("GEDCOM", 11, " " + numText(GedcomIndiCount));
         kv::frmQRKWUPgm->ShowStats("GEDCOM", 12, " " + numText(GedcomFamCount));

@@ -290,22 +290,6 @@ void endOfRun() {
 
 // ---- the line in hand ----------------------------------------------------------------------
 
-bool tagIs(int slot) {
-    if (slot <= 0 || slot >= static_cast<int>(GedcomTagTable.size())) return false;
-    const std::string& t = GedcomTagTable[static_cast<size_t>(slot)];
-    const size_t n = t.size();
-    // Most slots differ from the tag in hand in length or first letter.
-    if (n == 0 || n != GedcomInTag.size() || t[0] != GedcomInTag[0]) return false;
-    for (size_t i = 1; i < n; ++i)
-        if (t[i] != GedcomInTag[i]) return false;
-    // A slot holding the filler of slot 0 names no tag.
-    const std::string& filler = GedcomTagTable[0];
-    if (filler.size() != n) return true;
-    for (size_t i = 0; i < n; ++i)
-        if (filler[i] != t[i]) return true;
-    return false;
-}
-
 bool tagIs(const char* literal) {
     std::string_view tag = GedcomInTag;
     while (!tag.empty() && tag.back() == ' ')

@@ -2,6 +2,8 @@
 // option bits, the named texts, the line in hand and the ways a run stops.
 #pragma once
 
+#include "exchange/gedcom.h"
+#include "exchange/gedcomfile.h"
 #include "exchange/gedptr.h"
 #include "store/famrecords.h"
 
@@ -162,7 +164,17 @@ extern std::vector<NameREC> PersonRecs;
 extern std::vector<FamilyREC> FamilyRecs;
 
 // The line in hand.
-bool tagIs(int slot);
+// True when the tag in hand is the tag of the slot (a slot holding the filler of slot 0
+// names no tag). Inline: the record passes ask it many times a line.
+inline bool tagIs(int slot) {
+    if (slot <= 0 || slot >= static_cast<int>(GedcomTagTable.size())) return false;
+    const std::string& t = GedcomTagTable[static_cast<size_t>(slot)];
+    const size_t n = t.size();
+    // Most slots differ from the tag in hand in length or first letter.
+    if (n == 0 || n != GedcomInTag.size() || t[0] != GedcomInTag[0]) return false;
+    if (t.compare(GedcomInTag) != 0) return false;
+    return GedcomTagTable[0] != t;
+}
 bool tagIs(const char* literal);
 std::string value(); // the value, right-trimmed
 bool escaped();

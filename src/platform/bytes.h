@@ -15,15 +15,18 @@ inline void putU8(std::string& b, size_t off, int v) {
     if (b.size() < off + 1) b.resize(off + 1, '\0');
     b[off] = static_cast<char>(v & 0xFF);
 }
-inline int getI16(const std::string& b, size_t off) {
-    return static_cast<int16_t>(static_cast<uint16_t>(getU8(b, off) | (getU8(b, off + 1) << 8)));
-}
 inline int getU16(const std::string& b, size_t off) {
+    if (off + 2 <= b.size())
+        return static_cast<unsigned char>(b[off]) | (static_cast<unsigned char>(b[off + 1]) << 8);
     return getU8(b, off) | (getU8(b, off + 1) << 8);
 }
+inline int getI16(const std::string& b, size_t off) {
+    return static_cast<int16_t>(static_cast<uint16_t>(getU16(b, off)));
+}
 inline void putI16(std::string& b, size_t off, int v) {
-    putU8(b, off, v & 0xFF);
-    putU8(b, off + 1, (v >> 8) & 0xFF);
+    if (b.size() < off + 2) b.resize(off + 2, '\0');
+    b[off] = static_cast<char>(v & 0xFF);
+    b[off + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 inline int32_t getI32(const std::string& b, size_t off) {
     uint32_t v = static_cast<uint32_t>(getU16(b, off)) |
@@ -61,16 +64,18 @@ inline void putF64(std::string& b, size_t off, double d) {
 }
 // Text of width bytes at off, as stored (blanks kept).
 inline std::string getText(const std::string& b, size_t off, size_t width) {
+    if (off + width <= b.size()) return std::string(b, off, width);
     std::string s(width, ' ');
-    for (size_t i = 0; i < width; ++i)
-        s[i] = off + i < b.size() ? b[off + i] : ' ';
+    for (size_t i = 0; i < width && off + i < b.size(); ++i)
+        s[i] = b[off + i];
     return s;
 }
 // Stores text blank-padded or cut to width bytes at off.
 inline void putText(std::string& b, size_t off, size_t width, const std::string& text) {
     if (b.size() < off + width) b.resize(off + width, '\0');
-    for (size_t i = 0; i < width; ++i)
-        b[off + i] = i < text.size() ? text[i] : ' ';
+    const size_t n = text.size() < width ? text.size() : width;
+    if (n > 0) std::memcpy(b.data() + off, text.data(), n);
+    if (width > n) std::memset(b.data() + off + n, ' ', width - n);
 }
 
 } // namespace kv

@@ -3,14 +3,19 @@
 #include "exchange/gedimport.h"
 #include "importfix.h"
 
+#include "base/msghost.h"
 #include "base/state.h"
 #include "exchange/gedcom.h"
 #include "exchange/gedcomfile.h"
+#include "output/frmQRKWUPgm.h"
 #include "output/frmQRKWView.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
+#include "store/recno.h"
+
+#include <map>
 
 using namespace kv;
 using kvtest::ImportFix;
@@ -272,4 +277,58 @@ TEST_F(ImportFix, NoRoomForARecordStopsAndPutsTheFamilyFileBack) {
     EXPECT_TRUE(s.wasShown("GDCMM077"));
     EXPECT_TRUE(s.wasShown("GDCMM075"));
     EXPECT_EQ(datasets(s), before);
+}
+
+namespace {
+
+// Persons with one event each, in a file with its header and trailer.
+std::string manyPersons(int n) {
+    std::string f = "0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR ANSI\n";
+    for (int i = 1; i <= n; ++i)
+        f += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) +
+             " /Many/\n1 EVEN\n2 TYPE X\n";
+    return f + "0 TRLR\n";
+}
+
+// Passes every message to the scripted host, noting the persons and events counters the
+// utility form shows as each message opens.
+struct CounterWatch : MessageHost {
+    ScriptedMessageHost& to = scriptedMessages();
+    std::map<std::string, std::pair<std::string, std::string>> seen;
+    CounterWatch() { setMessageHost(this); }
+    ~CounterWatch() override { setMessageHost(nullptr); }
+    bool isOpen() override { return to.isOpen(); }
+    void open() override { to.open(); }
+    void close() override { to.close(); }
+    void hideRepaint() override { to.hideRepaint(); }
+    void show(const std::string& text, bool wantReply) override { to.show(text, wantReply); }
+    void showMessage(const std::string& code, const std::string& text, bool wantReply) override {
+        if (frmQRKWUPgm.Loaded())
+            seen[code] = {frmQRKWUPgm->GCValue[1].Text(), frmQRKWUPgm->GCValue[8].Text()};
+        to.showMessage(code, text, wantReply);
+    }
+    void plainBox(const std::string& text) override { to.plainBox(text); }
+    void refreshForms() override { to.refreshForms(); }
+};
+
+} // namespace
+
+TEST_F(ImportFix, TheCountersShowTheCountsAtTheEndAndBehindEveryMessage) {
+    CounterWatch watch;
+    newFamilyFile();
+    import("MANY.GED", manyPersons(157), {"1", "Y", "N", "\r"});
+    EXPECT_EQ(highestPerson(), 157);
+    EXPECT_EQ(frmQRKWUPgm->GCValue[1].Text(), " 157");
+    EXPECT_EQ(frmQRKWUPgm->GCValue[8].Text(), " 157");
+    EXPECT_EQ(watch.seen["GDCMM036"], std::make_pair(std::string(" 157"), std::string(" 157")));
+
+    // Room for 120 more records: the 121st person's event does not fit.
+    newFamilyFile();
+    OpenFamilyFile("WRITE");
+    MiscHeader.Highest = RecNoFromLong(65534 - 120);
+    putMiscHeader();
+    CloseFamilyFile();
+    import("MANY.GED", "", {"1", "Y", "N", "\r", "\r"});
+    EXPECT_TRUE(s.wasShown("GDCMM075"));
+    EXPECT_EQ(watch.seen["GDCMM077"], std::make_pair(std::string(" 121"), std::string(" 120")));
 }
