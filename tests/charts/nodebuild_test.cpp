@@ -443,6 +443,16 @@ TEST(NodeFileSummary, SummariesOfBuiltFiles) {
     const std::string with = linesOf(s.summary(3, {"1", "1"}));
     EXPECT_NE(with.find("Family path with siblings"), std::string::npos);
     EXPECT_NE(with.find("Nodes: 7 "), std::string::npos);
+
+    // Every alignment's text stands whole in its line.
+    const int stateOf[] = {1, 2, 4, 3};
+    for (int align = 0; align <= 3; ++align) {
+        ASSERT_TRUE(s.build(descendantsOf(Al, align)));
+        const std::string out = linesOf(s.summary(2, {"1", "1"}));
+        LoadRptDef("HSUM");
+        const std::string text = namedText("ALIGN" + std::to_string(stateOf[align]));
+        EXPECT_NE(out.find("Alignment: " + text + ".\n"), std::string::npos) << out;
+    }
 }
 
 TEST(NodeFileSummary, MapCellsAndQuestions) {
