@@ -241,7 +241,10 @@ void frmQRKWNdWk::ShowNodeSettings() {
 }
 
 void frmQRKWNdWk::LoadNodeHeader() {
-    if (LoadedName.empty()) setField(FileField, rtrim(FileNames[8]));
+    if (LoadedName.empty()) {
+        LoadedName = rtrim(FileNames[8]);
+        setField(FileField, LoadedName);
+    }
     FileNames[8] = fixed(rtrim(NFValue[FileField].Text()), 12);
     OpenNodeWork("READQ");
     if (RetCode != -1) {

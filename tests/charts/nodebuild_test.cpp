@@ -588,6 +588,9 @@ TEST(NodeWorkForm, BuildsADescendantFileFromTheNameList) {
     HBoxKind = 2;
     frmQRKWNdWk.Show();
     NdWk& f = *frmQRKWNdWk;
+    // A file not built yet keeps its name.
+    EXPECT_EQ(f.NFValue[0].Text(), "NODES.WRK");
+    EXPECT_EQ(rtrim(FileNames[8]), "NODES.WRK");
     EXPECT_EQ(f.cboAlign.Text(), "None");
     EXPECT_EQ(f.NFValue[8].Text(), "99");
     EXPECT_FALSE(f.cboSIBLING.Enabled());
