@@ -631,7 +631,13 @@ void ValidatePointers() {
                 dropNewCopy();
         }
         if (cancelled()) {
-            // The cancel end: the report ends with its cancel message.
+            // The cancel end: the report names the copy of what the repair changed before
+            // the cancel, then ends with its cancel message.
+            if (kept) {
+                ReplyKey = 0;
+                printCopyLines(kept);
+                ReplyKey = 27;
+            }
             EndReport();
             reportOpen = false;
             finalSteps(ErrorCounts[12] + ErrorCounts[0] > 0);

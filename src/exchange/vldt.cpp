@@ -44,6 +44,8 @@ const bool registered = (registerStateReset([] {
 // a large file is not slowed by repaints.
 constexpr int EventsEvery = 64;
 int sinceEvents = 0;
+// A pass is running: the window stays live during it (Cancel is noticed through it).
+bool running = false;
 
 std::string rightAligned(int value, size_t width) {
     std::string s = FormatInt(value);
@@ -116,6 +118,9 @@ void writeVldtErrorLine(const std::string& column, int error) {
 }
 
 void RunValidation(const std::string& request) {
+    // A second Process (or the menu) while a pass runs waits for it to end: the state the
+    // pass works on is not touched.
+    if (running) return;
     ErrorFlags.assign(2, 0);
     DupSet1.assign(2, 0);
     DupSet2.assign(2, 0);
@@ -131,10 +136,6 @@ void RunValidation(const std::string& request) {
             ShowMsg("VLDTM015");
             return;
         }
-        // The window stays live during a pass (Cancel is noticed through it): a second
-        // Process waits for the pass to end.
-        static bool running = false;
-        if (running) return;
         running = true;
         struct Ended {
             ~Ended() { running = false; }

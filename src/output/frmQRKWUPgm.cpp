@@ -336,6 +336,7 @@ void frmQRKWUPgm::closeForm() {
 }
 
 void frmQRKWUPgm::runProgram(const char* request) {
+    if (running_) return; // a click while the run goes on
     running_ = true;
     closeAfterRun_ = false;
     callProgramEntry(UtilityCode, request);
@@ -393,7 +394,7 @@ void frmQRKWUPgm::CMDButton_Click(int Index) {
             CMDButton[3].setEnabled(false);
         }
     } else if (caption == "Process" || caption == "Print") {
-        if (!utilityRow(UtilityCode)) return;
+        if (running_ || !utilityRow(UtilityCode)) return;
         // The setup chosen here is the current report, whatever ran since.
         const int r = SysState.ReportIndex;
         if (!rtrim(ReportCode).empty() &&

@@ -571,6 +571,36 @@ TEST(PointerValidation, CancelStopsThePassBeforeTheFileWidePhases) {
     EXPECT_TRUE(frmQRKWUPgm.Loaded());
 }
 
+TEST(PointerValidation, ProcessPressedDuringThePassLeavesItsResultWhole) {
+    PtrSession s;
+    addManyPersons(s);
+    const int last = Gus + 80;
+    s.damage([last] {
+        NameREC p = person(last);
+        p.BirthYear = -3;
+        putPerson(p);
+    });
+    headless::atDoEvents([] { headless::click(frmQRKWUPgm->CMDButton[2]); });
+    EXPECT_EQ(s.check(false), (std::vector<Line>{{last, 17}, {0, 61}}));
+    EXPECT_TRUE(s.wasShown("VLDTM019"));
+    ASSERT_GT(ErrorFlags.size(), static_cast<size_t>(last));
+    EXPECT_EQ(ErrorFlags[0], 1);
+    EXPECT_EQ(ErrorFlags[static_cast<size_t>(last)], 1);
+}
+
+TEST(PointerValidation, ARepairCancelledAfterItsFirstFixNamesTheCopyInTheReport) {
+    PtrSession s;
+    addManyPersons(s);
+    s.damage(Damages[1].apply); // found at the first person, before the window is looked at
+    const Datasets damaged = datasets();
+    headless::atDoEvents([] { headless::click(frmQRKWUPgm->cmdCANCEL); });
+    s.check(true);
+    s.msgs().replies.clear(); // no closing message after a cancel
+    ASSERT_NE(datasets(), damaged);
+    EXPECT_EQ(datasets(".PVB"), damaged);
+    EXPECT_NE(s.report().find(setupFilePath(3) + ".PVB"), std::string::npos) << s.report();
+}
+
 TEST(PointerValidation, ReturnDuringThePassStopsItAndClosesTheFormAfterwards) {
     PtrSession s;
     addManyPersons(s);
