@@ -112,7 +112,7 @@ const bool registered = (registerStateReset([] {
                          true);
 
 bool escaped() {
-    return ReplyKey == 27 || LastReply == "\x1B";
+    return ReplyKey == 27 || (LastReply.size() == 1 && LastReply[0] == '\x1B');
 }
 
 bool isYes() {
@@ -128,6 +128,10 @@ bool removable(const std::string& path) {
 // A field cut or blank-padded to width (whole when width is 0), into a string kept from
 // line to line.
 void fitInto(std::string& field, std::string_view s, int width) {
+    if (width <= 0) {
+        field.assign(s);
+        return;
+    }
     const size_t w = width > 0 ? static_cast<size_t>(width) : s.size();
     const size_t n = std::min(s.size(), w);
     field.resize(w);
@@ -564,7 +568,7 @@ void ToMixedCase(const std::string& mode, std::string& text, int& position) {
 }
 
 void CountGedcomItem() {
-    if (LastReply == "\x1B") return;
+    if (LastReply.size() == 1 && LastReply[0] == '\x1B') return;
     if (GedcomCountItem > 11) GedcomCountItem = 11;
     if (GedcomCountItem < 0) GedcomCountItem = 0;
     if (GedcomCounts.size() < 14) GedcomCounts.resize(14, 0);

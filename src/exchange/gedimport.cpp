@@ -302,7 +302,7 @@ std::string value() {
 }
 
 bool escaped() {
-    return ReplyKey == 27 || LastReply == "\x1B";
+    return ReplyKey == 27 || (LastReply.size() == 1 && LastReply[0] == '\x1B');
 }
 
 bool yes() {

@@ -172,8 +172,13 @@ inline bool tagIs(int slot) {
     const size_t n = t.size();
     // Most slots differ from the tag in hand in length or first letter.
     if (n == 0 || n != GedcomInTag.size() || t[0] != GedcomInTag[0]) return false;
-    if (t.compare(GedcomInTag) != 0) return false;
-    return GedcomTagTable[0] != t;
+    for (size_t i = 1; i < n; ++i)
+        if (t[i] != GedcomInTag[i]) return false;
+    const std::string& filler = GedcomTagTable[0];
+    if (filler.size() != n) return true;
+    for (size_t i = 0; i < n; ++i)
+        if (filler[i] != t[i]) return true;
+    return false;
 }
 bool tagIs(const char* literal);
 std::string value(); // the value, right-trimmed
