@@ -67,7 +67,10 @@ void addressFreeChain() {
             encodeADRRec(rec, a);
             writeAddr(prev, rec);
         } else {
+            // A bad head is cut in the header, written with repair even when the count
+            // holds, so that the repaired file checks clean.
             AddrHeader.FreeHead = 0;
+            headerChanged(AddrHeader);
         }
     };
     while (link != 0 && !cancelled()) {

@@ -242,6 +242,16 @@ const Damage Damages[] = {
      {{0, 60}, {0, 61}},
      {},
      "-----  60 Free addresses: entry 1 of the chain is claimed already (mark 577)."},
+    {"an address free head past the last record with a count of 0",
+     [] {
+         AddrHeader.FreeHead = 999;
+         AddrHeader.FreeCount = 0;
+         AddrHeader.Flags |= ChangedBit;
+         FileChanged = -1;
+     },
+     {{0, 59}},
+     {},
+     "-----  59 Free addresses: entry 1 of the chain, 999, lies beyond the addresses."},
     {"a comment naming another owner",
      [] {
          GetMiscRec(person(John).FirstComment);
