@@ -74,6 +74,11 @@ void copyFile(const std::string& from, const std::string& to) {
     } catch (const RunError&) {
         closeFile(in);
         if (isOpen(out)) closeFile(out);
+        try {
+            if (fileExists(part)) killFile(part);
+        } catch (const RunError&) {
+            // Replaced by the next copy.
+        }
         throw;
     }
     closeFile(in);
@@ -85,19 +90,6 @@ std::string copyName(int slot, const char* suffix = CopySuffix) {
     return setupFilePath(slot) + suffix;
 }
 
-// The three datasets copied beside themselves; false (with its message) when a copy failed.
-bool copyDatasets() {
-    try {
-        for (int slot = 1; slot <= 3; ++slot)
-            copyFile(setupFilePath(slot), copyName(slot, NewCopySuffix));
-    } catch (const RunError& e) {
-        MsgValues.FileName = fixed(setupFilePath(1), 100);
-        ShowErrMsg("VLDTM050", e.Number, 1);
-        return false;
-    }
-    return true;
-}
-
 void dropNewCopy() {
     for (int slot = 1; slot <= 3; ++slot)
         try {
@@ -105,6 +97,20 @@ void dropNewCopy() {
         } catch (const RunError&) {
             // A copy left behind is replaced by the next repair.
         }
+}
+
+// The three datasets copied beside themselves; false (with its message) when a copy failed.
+bool copyDatasets() {
+    try {
+        for (int slot = 1; slot <= 3; ++slot)
+            copyFile(setupFilePath(slot), copyName(slot, NewCopySuffix));
+    } catch (const RunError& e) {
+        dropNewCopy();
+        MsgValues.FileName = fixed(setupFilePath(1), 100);
+        ShowErrMsg("VLDTM050", e.Number, 1);
+        return false;
+    }
+    return true;
 }
 
 // The new copy becomes the copy of the datasets; the suffix of the copy kept.

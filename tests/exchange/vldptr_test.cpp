@@ -494,6 +494,14 @@ TEST(PointerValidation, ARepairThatFailsPartWayPutsTheCopyBack) {
             // The report was ended all the same: its footer closes the page.
             EXPECT_NE(s.report().find("Pointer Validation"), std::string::npos);
         }
+        if (s.wasShown("VLDTM050")) {
+            // The copy failed: nothing was changed, and no part of the copy is left.
+            EXPECT_EQ(datasets(), before);
+            for (const char* left : {"KINVAULT.NAM.PVN", "KINVAULT.ADR.PVN", "KINVAULT.OTH.PVN",
+                                     "KINVAULT.NAM.PVN.TMP", "KINVAULT.ADR.PVN.TMP",
+                                     "KINVAULT.OTH.PVN.TMP"})
+                EXPECT_FALSE(s.exists(left)) << left;
+        }
         EXPECT_FALSE(s.exists("QK$PTCK3"));
         // Checked again, the file shows the damage or nothing.
         const std::vector<Line> again = s.check(false);
