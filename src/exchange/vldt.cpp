@@ -5,6 +5,7 @@
 #include "base/msg.h"
 #include "base/program.h"
 #include "base/state.h"
+#include "exchange/vlddups.h"
 #include "output/reportout.h"
 #include "output/rptdefs.h"
 #include "output/rptvars.h"
@@ -125,6 +126,8 @@ void RunValidation(const std::string& request) {
     DupSet1.assign(2, 0);
     DupSet2.assign(2, 0);
     DupKeyTexts.assign(2, std::string());
+    DupColField.assign(2, 0);
+    DupColPos.assign(2, 0);
     const std::string code = rtrim(ReportCode);
     if (request == "PROCESS") {
         if (NameHeader.Highest <= 0) {

@@ -96,6 +96,12 @@ TEST(DuplicateSearch, SurnamesMatchByTheirSoundexCode) {
     EXPECT_EQ(f.DDValue[13].Text(), "3");
     EXPECT_EQ(f.DDValue[14].Text(), "1");
     EXPECT_TRUE(f.DDStats.Visible());
+
+    // The next call of the program drops the columns of the last search.
+    ASSERT_GT(DupColPos.size(), 2u);
+    RunValidation("INIT");
+    EXPECT_EQ(DupColPos.size(), 2u);
+    EXPECT_EQ(DupColField.size(), 2u);
 }
 
 TEST(DuplicateSearch, DateFormFiveComparesTheYearOnly) {
