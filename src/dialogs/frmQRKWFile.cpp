@@ -258,7 +258,7 @@ void frmQRKWFile::filFILE_DblClick() {
 
 void frmQRKWFile::txtFileName_Change() {
     const std::string& t = txtFileName.Text();
-    if (instr(t, ".") > 0) return;
+    if (ownExtension_ || instr(t, ".") > 0) return;
     // A deleted dot comes back at once with the kind's extension; the caret stays put.
     int caret = txtFileName.SelStart();
     txtFileName.setText(rtrim(t) + "." + LocateExt);
@@ -273,6 +273,18 @@ void frmQRKWFile::txtFileName_GotFocus() {
 void frmQRKWFile::txtFileName_KeyPress(int& KeyAscii) {
     if (KeyAscii > 0 && KeyAscii < 256)
         KeyAscii = static_cast<unsigned char>(ucaseChar(static_cast<char>(KeyAscii)));
+    // A name typed with its own extension: the "." typed in front of the extension that the
+    // box appended replaces it, so that "DUPS.GED" does not become "DUPS.GED.GED".
+    if (KeyAscii == '.' && txtFileName.SelLength() == 0) {
+        const std::string& t = txtFileName.Text();
+        const size_t caret = static_cast<size_t>(std::max(txtFileName.SelStart(), 0));
+        if (caret < t.size() && t.substr(caret) == "." + LocateExt) {
+            ownExtension_ = true;
+            txtFileName.setText(t.substr(0, caret));
+            txtFileName.setSelStart(static_cast<int>(caret));
+            ownExtension_ = false;
+        }
+    }
 }
 
 void frmQRKWFile::txtFileName_DblClick() {

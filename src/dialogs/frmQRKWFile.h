@@ -49,6 +49,7 @@ class frmQRKWFile : public Form {
     std::string LocateKind, LocateMode, LocateExt;
     int LocateWorkKind = 0;
     std::string SavedDrive;
+    bool ownExtension_ = false; // the user's "." takes the place of the appended extension
 };
 
 } // namespace forms

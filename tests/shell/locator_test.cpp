@@ -378,6 +378,24 @@ TEST_F(LocatorTest, AChoiceThatCannotBeStoredIsRefusedAndTheDialogStaysOpen) {
     }
 }
 
+// The box appends the kind's extension while a name is typed; a name typed with its own
+// extension keeps just that one.
+TEST_F(LocatorTest, ANameTypedWithItsExtensionKeepsOneExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"dups.ged", "DUPS.GED"},
+        {"dups", "DUPS.GED"},
+        {"dups.txt", "DUPS.TXT"},
+        {"a.b", "A.B"},
+    };
+    for (const auto& [typed, shown] : cases) {
+        locate("GEDCOM", "FULL", [&](Locator& d) {
+            typeName(d, typed);
+            EXPECT_EQ(d.txtFileName.Text(), shown) << typed;
+            headless::closeBox(d);
+        });
+    }
+}
+
 // Other programs name their GEDCOM files as they like; the name is kept whole.
 TEST_F(LocatorTest, AGedcomFileOfAnyNameIsTaken) {
     s.writeFile("my-family-tree-2024.ged", "0 HEAD\r\n0 TRLR\r\n");
