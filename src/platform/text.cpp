@@ -116,9 +116,17 @@ double val(std::string_view s) {
     return std::strtod(digits.c_str(), nullptr);
 }
 
-long long roundHalfEven(double v) { return static_cast<long long>(std::nearbyint(v)); }
+long long roundHalfEven(double v) {
+    // Values past the range of a long long (and NaN) saturate instead of overflowing.
+    constexpr double limit = 9.2e18;
+    if (std::isnan(v)) return 0;
+    if (v >= limit) return static_cast<long long>(limit);
+    if (v <= -limit) return -static_cast<long long>(limit);
+    return static_cast<long long>(std::nearbyint(v));
+}
 
 int cint(double v) {
+    if (std::isnan(v)) throw RunError(ErrOverflow);
     long long r = roundHalfEven(v);
     if (r < -32768 || r > 32767) throw RunError(ErrOverflow);
     return static_cast<int>(r);

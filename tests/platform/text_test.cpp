@@ -1,0 +1,32 @@
+// Classic number conversions at and past their ranges.
+#include "platform/errors.h"
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace kv;
+
+TEST(ClassicNumbers, RoundingAndItsRanges) {
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    // Far past a long long: saturates instead of overflowing.
+    EXPECT_GT(roundHalfEven(8.9e54), 9'000'000'000'000'000'000LL);
+    EXPECT_LT(roundHalfEven(-8.9e54), -9'000'000'000'000'000'000LL);
+    EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
+
+    EXPECT_EQ(cint(32767.4), 32767);
+    EXPECT_EQ(cint(-32768.0), -32768);
+    for (double v : {32767.6, -32768.6, 8.9e54, -8.9e54, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            (void)cint(v);
+            ADD_FAILURE() << v << " did not overflow";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.Number, ErrOverflow) << v;
+        }
+    }
+}
