@@ -151,13 +151,7 @@ void frmQRKWSpse::layOut() {
     cmdNEXT.Move(5160, 180, 600, 300);
 
     DATAFrame.Move(60, 1080, inner, 2820);
-    // Field, label, row, label left, box left, box width.
-    struct Box {
-        int n;
-        const char* label;
-        int row, labelLeft, left, width;
-    };
-    const Box boxes[] = {
+    const LabelledBox boxes[] = {
         {FRSpouseId, "Spouse ID:", 0, 120, 1320, 800},
         {FRGiven, "Given Names:", 1, 120, 1320, 3900},
         {FRAge, "Age:", 1, 5400, 5880, 700},
@@ -171,18 +165,9 @@ void frmQRKWSpse::layOut() {
         {FREndDate, "on", 6, 3000, 3360, 1200},
         {FREndPlace, "in", 7, 900, 1320, 5800},
     };
-    for (const Box& b : boxes) {
-        const int top = 150 + b.row * 330;
+    layLabelledBoxes(FRValue, lblFRValue, DATAFrame, boxes);
+    for (const LabelledBox& b : boxes) {
         TextBox& t = FRValue[b.n];
-        t.setContainer(&DATAFrame);
-        t.Move(b.left, top, b.width, 300);
-        t.setTabIndex(b.n);
-        if (lblFRValue.has(b.n)) {
-            Label& l = lblFRValue[b.n];
-            l.setContainer(&DATAFrame);
-            l.setCaption(b.label);
-            l.Move(b.labelLeft, top + 30, b.left - b.labelLeft - 60, 255);
-        }
         if (b.n == FRMarrType || b.n == FREndType || b.n == FRMarrPlace || b.n == FREndPlace ||
             b.n == FRGiven || b.n == FRSurname) {
             t.setFontName(BoxFont);

@@ -152,13 +152,7 @@ void frmQRKWUPDT::layOut() {
 
     NRFrame.Move(60, 1080, inner, 2820);
     NRFrame.setEnabled(false);
-    // Box number, label, row, label left, box left, box width.
-    struct Box {
-        int n;
-        const char* label;
-        int row, labelLeft, left, width;
-    };
-    const Box boxes[] = {
+    const LabelledBox boxes[] = {
         {BoxId, "ID=", 0, 120, 600, 900},
         {BoxLevel, "RGL=", 0, 1620, 2160, 600},
         {BoxSurname, "Surname:", 1, 120, 1320, 2600},
@@ -179,18 +173,9 @@ void frmQRKWUPDT::layOut() {
         {BoxMotherMark, "", 7, 0, 5200, 300},
         {BoxSex, "Sex:", 7, 5640, 6120, 300},
     };
-    for (const Box& b : boxes) {
-        const int top = 150 + b.row * 330;
+    layLabelledBoxes(NRValue, lblNRValue, NRFrame, boxes);
+    for (const LabelledBox& b : boxes) {
         TextBox& t = NRValue[b.n];
-        t.setContainer(&NRFrame);
-        t.Move(b.left, top, b.width, 300);
-        t.setTabIndex(b.n);
-        if (lblNRValue.has(b.n)) {
-            Label& l = lblNRValue[b.n];
-            l.setContainer(&NRFrame);
-            l.setCaption(b.label);
-            l.Move(b.labelLeft, top + 30, b.left - b.labelLeft - 60, 255);
-        }
         const bool plainFont = b.n == BoxId || b.n == BoxLevel || b.n == BoxBirthDate ||
                                b.n == BoxBirthTime || b.n == BoxAge || b.n == BoxDeathDate ||
                                b.n == BoxDeathTime;
