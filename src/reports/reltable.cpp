@@ -9,6 +9,7 @@
 #include "output/optvalues.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
+#include "output/printerstore.h"
 #include "output/reffile.h"
 #include "output/reportout.h"
 #include "output/rptdefs.h"
@@ -255,8 +256,11 @@ void PrintRelationshipTable() {
     if (ReplyKey == 27) return endReportFiles();
     OpenReportOutput();
     if (RetCode != -1) return endReportFiles();
-    const int margins = CurPage.LeftMargin + CurPage.RightMargin;
-    if (OutDest.Kind != OutPrinter && SumLayout.width > OutDest.PageChars - margins) {
+    // The output's open widens the page of a screen or text file to the report's line, so
+    // the table is measured against the paper of the setup.
+    const int margins = CurPage.InsideChars + CurPage.OutsideChars;
+    const int paperChars = PrinterChars(CurPrinter.PaperWidth);
+    if (OutDest.Kind != OutPrinter && SumLayout.width > paperChars - margins) {
         ReplyKey = 0;
         ShowMsg("XXXXM070");
         if (ReplyKey == 27) {

@@ -55,6 +55,30 @@ TEST(CountingReports, EachReadsAsExpected) {
     }
 }
 
+// A table wider than the paper of a text file asks whether to print one wide page; the
+// open output has already widened its page to the table by then.
+TEST(CountingReports, ATableWiderThanThePaperAsksForOneWidePage) {
+    struct Reply {
+        const char* name;
+        const char* key;
+        bool printed;
+    } replies[] = {{"one wide page", "2", true}, {"page unchanged", "1", true}, {"Esc", "\x1b", false}};
+    for (const Reply& r : replies) {
+        SCOPED_TRACE(r.name);
+        ReportSession s;
+        s.usePaper(30, 60);
+        s.buildWork(3, Ed);
+        const std::string out = printReport(s, "RELS", {r.key});
+        EXPECT_TRUE(s.wasShown("XXXXM070"));
+        EXPECT_EQ(!out.empty(), r.printed);
+    }
+    ReportSession wide;
+    wide.usePaper(132, 60);
+    wide.buildWork(3, Ed);
+    printReport(wide, "RELS", {});
+    EXPECT_FALSE(wide.wasShown("XXXXM070"));
+}
+
 TEST(CountingReports, AFileWithoutRepeatsHasNoDuplicateList) {
     ReportSession s;
     s.buildWork(1, Ed);
