@@ -176,6 +176,9 @@ void setUp(int d, int person, int& k) {
             ref(DepthMother, d) = VBoxAdoptions == 0 && mm == "*" ? 0 : me.Mother;
         }
     }
+    // The column's last box may have shown the same family (a father's marriage before
+    // the mother's box), so the family in print starts afresh with each box.
+    ref(DepthFamily, d) = 0;
     if (VBoxMarriages != 0) {
         ref(DepthMarrState, d) = me.FirstFamily != 0 ? -1 : 0;
         ref(DepthNextFamily, d) = me.FirstFamily;
