@@ -480,8 +480,18 @@ std::string segment(int d) {
     const int person = DepthPerson[i];
     bool repeat = false;
     bool content = false;
+    int dashesFrom = 0; // no-box form: where the line to the next column starts
     TextLine text;
-    if (state == 1 && C.noBox) state = 2;
+    const bool nextPerson = DepthNextPerson[i] > 0;
+    auto nameLineConnector = [&] {
+        col.connector = col.connector != ' ' ? (nextPerson ? C.lTee : C.blCorner)
+                                             : (nextPerson ? C.dTee : C.hLine);
+    };
+    // Without borders the first name line takes the top border's line, and its link.
+    if (state == 1 && C.noBox) {
+        state = 2;
+        nameLineConnector();
+    }
     while (state >= 1 && state <= 9) {
         int pos = col.indent + 1;
         if (state == 1) {
@@ -504,11 +514,7 @@ std::string segment(int d) {
             const bool next = hasNextGeneration(d);
             if (C.noBox) {
                 put(2, std::string(2, C.hLine));
-                if (next) {
-                    const int from = std::min(text.length() + 2, w + 4);
-                    put(from + 3, std::string(static_cast<size_t>(std::max(s - from - 2, 0)), C.hLine));
-                    put(w + 4, std::string(2, C.hLine));
-                }
+                if (next) dashesFrom = std::min(text.length() + 2, w + 4) + 3;
             } else {
                 put(2, std::string(1, C.hLine) + C.rTee);
                 if (next)
@@ -602,6 +608,11 @@ std::string segment(int d) {
             if (state != 2) put(w + 4, std::string(1, C.vLine));
         }
         if (state == 2 && C.noBox) put(2, std::string(2, C.hLine));
+        // Over the copied text, which is padded with blanks to the box width.
+        if (dashesFrom > 0) {
+            put(dashesFrom, std::string(static_cast<size_t>(std::max(s - dashesFrom + 1, 0)), C.hLine));
+            put(w + 4, std::string(2, C.hLine));
+        }
     }
     seg[0] = col.connector;
 
@@ -610,10 +621,8 @@ std::string segment(int d) {
         state = 8;
     else if (state >= 1 && state <= 7)
         ++state;
-    const bool nextPerson = DepthNextPerson[i] > 0;
     if (state == 2)
-        col.connector = col.connector != ' ' ? (nextPerson ? C.lTee : C.blCorner)
-                                             : (nextPerson ? C.dTee : C.hLine);
+        nameLineConnector();
     else if (state >= 3)
         col.connector = nextPerson ? C.vLine : ' ';
     return seg;

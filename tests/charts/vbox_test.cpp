@@ -264,6 +264,21 @@ TEST(VerticalBoxChart, ASpouseWithoutBirthPlaceKeepsTheMarriageLines) {
     EXPECT_NE(chart.find("d.3 Nov 1960", dora), std::string::npos) << chart;
 }
 
+// Without borders a name with a next generation is joined to its child's column by a run
+// of horizontal lines from one blank after the name.
+TEST(VerticalBoxChart, UnboxedNamesLeadToTheirChildrenByALine) {
+    ChartSession s;
+    setOption("DVBX", "NBOX", 2);
+    const std::string chart = allLines(s.print(2, Al));
+    const size_t al = chart.find("--Al Lind");
+    ASSERT_NE(al, std::string::npos) << chart;
+    const std::string line = chart.substr(al - 1, chart.find('\n', al) - al + 1);
+    // The base's lead-in, and the first child's link as its sister follows.
+    EXPECT_EQ(line.substr(0, 43), "---Al Lind " + std::string(14, '-') + "+--1.Carl Lind ---")
+        << chart;
+    EXPECT_NE(line.find("Carl Lind -------------1.Ed Lind"), std::string::npos) << chart;
+}
+
 // The compact box holds the child number, its "." and the id whole.
 TEST(VerticalBoxChart, CompactBoxesHoldThePrefixAndTheId) {
     ChartSession s;
