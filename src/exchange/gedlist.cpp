@@ -28,6 +28,8 @@ void ListGedcomFile() {
     const bool indent = LastReply != answerKey(2);
     OpenReportOutput();
     if (RetCode != -1) return closeAll();
+    // The heading's [FILENAME] is the file listed, not the report file just opened.
+    MsgValues.FileName = fixed(GedcomPath, 100);
     GedcomInTagWidth = GedcomInStatusWidth = GedcomInValueWidth = 0;
     for (int passes = 0; passes < 1000; ++passes) {
         ReplyKey = 0;

@@ -146,5 +146,10 @@ TEST_F(ImportFix, TheListingIndentsByLevelOrNot) {
         EXPECT_EQ(column("2 VERS 1"), yes ? 4 : 0);
         EXPECT_EQ(column(" 1 LEADING"), 0);
         EXPECT_EQ(column("0 TRLR"), 0);
+        // The heading names the file listed.
+        const std::string heading = log.substr(0, log.find("0 HEAD"));
+        EXPECT_NE(heading.find("GEDCOM file "), std::string::npos) << heading;
+        EXPECT_NE(heading.find("L.GED"), std::string::npos) << heading;
+        EXPECT_EQ(heading.find("PRTSCRN"), std::string::npos) << heading;
     }
 }
