@@ -280,14 +280,14 @@ void outputPage() {
             }
         }
         EndPage();
-        if (escaped() || OutDest.ColOffset + OutDest.PageChars >= CurPage.TotalWidth) break;
+        if (escaped() || !StripFollows()) break;
         if (R.reply != answerKey(4)) {
-            MsgValues.Nvar1 = OutDest.ColOffset + OutDest.PageChars;
+            MsgValues.Nvar1 = OutDest.ColOffset + StripChars();
             ShowMsg("XXXXM007");
             if (LastReply == answerKey(2) || escaped()) break;
         }
         CurPage.PageNo = CurPage.FirstPage;
-        OutDest.ColOffset += OutDest.PageChars;
+        OutDest.ColOffset += StripChars();
     }
     if (strips > 1) OutDest.ColOffset = offset;
 }

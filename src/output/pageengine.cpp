@@ -33,6 +33,7 @@ constexpr double MeasureSlack = 1e-9;
 // -1 while StartPage prints the page's headings: a page whose headings fill its body still
 // gets one body line, so a page end never starts another page from inside a page start.
 int g_inHeadings = 0;
+bool g_stripHeadLine = false; // a heading or footer line placed over the strip
 
 void resetAll() {
     CurPage = PageState{};
@@ -338,6 +339,20 @@ void StartPage() {
     LineBuf = kept;
 }
 
+bool PrintingStrips() {
+    return OutDest.Kind == OutPrinter && CurPage.TotalWidth > OutDest.PageChars;
+}
+
+int StripChars() {
+    return std::max(1, OutDest.PageChars - CurPage.InsideChars - CurPage.OutsideChars);
+}
+
+bool StripFollows() {
+    if (!PrintingStrips()) return false;
+    const int text = CurPage.TotalWidth - CurPage.InsideChars - CurPage.OutsideChars;
+    return OutDest.ColOffset + StripChars() < text;
+}
+
 void PrintHeadLines(const std::string& request) {
     const char kind = request.empty() ? ' ' : request[0];
     const bool counting = request.size() > 1 && request[1] == 'C';
@@ -372,12 +387,17 @@ void PrintHeadLines(const std::string& request) {
     printBlankLines(before);
     const size_t room =
         std::max<size_t>(LineBuf.size(), static_cast<size_t>(std::max(CurPage.TextWidth, 0)));
+    // Title lines (column headings among them) run with the body; headings and footers
+    // are placed over each printed strip.
+    const bool overStrip = kind != 'T' && PrintingStrips();
     for (const std::string& text : taken) {
         if (cancelled()) break;
         std::string line = padTo(text, room);
-        FormatHeadLine(line, CurPage.TextWidth);
+        FormatHeadLine(line, overStrip ? StripChars() : CurPage.TextWidth);
         LineBuf = line;
+        g_stripHeadLine = overStrip;
         PrintLine();
+        g_stripHeadLine = false;
     }
     printBlankLines(after);
     LineBuf = kept;
@@ -427,9 +447,20 @@ void PrintLine() {
             }
         }
         if (static_cast<int>(line.size()) < printed) line.resize(static_cast<size_t>(printed), ' ');
-        int length = std::min(printed - OutDest.ColOffset, OutDest.PageChars);
+        if (PrintingStrips()) {
+            // The margin, then this strip's columns of the text (a heading or footer line
+            // was placed over the strip already).
+            const size_t margin = static_cast<size_t>(std::min(leftMargin, printed));
+            const size_t from = g_stripHeadLine ? margin : margin + static_cast<size_t>(std::max(OutDest.ColOffset, 0));
+            std::string out = line.substr(0, margin);
+            if (from < line.size()) out += line.substr(from, static_cast<size_t>(StripChars()));
+            line = out;
+            printed = static_cast<int>(rtrim(line).size());
+        }
+        const int skip = PrintingStrips() ? 0 : OutDest.ColOffset;
+        int length = std::min(printed - skip, OutDest.PageChars);
         if (pageInPass()) {
-            const std::string out = length > 0 ? line.substr(static_cast<size_t>(OutDest.ColOffset),
+            const std::string out = length > 0 ? line.substr(static_cast<size_t>(skip),
                                                              static_cast<size_t>(length))
                                                : std::string();
             outputLine(out);

@@ -72,6 +72,15 @@ int PrinterChars(int hundredths);
 // Orientation and font of the printer for a printed report.
 void SetPrinterFont();
 
+// Printed strips: a printed report wider than the paper prints in strips of the columns
+// between the margins; each strip keeps the left margin, and its heading and footer lines
+// are placed over the strip, so each carries the report's name and page number.
+bool PrintingStrips();
+int StripChars();
+// True when a strip follows the one at OutDest.ColOffset (its offset then is that offset
+// plus StripChars()).
+bool StripFollows();
+
 void StartPage();
 // "H", "T" or "F" prints those lines for the current page and section; "HC", "TC", "FC"
 // only count them.

@@ -385,11 +385,10 @@ void EndReport() {
     bool another = false;
     if (!cancelled()) {
         if (OutDest.NextPass != 0 && g_stripsWanted) {
-            const bool stripDue = OutDest.Kind == OutPrinter &&
-                                  OutDest.ColOffset + OutDest.PageChars < CurPage.TotalWidth;
+            const bool stripDue = StripFollows();
             if (!stripDue) OutDest.PassAll = 0;
             if (stripDue) {
-                OutDest.ColOffset += OutDest.PageChars;
+                OutDest.ColOffset += StripChars();
                 if (OutDest.PassAll != 0) {
                     another = true;
                 } else {

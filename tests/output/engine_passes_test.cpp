@@ -6,6 +6,7 @@
 #include "output/labels.h"
 #include "output/outstate.h"
 #include "output/pageengine.h"
+#include "output/printerstore.h"
 #include "output/reportout.h"
 #include "output/rptoptions.h"
 #include "platform/headless/printer_headless.h"
@@ -76,6 +77,37 @@ TEST(ReportPasses, WideReportPrintsInStripsOnThePrinter) {
             EXPECT_EQ(doc.Pages[p].Lines.at(0), strips[p]) << "pass " << p + 1;
         EXPECT_EQ(OutDest.NextPass, 0);
         EXPECT_EQ(OutDest.OpenMark, std::string(1, '\0'));
+    }
+}
+
+// With margins every strip keeps the left margin and prints the columns between the
+// margins; the heading with its page number is placed over each strip, while title lines
+// (column headings) run with the body.
+TEST(ReportPasses, EveryStripKeepsTheMarginHeadingAndPageNumber) {
+    kvtest::EngineSession s;
+    s.usePaper(80, 12);
+    CurPrinter.InsideMargin = CurPrinter.OutsideMargin = 50;
+    s.toPrinter();
+    kvtest::ReportDef r = wideReport(4);
+    r.lines = {{"H00", "Wide<<Page [PAGE]>>"}, {"T00", WideLine}};
+    s.useReports({r});
+    const std::string body = std::string(70, 'a') + std::string(70, 'b') + std::string(60, 'c');
+    EXPECT_EQ(runReport("TEST", [&] { flush(body); }), 3);
+    const PrintedDoc& doc = headlessPrinter().lastDoc();
+    ASSERT_EQ(doc.Pages.size(), 3u);
+    const std::string margin(5, ' ');
+    const std::string titles[] = {std::string(70, 'A'), std::string(10, 'A') + std::string(60, 'B'),
+                                  std::string(20, 'B') + std::string(40, 'C')};
+    for (size_t p = 0; p < 3; ++p) {
+        SCOPED_TRACE("strip " + std::to_string(p + 1));
+        const auto& lines = doc.Pages[p].Lines;
+        ASSERT_GE(lines.size(), 3u);
+        // The page number centred over the strip.
+        EXPECT_EQ(lines[0], margin + "Wide" + std::string(27, ' ') + "Page 1");
+        EXPECT_EQ(lines[1], margin + titles[p]);
+        EXPECT_EQ(lines[2], margin + body.substr(70 * p, 70));
+        for (const std::string& l : lines)
+            EXPECT_LE(l.size(), 75u) << l;
     }
 }
 

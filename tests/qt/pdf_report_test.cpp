@@ -157,6 +157,45 @@ TEST_F(PdfReport, APrintedReportReadsBackFromThePdf) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << "two pages";
 }
 
+// The shipped wide PDF setups give 160 columns and more between the margins in a font of
+// 6 points or more, measured with the real font, and a 160-column line prints whole.
+TEST_F(PdfReport, TheWidePdfSetupsHoldA160ColumnLine) {
+    Config.PrintName = "QRKPRINT";
+    LoadPrinterSetups();
+    ASSERT_EQ(RetCode, -1);
+    int wide = 0;
+    for (int i = 1; i <= PrinterSlots; ++i) {
+        const PrtSetup p = PrinterRecs[i];
+        if (PrinterDevices[i] != "PDF file" || (p.Options & PrtLandscape) == 0) continue;
+        SCOPED_TRACE(rtrim(p.Name));
+        ++wide;
+        EXPECT_GE(p.FontSize, 6);
+        SelectPrtSetup(rtrim(p.Name));
+        ASSERT_EQ(RetCode, -1);
+        ASSERT_TRUE(Printer().selectDevice({std::string(kPdfDevice), pdf}));
+        OutDest.Kind = OutPrinter;
+        OutDest.FileName = padTo("LPT1:", 14);
+        BeginReport("TEST");
+        ASSERT_EQ(RetCode, -1);
+        OpenReportOutput();
+        ASSERT_EQ(RetCode, -1);
+        EXPECT_GE(OutDest.PageChars - CurPage.InsideChars - CurPage.OutsideChars, 160);
+        std::string line;
+        for (int c = 1; c <= 160; ++c)
+            line += static_cast<char>('0' + c % 10);
+        line.replace(0, 5, "Start");
+        line.replace(155, 5, "Ended");
+        LineBuf = padTo(line, LineBuf.size());
+        FlushLine();
+        EndReport();
+        if (!haveTool("pdftotext")) continue;
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
+    }
+    EXPECT_GE(wide, 2);
+}
+
 TEST_F(PdfReport, TheViewerPrintsAReportFileFromItsWindow) {
     s.writeFile("REPORT.TXT", "First page \xc4\xc4 Jos\xe9\r\n\fSecond page\r\n\f");
     OutDest.Kind = OutTextFile;
