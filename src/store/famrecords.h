@@ -5,6 +5,8 @@
 // Each encoder writes its fields at their offsets into a record image.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include <string>
 
 namespace kv {
@@ -41,69 +43,135 @@ enum MiscKind : int {
 };
 
 struct NameHDR {
-    std::string Letter = "N"; // 0, 1
-    int Flags = 0;            // 1, 2: bit 0 long places; 0x100 changed
-    int Highest = 0;          // 3, 2
-    int CreateYear = 0;       // 5, 2
-    int CreateMD = 0;         // 7, 2
-    int CreateHM = 0;         // 9, 2
-    int UpdateYear = 0;       // 11, 2
-    int UpdateMD = 0;         // 13, 2
-    int ChangeYear = 0;       // 15, 2
-    int ChangeMD = 0;         // 17, 2
-    int OwnChanged = 0;       // 19, 2
-    int AnyChanged = 0;       // 21, 2
+    std::string Letter = "N";
+    int Flags = 0; // bit 0 long places; 0x100 changed
+    int Highest = 0;
+    int CreateYear = 0;
+    int CreateMD = 0;
+    int CreateHM = 0;
+    int UpdateYear = 0;
+    int UpdateMD = 0;
+    int ChangeYear = 0;
+    int ChangeMD = 0;
+    int OwnChanged = 0;
+    int AnyChanged = 0;
 };
+// clang-format off
+inline constexpr RecordField<NameHDR> NameHDRFields[] = {
+    {&NameHDR::Letter,      0, 1, AsText},
+    {&NameHDR::Flags,       1, 2, AsI16},
+    {&NameHDR::Highest,     3, 2, AsI16},
+    {&NameHDR::CreateYear,  5, 2, AsI16},
+    {&NameHDR::CreateMD,    7, 2, AsI16},
+    {&NameHDR::CreateHM,    9, 2, AsI16},
+    {&NameHDR::UpdateYear, 11, 2, AsI16},
+    {&NameHDR::UpdateMD,   13, 2, AsI16},
+    {&NameHDR::ChangeYear, 15, 2, AsI16},
+    {&NameHDR::ChangeMD,   17, 2, AsI16},
+    {&NameHDR::OwnChanged, 19, 2, AsI16},
+    {&NameHDR::AnyChanged, 21, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto NameHDRLayout = recordLayout(NameHdrLen, NameHDRFields);
 NameHDR decodeNameHDR(const std::string& b);
 std::string encodeNameHDR(const NameHDR& h); // NameHdrLen bytes
 
 struct NameREC {
-    std::string Mark = "\x01";                     // 0, 1
-    int Id = 0;                                    // 1, 2
-    int Father = 0;                                // 3, 2
-    int Mother = 0;                                // 5, 2
-    int FirstChild = 0;                            // 7, 2
-    int NextFatherChild = 0;                       // 9, 2
-    int NextMotherChild = 0;                       // 11, 2
-    int PlaceChain = 0;                            // 13, 2
-    int FirstFamily = 0;                           // 15, 2
-    int Reserved17 = 0;                            // 17, 2
-    int FirstAddress = 0;                          // 19, 2
-    int FirstComment = 0;                          // 21, 2
-    int FirstEducation = 0;                        // 23, 2
-    int FirstOccupation = 0;                       // 25, 2
-    int FirstMilitary = 0;                         // 27, 2
-    int FirstMedical = 0;                          // 29, 2
-    int FirstEvent = 0;                            // 31, 2
-    std::string Qualifier = std::string(1, '\0');  // 33, 1
-    std::string Status = std::string(1, '\0');     // 34, 1
-    std::string Reserved35 = std::string(2, '\0'); // 35, 2
-    std::string Sex = " ";                         // 37, 1
-    int BirthYear = 0;                             // 38, 2
-    int BirthMD = 0;                               // 40, 2
-    int BirthHM = 0;                               // 42, 2
-    int DeathYear = 0;                             // 44, 2
-    int DeathMD = 0;                               // 46, 2
-    int DeathHM = 0;                               // 48, 2
-    std::string Surname = std::string(20, ' ');    // 50, 20
-    std::string Given = std::string(30, ' ');      // 70, 30
+    std::string Mark = "\x01";
+    int Id = 0;
+    int Father = 0;
+    int Mother = 0;
+    int FirstChild = 0;
+    int NextFatherChild = 0;
+    int NextMotherChild = 0;
+    int PlaceChain = 0;
+    int FirstFamily = 0;
+    int Reserved17 = 0;
+    int FirstAddress = 0;
+    int FirstComment = 0;
+    int FirstEducation = 0;
+    int FirstOccupation = 0;
+    int FirstMilitary = 0;
+    int FirstMedical = 0;
+    int FirstEvent = 0;
+    std::string Qualifier = std::string(1, '\0');
+    std::string Status = std::string(1, '\0');
+    std::string Reserved35 = std::string(2, '\0');
+    std::string Sex = " ";
+    int BirthYear = 0;
+    int BirthMD = 0;
+    int BirthHM = 0;
+    int DeathYear = 0;
+    int DeathMD = 0;
+    int DeathHM = 0;
+    std::string Surname = std::string(20, ' ');
+    std::string Given = std::string(30, ' ');
 };
+// clang-format off
+inline constexpr RecordField<NameREC> NameRECFields[] = {
+    {&NameREC::Mark,             0,  1, AsByte},
+    {&NameREC::Id,               1,  2, AsI16},
+    {&NameREC::Father,           3,  2, AsI16},
+    {&NameREC::Mother,           5,  2, AsI16},
+    {&NameREC::FirstChild,       7,  2, AsI16},
+    {&NameREC::NextFatherChild,  9,  2, AsI16},
+    {&NameREC::NextMotherChild, 11,  2, AsI16},
+    {&NameREC::PlaceChain,      13,  2, AsI16},
+    {&NameREC::FirstFamily,     15,  2, AsI16},
+    {&NameREC::Reserved17,      17,  2, AsI16},
+    {&NameREC::FirstAddress,    19,  2, AsI16},
+    {&NameREC::FirstComment,    21,  2, AsI16},
+    {&NameREC::FirstEducation,  23,  2, AsI16},
+    {&NameREC::FirstOccupation, 25,  2, AsI16},
+    {&NameREC::FirstMilitary,   27,  2, AsI16},
+    {&NameREC::FirstMedical,    29,  2, AsI16},
+    {&NameREC::FirstEvent,      31,  2, AsI16},
+    {&NameREC::Qualifier,       33,  1, AsByte},
+    {&NameREC::Status,          34,  1, AsByte},
+    {&NameREC::Reserved35,      35,  2, AsRaw},
+    {&NameREC::Sex,             37,  1, AsText},
+    {&NameREC::BirthYear,       38,  2, AsI16},
+    {&NameREC::BirthMD,         40,  2, AsI16},
+    {&NameREC::BirthHM,         42,  2, AsI16},
+    {&NameREC::DeathYear,       44,  2, AsI16},
+    {&NameREC::DeathMD,         46,  2, AsI16},
+    {&NameREC::DeathHM,         48,  2, AsI16},
+    {&NameREC::Surname,         50, 20, AsText},
+    {&NameREC::Given,           70, 30, AsText},
+};
+// clang-format on
+inline constexpr auto NameRECLayout = recordLayout(NameRecLen, NameRECFields);
 NameREC decodeNameREC(const std::string& b);
 std::string encodeNameREC(const NameREC& r); // NameRecLen bytes
 
 // Header of the ADDRESS dataset; the MISCINFO header has the same layout.
 struct ADRHDR {
-    std::string Letter = "A"; // 0, 1
-    int Flags = 0;            // 1, 2: low byte = record format (ADDRESS); 0x100 changed
-    int Highest = 0;          // 3, 2 recno
-    int CreateYear = 0;       // 5, 2
-    int CreateMD = 0;         // 7, 2
-    int CreateHM = 0;         // 9, 2
-    int UpdateYear = 0;       // 11, 2
-    int UpdateMD = 0;         // 13, 2
-    int FreeHead = 0;         // 15, 2 recno
-    int FreeCount = 0;        // 17, 2: plain count in ADDRESS, recno encoding in MISCINFO
+    std::string Letter = "A";
+    int Flags = 0;   // low byte = record format (ADDRESS); 0x100 changed
+    int Highest = 0; // recno
+    int CreateYear = 0;
+    int CreateMD = 0;
+    int CreateHM = 0;
+    int UpdateYear = 0;
+    int UpdateMD = 0;
+    int FreeHead = 0;  // recno
+    int FreeCount = 0; // plain count in ADDRESS, recno encoding in MISCINFO
 };
+// clang-format off
+inline constexpr RecordField<ADRHDR> SetHDRFields[] = {
+    {&ADRHDR::Letter,      0, 1, AsText},
+    {&ADRHDR::Flags,       1, 2, AsI16},
+    {&ADRHDR::Highest,     3, 2, AsI16},
+    {&ADRHDR::CreateYear,  5, 2, AsI16},
+    {&ADRHDR::CreateMD,    7, 2, AsI16},
+    {&ADRHDR::CreateHM,    9, 2, AsI16},
+    {&ADRHDR::UpdateYear, 11, 2, AsI16},
+    {&ADRHDR::UpdateMD,   13, 2, AsI16},
+    {&ADRHDR::FreeHead,   15, 2, AsI16},
+    {&ADRHDR::FreeCount,  17, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto SetHDRLayout = recordLayout(SetHdrLen, SetHDRFields);
 struct MiscHDR : ADRHDR {
     MiscHDR() { Letter = "M"; }
 };
@@ -113,36 +181,76 @@ std::string encodeSetHDR(const ADRHDR& h); // SetHdrLen bytes
 
 // Head of an address record.
 struct ADRRec {
-    std::string Mark = "\x02";                    // 0, 1: Chr(2) in use, Chr(255) free
-    int Id = 0;                                   // 1, 2
-    std::string OwnerKind = std::string(1, '\0'); // 3, 1
-    int Owner = 0;                                // 4, 2
-    int Next = 0;                                 // 6, 2 (next free record when free)
-    int FirstComment = 0;                         // 8, 2
-    int FromYear = 0;                             // 10, 2
-    int FromMD = 0;                               // 12, 2
-    int ToYear = 0;                               // 14, 2
-    int ToMD = 0;                                 // 16, 2
+    std::string Mark = "\x02"; // Chr(2) in use, Chr(255) free
+    int Id = 0;
+    std::string OwnerKind = std::string(1, '\0');
+    int Owner = 0;
+    int Next = 0; // (next free record when free)
+    int FirstComment = 0;
+    int FromYear = 0;
+    int FromMD = 0;
+    int ToYear = 0;
+    int ToMD = 0;
 };
+// clang-format off
+inline constexpr RecordField<ADRRec> ADRRecFields[] = {
+    {&ADRRec::Mark,          0, 1, AsByte},
+    {&ADRRec::Id,            1, 2, AsI16},
+    {&ADRRec::OwnerKind,     3, 1, AsByte},
+    {&ADRRec::Owner,         4, 2, AsI16},
+    {&ADRRec::Next,          6, 2, AsI16},
+    {&ADRRec::FirstComment,  8, 2, AsI16},
+    {&ADRRec::FromYear,     10, 2, AsI16},
+    {&ADRRec::FromMD,       12, 2, AsI16},
+    {&ADRRec::ToYear,       14, 2, AsI16},
+    {&ADRRec::ToMD,         16, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto ADRRecLayout = recordLayout(AddrHeadLen, ADRRecFields);
 struct AddrShort {
-    int AreaCode = 0;                         // 18, 2
-    int Exchange = 0;                         // 20, 2
-    int Number = 0;                           // 22, 2
-    std::string Line1 = std::string(30, ' '); // 24, 30
-    std::string Line2 = std::string(30, ' '); // 54, 30
-    std::string City = std::string(15, ' ');  // 84, 15
-    std::string State = std::string(4, ' ');  // 99, 4
-    std::string Zip = std::string(5, ' ');    // 103, 5
+    int AreaCode = 0;
+    int Exchange = 0;
+    int Number = 0;
+    std::string Line1 = std::string(30, ' ');
+    std::string Line2 = std::string(30, ' ');
+    std::string City = std::string(15, ' ');
+    std::string State = std::string(4, ' ');
+    std::string Zip = std::string(5, ' ');
 };
+// clang-format off
+inline constexpr RecordField<AddrShort> AddrShortFields[] = {
+    {&AddrShort::AreaCode,  18,  2, AsI16},
+    {&AddrShort::Exchange,  20,  2, AsI16},
+    {&AddrShort::Number,    22,  2, AsI16},
+    {&AddrShort::Line1,     24, 30, AsText},
+    {&AddrShort::Line2,     54, 30, AsText},
+    {&AddrShort::City,      84, 15, AsText},
+    {&AddrShort::State,     99,  4, AsText},
+    {&AddrShort::Zip,      103,  5, AsText},
+};
+// clang-format on
+inline constexpr auto AddrShortLayout = recordLayout(AddrShortLen, AddrShortFields);
 struct AddrLong {
-    std::string Phone = std::string(14, ' ');   // 18, 14
-    std::string Line1 = std::string(30, ' ');   // 32, 30
-    std::string Line2 = std::string(30, ' ');   // 62, 30
-    std::string City = std::string(20, ' ');    // 92, 20
-    std::string State = std::string(12, ' ');   // 112, 12
-    std::string Postal = std::string(12, ' ');  // 124, 12
-    std::string Country = std::string(16, ' '); // 136, 16
+    std::string Phone = std::string(14, ' ');
+    std::string Line1 = std::string(30, ' ');
+    std::string Line2 = std::string(30, ' ');
+    std::string City = std::string(20, ' ');
+    std::string State = std::string(12, ' ');
+    std::string Postal = std::string(12, ' ');
+    std::string Country = std::string(16, ' ');
 };
+// clang-format off
+inline constexpr RecordField<AddrLong> AddrLongFields[] = {
+    {&AddrLong::Phone,    18, 14, AsText},
+    {&AddrLong::Line1,    32, 30, AsText},
+    {&AddrLong::Line2,    62, 30, AsText},
+    {&AddrLong::City,     92, 20, AsText},
+    {&AddrLong::State,   112, 12, AsText},
+    {&AddrLong::Postal,  124, 12, AsText},
+    {&AddrLong::Country, 136, 16, AsText},
+};
+// clang-format on
+inline constexpr auto AddrLongLayout = recordLayout(AddrLongLen, AddrLongFields);
 ADRRec decodeADRRec(const std::string& b);
 void encodeADRRec(std::string& rec, const ADRRec& r);
 AddrShort decodeAddrShort(const std::string& rec);
@@ -154,73 +262,160 @@ std::string blankAddress(int storedId, bool longFormat);
 
 // Kind and own number of a MISCINFO record.
 struct MiscIdREC {
-    std::string Kind = std::string(1, '\0'); // 0, 1
-    int Id = 0;                              // 1, 2
+    std::string Kind = std::string(1, '\0');
+    int Id = 0;
 };
+// clang-format off
+inline constexpr RecordField<MiscIdREC> MiscIdRECFields[] = {
+    {&MiscIdREC::Kind, 0, 1, AsByte},
+    {&MiscIdREC::Id,   1, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto MiscIdRECLayout = recordLayout(MiscRecLen, MiscIdRECFields);
 struct FamilyREC {
-    std::string OwnerKind = std::string(1, '\0'); // 3, 1
-    int Partner1 = 0;                             // 4, 2
-    int Partner1Next = 0;                         // 6, 2
-    int FirstAddress = 0;                         // 8, 2
-    int FirstComment = 0;                         // 10, 2
-    int MarrYear = 0;                             // 12, 2
-    int MarrMD = 0;                               // 14, 2
-    int EndYear = 0;                              // 16, 2
-    int EndMD = 0;                                // 18, 2
-    int PlaceChain = 0;                           // 20, 2
-    int Partner2 = 0;                             // 22, 2
-    int Partner2Next = 0;                         // 24, 2
-    std::string MarrType = std::string(12, ' ');  // 26, 12
-    std::string EndType = std::string(12, ' ');   // 38, 12
+    std::string OwnerKind = std::string(1, '\0');
+    int Partner1 = 0;
+    int Partner1Next = 0;
+    int FirstAddress = 0;
+    int FirstComment = 0;
+    int MarrYear = 0;
+    int MarrMD = 0;
+    int EndYear = 0;
+    int EndMD = 0;
+    int PlaceChain = 0;
+    int Partner2 = 0;
+    int Partner2Next = 0;
+    std::string MarrType = std::string(12, ' ');
+    std::string EndType = std::string(12, ' ');
 };
+// clang-format off
+inline constexpr RecordField<FamilyREC> FamilyRECFields[] = {
+    {&FamilyREC::OwnerKind,     3,  1, AsByte},
+    {&FamilyREC::Partner1,      4,  2, AsI16},
+    {&FamilyREC::Partner1Next,  6,  2, AsI16},
+    {&FamilyREC::FirstAddress,  8,  2, AsI16},
+    {&FamilyREC::FirstComment, 10,  2, AsI16},
+    {&FamilyREC::MarrYear,     12,  2, AsI16},
+    {&FamilyREC::MarrMD,       14,  2, AsI16},
+    {&FamilyREC::EndYear,      16,  2, AsI16},
+    {&FamilyREC::EndMD,        18,  2, AsI16},
+    {&FamilyREC::PlaceChain,   20,  2, AsI16},
+    {&FamilyREC::Partner2,     22,  2, AsI16},
+    {&FamilyREC::Partner2Next, 24,  2, AsI16},
+    {&FamilyREC::MarrType,     26, 12, AsText},
+    {&FamilyREC::EndType,      38, 12, AsText},
+};
+// clang-format on
+inline constexpr auto FamilyRECLayout = recordLayout(MiscRecLen, FamilyRECFields);
 struct ShortPlaceREC {
-    std::string OwnerKind = std::string(1, '\0'); // 3, 1
-    int Owner = 0;                                // 4, 2
-    std::string Place1 = std::string(22, ' ');    // 6, 22
-    std::string Place2 = std::string(22, ' ');    // 28, 22
+    std::string OwnerKind = std::string(1, '\0');
+    int Owner = 0;
+    std::string Place1 = std::string(22, ' ');
+    std::string Place2 = std::string(22, ' ');
 };
+// clang-format off
+inline constexpr RecordField<ShortPlaceREC> ShortPlaceRECFields[] = {
+    {&ShortPlaceREC::OwnerKind,  3,  1, AsByte},
+    {&ShortPlaceREC::Owner,      4,  2, AsI16},
+    {&ShortPlaceREC::Place1,     6, 22, AsText},
+    {&ShortPlaceREC::Place2,    28, 22, AsText},
+};
+// clang-format on
+inline constexpr auto ShortPlaceRECLayout = recordLayout(MiscRecLen, ShortPlaceRECFields);
 struct CommentREC {
-    std::string OwnerKind = std::string(1, '\0'); // 3, 1
-    int Owner = 0;                                // 4, 2
-    int Next = 0;                                 // 6, 2
-    int Prev = 0;                                 // 8, 2
-    int LineCount = 0;                            // 10, 2
-    std::string Text = std::string(38, ' ');      // 12, 38
+    std::string OwnerKind = std::string(1, '\0');
+    int Owner = 0;
+    int Next = 0;
+    int Prev = 0;
+    int LineCount = 0;
+    std::string Text = std::string(38, ' ');
 };
+// clang-format off
+inline constexpr RecordField<CommentREC> CommentRECFields[] = {
+    {&CommentREC::OwnerKind,  3,  1, AsByte},
+    {&CommentREC::Owner,      4,  2, AsI16},
+    {&CommentREC::Next,       6,  2, AsI16},
+    {&CommentREC::Prev,       8,  2, AsI16},
+    {&CommentREC::LineCount, 10,  2, AsI16},
+    {&CommentREC::Text,      12, 38, AsText},
+};
+// clang-format on
+inline constexpr auto CommentRECLayout = recordLayout(MiscRecLen, CommentRECFields);
 struct EventREC {
-    std::string OwnerKind = std::string(1, '\0');  // 3, 1
-    int Owner = 0;                                 // 4, 2
-    int Next = 0;                                  // 6, 2
-    int Kept = 0;                                  // 8, 2: carried unchanged by the event form
-    int FirstComment = 0;                          // 10, 2
-    int LongPlace = 0;                             // 12, 2
-    std::string Importance = std::string(1, '\0'); // 14, 1
-    int Year = 0;                                  // 15, 2
-    int MD = 0;                                    // 17, 2
-    std::string DateMark = " ";                    // 19, 1
-    std::string Code = std::string(8, ' ');        // 20, 8
-    std::string Place = std::string(22, ' ');      // 28, 22
+    std::string OwnerKind = std::string(1, '\0');
+    int Owner = 0;
+    int Next = 0;
+    int Kept = 0; // carried unchanged by the event form
+    int FirstComment = 0;
+    int LongPlace = 0;
+    std::string Importance = std::string(1, '\0');
+    int Year = 0;
+    int MD = 0;
+    std::string DateMark = " ";
+    std::string Code = std::string(8, ' ');
+    std::string Place = std::string(22, ' ');
 };
+// clang-format off
+inline constexpr RecordField<EventREC> EventRECFields[] = {
+    {&EventREC::OwnerKind,     3,  1, AsByte},
+    {&EventREC::Owner,         4,  2, AsI16},
+    {&EventREC::Next,          6,  2, AsI16},
+    {&EventREC::Kept,          8,  2, AsI16},
+    {&EventREC::FirstComment, 10,  2, AsI16},
+    {&EventREC::LongPlace,    12,  2, AsI16},
+    {&EventREC::Importance,   14,  1, AsByte},
+    {&EventREC::Year,         15,  2, AsI16},
+    {&EventREC::MD,           17,  2, AsI16},
+    {&EventREC::DateMark,     19,  1, AsText},
+    {&EventREC::Code,         20,  8, AsText},
+    {&EventREC::Place,        28, 22, AsText},
+};
+// clang-format on
+inline constexpr auto EventRECLayout = recordLayout(MiscRecLen, EventRECFields);
 // Head of an education, occupation, military or medical record; the 30-byte detail at
 // offset 20 is kept as one text.
 struct MiscKindREC {
-    std::string OwnerKind = std::string(1, '\0'); // 3, 1
-    int Owner = 0;                                // 4, 2
-    int Next = 0;                                 // 6, 2 (next free record when free)
-    int FirstAddress = 0;                         // 8, 2
-    int FirstComment = 0;                         // 10, 2
-    int FromYear = 0;                             // 12, 2
-    int FromMD = 0;                               // 14, 2
-    int ToYear = 0;                               // 16, 2
-    int ToMD = 0;                                 // 18, 2
+    std::string OwnerKind = std::string(1, '\0');
+    int Owner = 0;
+    int Next = 0; // (next free record when free)
+    int FirstAddress = 0;
+    int FirstComment = 0;
+    int FromYear = 0;
+    int FromMD = 0;
+    int ToYear = 0;
+    int ToMD = 0;
 };
+// clang-format off
+inline constexpr RecordField<MiscKindREC> MiscKindRECFields[] = {
+    {&MiscKindREC::OwnerKind,     3, 1, AsByte},
+    {&MiscKindREC::Owner,         4, 2, AsI16},
+    {&MiscKindREC::Next,          6, 2, AsI16},
+    {&MiscKindREC::FirstAddress,  8, 2, AsI16},
+    {&MiscKindREC::FirstComment, 10, 2, AsI16},
+    {&MiscKindREC::FromYear,     12, 2, AsI16},
+    {&MiscKindREC::FromMD,       14, 2, AsI16},
+    {&MiscKindREC::ToYear,       16, 2, AsI16},
+    {&MiscKindREC::ToMD,         18, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto MiscKindRECLayout = recordLayout(MiscRecLen, MiscKindRECFields);
 struct LongPlaceREC {
-    std::string OwnerKind = std::string(1, '\0'); // 3, 1
-    int Owner = 0;                                // 4, 2
-    int Next = 0;                                 // 6, 2
-    std::string Sort = std::string(1, '\0');      // 8, 1: 1 birth, 2 death, 3 marriage, 4 end
-    std::string Place = std::string(41, ' ');     // 9, 41
+    std::string OwnerKind = std::string(1, '\0');
+    int Owner = 0;
+    int Next = 0;
+    std::string Sort = std::string(1, '\0'); // 1 birth, 2 death, 3 marriage, 4 end
+    std::string Place = std::string(41, ' ');
 };
+// clang-format off
+inline constexpr RecordField<LongPlaceREC> LongPlaceRECFields[] = {
+    {&LongPlaceREC::OwnerKind, 3,  1, AsByte},
+    {&LongPlaceREC::Owner,     4,  2, AsI16},
+    {&LongPlaceREC::Next,      6,  2, AsI16},
+    {&LongPlaceREC::Sort,      8,  1, AsByte},
+    {&LongPlaceREC::Place,     9, 41, AsText},
+};
+// clang-format on
+inline constexpr auto LongPlaceRECLayout = recordLayout(MiscRecLen, LongPlaceRECFields);
 
 // Decoders read from, and encoders write into, a whole 50-byte record image.
 MiscIdREC decodeMiscId(const std::string& rec);
