@@ -285,8 +285,6 @@ void endScan() {
     ErrorFlags[0] = s.matched1;
     ShowMsg("VLDTM026");
     OutDest.Section = "2";
-    LineBuf.assign(LineBuf.size(), ' ');
-    PrintLine();
     if (s.wholeFile) {
         MsgValues.Mvar = padTo(numText(s.matched1 + s.matched2), 50);
     } else {
@@ -295,7 +293,12 @@ void endScan() {
                                50);
     }
     MsgValues.Nvar1 = s.groups;
-    StartSection();
+    // Without a match no page has started yet: the blank line starts one, whose start
+    // prints the summary as the section's title.
+    const bool pageStarted = CurPage.LineNo != 0;
+    LineBuf.assign(LineBuf.size(), ' ');
+    PrintLine();
+    if (pageStarted) StartSection();
     EndReport();
 }
 

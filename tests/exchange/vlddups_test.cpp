@@ -198,7 +198,13 @@ TEST(DuplicateSearch, WithoutAMatchNothingIsOfferedToSave) {
     buildIndex(s, {1 * 256 + 20}, 0, 0);
     s.reply("1");
     s.reply("1");
-    s.run("MDAT");
+    // Values an earlier message left must not reach the summary.
+    MsgValues.Mvar = padTo("MISCINFO", 50);
+    MsgValues.Nvar1 = 2;
+    std::vector<std::string> summary;
+    for (const std::string& l : s.run("MDAT"))
+        if (l.find("matched") != std::string::npos) summary.push_back(trim(l));
+    EXPECT_EQ(summary, (std::vector<std::string>{"0 persons matched in 0 groups."}));
     EXPECT_FALSE(frmQRKWUPgm->DDStats.Visible());
     EXPECT_FALSE(frmQRKWUPgm->CMDButton[5].Visible());
     EXPECT_EQ(ErrorFlags[0], 0);
