@@ -40,11 +40,14 @@ namespace {
 bool g_stripsWanted = false;
 bool g_allStrips = false;
 int g_firstOffset = 0;
+// The report file's path: it is written beside it and renamed over it at the close.
+std::string g_outPath;
 
 const bool registered = (registerStateReset([] {
                              WrapBuf.clear();
                              g_stripsWanted = g_allStrips = false;
                              g_firstOffset = 0;
+                             g_outPath.clear();
                          }),
                          true);
 
@@ -200,7 +203,10 @@ void OpenReportOutput() {
         MsgValues.FileName = fixed(path, 100);
         try {
             closeFile(ReportFileNo);
-            openFile(path, OpenMode::Output, ReportFileNo, Access::Write);
+            openBeside(path, ReportFileNo);
+            // Held in memory and written a chunk at a time, not a system call a line.
+            bufferFile(ReportFileNo);
+            g_outPath = path;
         } catch (const RunError& e) {
             ShowErrMsg("XXXXM030", e.Number, 9);
             return cancelOpen();
@@ -436,18 +442,23 @@ void CloseReportOutput() {
             ShowErrMsg("XXXXM082", e.Number, 1);
         }
     } else {
-        // A report file held in memory (files.h bufferFile) is written back first.
-        while (fileBuffered(ReportFileNo)) {
+        // What the memory copy holds is written back, asking again after a failure, and the
+        // file beside is renamed over the old one; a write-back given up leaves the old file.
+        while (isOpen(ReportFileNo)) {
             try {
-                flushFile(ReportFileNo);
-                break;
+                commitBeside(ReportFileNo, g_outPath);
             } catch (const RunError& e) {
-                MsgValues.FileName = fixed(ReportPath + rtrim(OutDest.FileName), 100);
+                MsgValues.FileName = fixed(g_outPath, 100);
+                // A failed rename has closed the file: nothing is left to try again.
+                if (!isOpen(ReportFileNo)) {
+                    ShowErrMsg("XXXXM083", e.Number, 0);
+                    ReplyKey = 27;
+                    break;
+                }
                 ShowErrMsg("XXXXM080", e.Number, 3);
-                if (cancelled()) break;
+                if (cancelled()) discardBeside(ReportFileNo, g_outPath);
             }
         }
-        closeFile(ReportFileNo);
     }
     OutDest.OpenMark = std::string(1, '\0');
     if (OutDest.Kind == OutScreen && !cancelled()) showReportFile();

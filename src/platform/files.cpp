@@ -610,6 +610,41 @@ void replaceFile(const std::string& newPath, const std::string& path) {
     if (::rename(a.c_str(), b.c_str()) != 0) throw RunError(errnoToErrNo(errno));
 }
 
+std::string besidePath(const std::string& path) {
+    return path + "$";
+}
+
+void openBeside(const std::string& path, int fn, OpenMode mode, Access access) {
+    const std::string beside = besidePath(path);
+    if (mode != OpenMode::Output && fileExists(beside)) killFile(beside);
+    openFile(beside, mode, fn, access);
+}
+
+void commitBeside(int fn, const std::string& path) {
+    flushFile(fn);
+    closeFile(fn);
+    const std::string beside = besidePath(path);
+    try {
+        replaceFile(beside, path);
+    } catch (const RunError&) {
+        if (fileExists(beside)) {
+            try {
+                killFile(beside);
+            } catch (const RunError&) {
+            }
+        }
+        throw;
+    }
+}
+
+void discardBeside(int fn, const std::string& path) {
+    // What the memory copy still holds is dropped, not written.
+    if (isOpen(fn)) fileOf(fn).buffer.reset();
+    closeFile(fn);
+    const std::string beside = besidePath(path);
+    if (fileExists(beside)) killFile(beside);
+}
+
 long long fileLen(const std::string& path) {
     std::string n = nativePath(path);
     struct stat st;

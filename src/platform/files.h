@@ -50,6 +50,21 @@ long long fileLen(const std::string& path);
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern = "*");
 std::vector<std::string> listFolders(const std::string& folder);
 
+// ---- files written beside their name -------------------------------------------------
+
+// A file is written under besidePath(path) and put over path by one rename once it is
+// complete, so that a kill or a failed write leaves the earlier file of that name whole.
+std::string besidePath(const std::string& path);
+// Opens file fn beside path, empty (what a stopped run left there is dropped).
+void openBeside(const std::string& path, int fn, OpenMode mode = OpenMode::Output,
+                Access access = Access::Write);
+// Writes back what fn holds (bufferFile), closes it and renames it over path. RunError when
+// the write-back fails (fn stays open, to try again or to discard) or when the rename fails
+// (fn is closed and the file beside removed); path is as it was either way.
+void commitBeside(int fn, const std::string& path);
+// Closes fn and removes the file beside path; path is as it was.
+void discardBeside(int fn, const std::string& path);
+
 // ---- the table of open files ---------------------------------------------------------
 
 int freeFile();

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/killtest.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,51 @@ TEST(PageEngine, AReportFileHeldInMemoryIsWrittenBackAtTheCloseAskingAgainAfterA
     EXPECT_EQ(page[2], "Line 1");
     EXPECT_EQ(page[3], "Line 2");
     EXPECT_EQ(page[11], "End of page 1");
+}
+
+// The report file is written beside its name and renamed over the earlier one at the close.
+TEST(PageEngine, AWriteBackGivenUpKeepsTheEarlierReportFile) {
+    kvtest::EngineSession s;
+    s.useReports({pagedReport()});
+    const std::string earlier = "Earlier report\r\n";
+    s.writeFile("OUT.TXT", earlier);
+    bool armed = false;
+    runReport("TEST", [&] {
+        flush("Line 1");
+        setChangeHook([&armed] {
+            if (armed) return;
+            armed = true;
+            injectWriteFault(1, ErrDiskFull);
+        });
+        s.reply("\x1b");
+    });
+    setChangeHook(nullptr);
+    EXPECT_TRUE(s.wasShown("XXXXM080"));
+    EXPECT_EQ(s.out(), earlier);
+    EXPECT_FALSE(s.exists("OUT.TXT$"));
+    EXPECT_EQ(openCount(), 0);
+}
+
+TEST(PageEngine, AReportKilledAtAnyChangeLeavesTheEarlierFileOrTheWholeNewOne) {
+    kvtest::EngineSession s;
+    s.useReports({pagedReport()});
+    const std::string earlier = "Earlier report\r\n";
+    std::string whole;
+    const int changes = kvtest::killAtEveryChange(
+        [&] { s.writeFile("OUT.TXT", earlier); },
+        [] { runReport("TEST", numbered(30)); },
+        [&](int n, bool finished) {
+            const std::string now = s.out();
+            if (n == 0) {
+                whole = now;
+                EXPECT_EQ(s.outPages().size(), 4u);
+            } else if (finished) {
+                EXPECT_EQ(now, whole);
+            } else {
+                EXPECT_TRUE(now == earlier || now == whole) << "killed at change " << n;
+            }
+        });
+    EXPECT_GE(changes, 3); // the open beside, the write-back, the rename
 }
 
 TEST(PageEngine, AFailedWriteIsAskedAgainOrGivenUp) {
