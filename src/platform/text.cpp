@@ -4,6 +4,8 @@
 #include "platform/errors.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 namespace kv {
@@ -17,7 +19,15 @@ std::string padTo(std::string_view s, size_t n) {
 std::string space(size_t n) { return std::string(n, ' '); }
 
 std::string rtrim(std::string_view s) {
+    // Line buffers are long and mostly blank: their tail is passed eight blanks at a time.
+    constexpr uint64_t Blanks = 0x2020202020202020ull;
     size_t e = s.size();
+    while (e >= 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + e - 8, 8);
+        if (word != Blanks) break;
+        e -= 8;
+    }
     while (e > 0 && s[e - 1] == ' ') --e;
     return std::string(s.substr(0, e));
 }

@@ -1,4 +1,4 @@
-// Classic number conversions at and past their ranges.
+// Classic number conversions at and past their ranges, and the trimming of blank-padded text.
 #include "platform/errors.h"
 #include "platform/text.h"
 
@@ -29,4 +29,17 @@ TEST(ClassicNumbers, RoundingAndItsRanges) {
             EXPECT_EQ(e.Number, ErrOverflow) << v;
         }
     }
+}
+
+TEST(ClassicText, RightTrimOfEveryLengthAroundTheWordSteps) {
+    // Text of 0 to 3 characters, with inner blanks, before 0 to 20 blanks.
+    for (const std::string text : {"", "a", "a b", "ab c"})
+        for (size_t blanks = 0; blanks <= 20; ++blanks) {
+            const std::string s = text + std::string(blanks, ' ');
+            EXPECT_EQ(rtrim(s), text) << '"' << s << '"';
+            EXPECT_EQ(rtrim(" " + s), text.empty() ? "" : " " + text) << '"' << s << '"';
+        }
+    EXPECT_EQ(rtrim(std::string(511, ' ') + "x" + std::string(512, ' ')),
+              std::string(511, ' ') + "x");
+    EXPECT_EQ(rtrim(std::string("ab\0  ", 5)), std::string("ab\0", 3));
 }
