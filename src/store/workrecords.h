@@ -3,6 +3,8 @@
 // 0-based byte offsets from the start of the file, 0 meaning none.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,66 +23,129 @@ constexpr int WorkOrderGenerations = 1;
 constexpr int WorkOrderFamily = 2;
 
 struct WorkHDR {
-    std::string Magic = std::string(1, '\0'); // 0, 1: "W"
-    int Kind = 0;                             // 1, 1: 3
-    int State = 0;                            // 2, 1: 255 being built, 3 complete
-    int Options = 0;                          // 3, 1: bits 0-1 order, 2-5 lines, 6 adoptions
-    int StampYear = 0;                        // 4, 2
-    int StampMonthDay = 0;                    // 6, 2
-    int StampTime = 0;                        // 8, 2
-    int BuiltYear = 0;                        // 10, 2
-    int BuiltMonthDay = 0;                    // 12, 2
-    int MaxGL = 0;                            // 14, 2: rule
-    int MaxLevel = 0;                         // 16, 2: rule
-    int HighGL = 0;                           // 18, 1
-    int HighLevel = 0;                        // 19, 1: 0 = no descendant part
-    int Reserved = 0;                         // 20, 1
-    int DeepestGen = 0;                       // 21, 1
-    int32_t Ancestors = 0;                    // 22, 4
-    int32_t Persons = 0;                      // 26, 4
-    int32_t Records = 0;                      // 30, 4
+    std::string Magic = std::string(1, '\0'); // "W"
+    int Kind = 0;                             // 3
+    int State = 0;                            // 255 being built, 3 complete
+    int Options = 0;                          // bits 0-1 order, 2-5 lines, 6 adoptions
+    int StampYear = 0;
+    int StampMonthDay = 0;
+    int StampTime = 0;
+    int BuiltYear = 0;
+    int BuiltMonthDay = 0;
+    int MaxGL = 0;    // rule
+    int MaxLevel = 0; // rule
+    int HighGL = 0;
+    int HighLevel = 0; // 0 = no descendant part
+    int Reserved = 0;
+    int DeepestGen = 0;
+    int32_t Ancestors = 0;
+    int32_t Persons = 0;
+    int32_t Records = 0;
 };
+// clang-format off
+inline constexpr RecordField<WorkHDR> WorkHDRFields[] = {
+    {&WorkHDR::Magic,          0, 1, AsText},
+    {&WorkHDR::Kind,           1, 1, AsU8},
+    {&WorkHDR::State,          2, 1, AsU8},
+    {&WorkHDR::Options,        3, 1, AsU8},
+    {&WorkHDR::StampYear,      4, 2, AsI16},
+    {&WorkHDR::StampMonthDay,  6, 2, AsI16},
+    {&WorkHDR::StampTime,      8, 2, AsI16},
+    {&WorkHDR::BuiltYear,     10, 2, AsI16},
+    {&WorkHDR::BuiltMonthDay, 12, 2, AsI16},
+    {&WorkHDR::MaxGL,         14, 2, AsI16},
+    {&WorkHDR::MaxLevel,      16, 2, AsI16},
+    {&WorkHDR::HighGL,        18, 1, AsU8},
+    {&WorkHDR::HighLevel,     19, 1, AsU8},
+    {&WorkHDR::Reserved,      20, 1, AsU8},
+    {&WorkHDR::DeepestGen,    21, 1, AsU8},
+    {&WorkHDR::Ancestors,     22, 4, AsI32},
+    {&WorkHDR::Persons,       26, 4, AsI32},
+    {&WorkHDR::Records,       30, 4, AsI32},
+};
+// clang-format on
+inline constexpr auto WorkHDRLayout = recordLayout(WorkHdrLen, WorkHDRFields);
 WorkHDR decodeWorkHDR(const std::string& b);
 std::string encodeWorkHDR(const WorkHDR& h);
 
 struct AncestorREC {
-    int32_t Seq = 0;         // 0, 4
-    double Ahnentafel = 0;   // 4, 8
-    int PersonId = 0;        // 12, 2: negative for a repeat
-    int Flags = 0;           // 14, 2
-    int32_t FirstLevel = 0;  // 16, 4
-    int32_t FirstParent = 0; // 20, 4
-    int32_t Child = 0;       // 24, 4
-    int32_t PrevOccur = 0;   // 28, 4
-    int32_t NextOccur = 0;   // 32, 4
+    int32_t Seq = 0;
+    double Ahnentafel = 0;
+    int PersonId = 0; // negative for a repeat
+    int Flags = 0;
+    int32_t FirstLevel = 0;
+    int32_t FirstParent = 0;
+    int32_t Child = 0;
+    int32_t PrevOccur = 0;
+    int32_t NextOccur = 0;
 };
+// clang-format off
+inline constexpr RecordField<AncestorREC> AncestorRECFields[] = {
+    {&AncestorREC::Seq,          0, 4, AsI32},
+    {&AncestorREC::Ahnentafel,   4, 8, AsF64},
+    {&AncestorREC::PersonId,    12, 2, AsI16},
+    {&AncestorREC::Flags,       14, 2, AsI16},
+    {&AncestorREC::FirstLevel,  16, 4, AsI32},
+    {&AncestorREC::FirstParent, 20, 4, AsI32},
+    {&AncestorREC::Child,       24, 4, AsI32},
+    {&AncestorREC::PrevOccur,   28, 4, AsI32},
+    {&AncestorREC::NextOccur,   32, 4, AsI32},
+};
+// clang-format on
+inline constexpr auto AncestorRECLayout = recordLayout(AncestorRecLen, AncestorRECFields);
 AncestorREC decodeAncestorREC(const std::string& b);
 std::string encodeAncestorREC(const AncestorREC& r);
 
 // A generation record of the ancestor part, or a level record of a descendant tree.
 struct GenLevelREC {
-    int32_t Entry = 0; // 0, 4: first entry of the generation / the tree's ancestor entry
-    int Gen = 0;       // 4, 2: GL / minus the GL of the tree's root
-    int Level = 0;     // 6, 2
-    int32_t Prev = 0;  // 8, 4
-    int32_t Next = 0;  // 12, 4
-    int Linked = 0;    // 16, 2
-    int Count = 0;     // 18, 2 (unsigned)
+    int32_t Entry = 0; // first entry of the generation / the tree's ancestor entry
+    int Gen = 0;       // GL / minus the GL of the tree's root
+    int Level = 0;
+    int32_t Prev = 0;
+    int32_t Next = 0;
+    int Linked = 0;
+    int Count = 0; // (unsigned)
 };
+// clang-format off
+inline constexpr RecordField<GenLevelREC> GenLevelRECFields[] = {
+    {&GenLevelREC::Entry,   0, 4, AsI32},
+    {&GenLevelREC::Gen,     4, 2, AsI16},
+    {&GenLevelREC::Level,   6, 2, AsI16},
+    {&GenLevelREC::Prev,    8, 4, AsI32},
+    {&GenLevelREC::Next,   12, 4, AsI32},
+    {&GenLevelREC::Linked, 16, 2, AsU16},
+    {&GenLevelREC::Count,  18, 2, AsU16},
+};
+// clang-format on
+inline constexpr auto GenLevelRECLayout = recordLayout(GenLevelRecLen, GenLevelRECFields);
 GenLevelREC decodeGenLevelREC(const std::string& b);
 std::string encodeGenLevelREC(const GenLevelREC& r);
 
 struct DescendantREC {
-    int32_t LevelRec = 0;    // 0, 4
-    int32_t Parent = 0;      // 4, 4
-    int32_t NextOnLevel = 0; // 8, 4
-    int PersonId = 0;        // 12, 2: negative for a repeat
-    int Flags = 0;           // 14, 2
-    int32_t NextOccur = 0;   // 16, 4
-    int32_t FirstChild = 0;  // 20, 4: for a repeat, its previous occurrence
-    int SiblingNo = 0;       // 24, 1
-    int Children = 0;        // 25, 1: for a repeat, its occurrence count
+    int32_t LevelRec = 0;
+    int32_t Parent = 0;
+    int32_t NextOnLevel = 0;
+    int PersonId = 0; // negative for a repeat
+    int Flags = 0;
+    int32_t NextOccur = 0;
+    int32_t FirstChild = 0; // for a repeat, its previous occurrence
+    int SiblingNo = 0;
+    int Children = 0; // for a repeat, its occurrence count
 };
+// clang-format off
+inline constexpr RecordField<DescendantREC> DescendantRECFields[] = {
+    {&DescendantREC::LevelRec,     0, 4, AsI32},
+    {&DescendantREC::Parent,       4, 4, AsI32},
+    {&DescendantREC::NextOnLevel,  8, 4, AsI32},
+    {&DescendantREC::PersonId,    12, 2, AsI16},
+    {&DescendantREC::Flags,       14, 2, AsI16},
+    {&DescendantREC::NextOccur,   16, 4, AsI32},
+    {&DescendantREC::FirstChild,  20, 4, AsI32},
+    {&DescendantREC::SiblingNo,   24, 1, AsU8},
+    {&DescendantREC::Children,    25, 1, AsU8},
+};
+// clang-format on
+inline constexpr auto DescendantRECLayout = recordLayout(DescendantRecLen, DescendantRECFields);
 DescendantREC decodeDescendantREC(const std::string& b);
 std::string encodeDescendantREC(const DescendantREC& r);
 

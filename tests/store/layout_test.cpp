@@ -1,7 +1,6 @@
 // A small family written by the program, read back from the raw bytes of its three
 // datasets by this test's own readers, field by field at the documented offsets.
 #include "storefix.h"
-#include "support/layoutcheck.h"
 
 #include "base/state.h"
 #include "platform/text.h"
@@ -269,20 +268,4 @@ TEST(FamilyLayout, ForeignWriterFilesOpenAndRead) {
     EXPECT_EQ(RecNoToLong(MiscRecId.Id), 40000);
     EXPECT_EQ(rtrim(MedicalBuf), "Nurse   Retired");
     CloseFamilyFile();
-}
-
-TEST(FamilyLayout, EveryRecordTableKeepsItsFieldsBothWays) {
-    kvtest::expectRoundTrip(NameHDRLayout, "NameHDR");
-    kvtest::expectRoundTrip(NameRECLayout, "NameREC");
-    kvtest::expectRoundTrip(SetHDRLayout, "SetHDR");
-    kvtest::expectRoundTrip(ADRRecLayout, "ADRRec");
-    kvtest::expectRoundTrip(AddrShortLayout, "AddrShort");
-    kvtest::expectRoundTrip(AddrLongLayout, "AddrLong");
-    kvtest::expectRoundTrip(MiscIdRECLayout, "MiscIdREC");
-    kvtest::expectRoundTrip(FamilyRECLayout, "FamilyREC");
-    kvtest::expectRoundTrip(ShortPlaceRECLayout, "ShortPlaceREC");
-    kvtest::expectRoundTrip(CommentRECLayout, "CommentREC");
-    kvtest::expectRoundTrip(EventRECLayout, "EventREC");
-    kvtest::expectRoundTrip(MiscKindRECLayout, "MiscKindREC");
-    kvtest::expectRoundTrip(LongPlaceRECLayout, "LongPlaceREC");
 }

@@ -1,0 +1,32 @@
+// The field tables of the store's records: every field of each table kept through an encode
+// and a decode, both ways.
+#include "store/famrecords.h"
+#include "store/workrecords.h"
+#include "support/layoutcheck.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+TEST(RecordTables, DatasetRecordsKeepTheirFieldsBothWays) {
+    kvtest::expectRoundTrip(NameHDRLayout, "NameHDR");
+    kvtest::expectRoundTrip(NameRECLayout, "NameREC");
+    kvtest::expectRoundTrip(SetHDRLayout, "SetHDR");
+    kvtest::expectRoundTrip(ADRRecLayout, "ADRRec");
+    kvtest::expectRoundTrip(AddrShortLayout, "AddrShort");
+    kvtest::expectRoundTrip(AddrLongLayout, "AddrLong");
+    kvtest::expectRoundTrip(MiscIdRECLayout, "MiscIdREC");
+    kvtest::expectRoundTrip(FamilyRECLayout, "FamilyREC");
+    kvtest::expectRoundTrip(ShortPlaceRECLayout, "ShortPlaceREC");
+    kvtest::expectRoundTrip(CommentRECLayout, "CommentREC");
+    kvtest::expectRoundTrip(EventRECLayout, "EventREC");
+    kvtest::expectRoundTrip(MiscKindRECLayout, "MiscKindREC");
+    kvtest::expectRoundTrip(LongPlaceRECLayout, "LongPlaceREC");
+}
+
+TEST(RecordTables, RelationshipWorkFileRecordsKeepTheirFieldsBothWays) {
+    kvtest::expectRoundTrip(WorkHDRLayout, "WorkHDR");
+    kvtest::expectRoundTrip(AncestorRECLayout, "AncestorREC");
+    kvtest::expectRoundTrip(GenLevelRECLayout, "GenLevelREC");
+    kvtest::expectRoundTrip(DescendantRECLayout, "DescendantREC");
+}
