@@ -30,6 +30,7 @@ int GedcomIndiCount = 0, GedcomFamCount = 0;
 std::vector<int32_t> GedcomCounts(14);
 int GedcomCountItem = 0;
 int GedcomLogSkipped = 0, GedcomLogRecord = 0, GedcomLogSubRecord = 0;
+std::string GedcomLogNote;
 int GedcomMixedCase = 0, GedcomSentencePos = 0;
 int GedcomOutLevel = 0;
 std::string GedcomInLine;
@@ -88,6 +89,7 @@ const bool registered = (registerStateReset([] {
                              GedcomCounts.assign(14, 0);
                              GedcomCountItem = 0;
                              GedcomLogSkipped = GedcomLogRecord = GedcomLogSubRecord = 0;
+                             GedcomLogNote.clear();
                              GedcomMixedCase = GedcomSentencePos = GedcomOutLevel = 0;
                              GedcomInLine.clear();
                              GedcomInLevel = GedcomInXref = GedcomInPointer = 0;
@@ -579,9 +581,18 @@ void CountGedcomItem() {
     } else if (GedcomCountItem == 11 && GedcomLogSkipped) {
         LineBuf = padTo(RecNoText(GedcomLogRecord, 5), 6) +
                   padTo(RecNoText(GedcomLogSubRecord, 5), 8) + left(GedcomInLine, 255);
+        if (!GedcomLogNote.empty()) LineBuf += "   (" + GedcomLogNote + ")";
         FlushLine();
         if (LastReply != "\x1B") LastReply.clear();
     }
+    if (GedcomCountItem == 11) GedcomLogNote.clear();
+}
+
+void LogGedcomNote(int record, int subRecord, const std::string& note) {
+    if (!GedcomLogSkipped) return;
+    LineBuf = padTo(RecNoText(record, 5), 6) + padTo(RecNoText(subRecord, 5), 8) + "(" + note + ")";
+    FlushLine();
+    if (LastReply != "\x1B") LastReply.clear();
 }
 
 void ShowGedcomTotals() {

@@ -30,6 +30,11 @@ extern int GedcomCountItem;
 // Skipped input lines go to the report output while GedcomLogSkipped is -1, after the two
 // record numbers.
 extern int GedcomLogSkipped, GedcomLogRecord, GedcomLogSubRecord;
+// What the import made of the next skipped line (a date it could not store as written, a
+// record it could not link): printed after the line, then cleared.
+extern std::string GedcomLogNote;
+// A line of the log that no line of the file goes with, after the two record numbers.
+void LogGedcomNote(int record, int subRecord, const std::string& note);
 // Mixed case for names and texts, and the sentence position carried across a text's lines.
 extern int GedcomMixedCase, GedcomSentencePos;
 // Level of the next line written.

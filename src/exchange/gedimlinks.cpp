@@ -91,17 +91,64 @@ void reverseFamilyChains() {
     }
 }
 
+// The cross-reference number of each family record of QK$PTR2.
+std::vector<int> xrefOf;
+void numberFamilies() {
+    xrefOf.assign(Families.size(), 0);
+    for (size_t n = 1; n < ImportFamilyIndex.size(); ++n)
+        if (const int f = ImportFamilyIndex[n]; f > 0 && static_cast<size_t>(f) < xrefOf.size())
+            xrefOf[static_cast<size_t>(f)] = static_cast<int>(n);
+}
+
+// LDSV55 and PAFV21: each person's families as a partner, those its family lines name in
+// their order, then those naming it that its lines leave out, in the order of the file; a
+// family line naming a family of other partners is passed over. So every family is reached
+// from each of its partners.
+void chainFamilies() {
+    std::vector<std::vector<int>> named(Persons.size());
+    for (size_t f = 1; f < Families.size(); ++f) {
+        GedFamilyLinks& g = Families[f];
+        if (g.Wife != 0 && g.Wife == g.Husband) g.Wife = 0;
+        for (int who : {g.Husband, g.Wife})
+            if (const int k = personIndexOf(who)) named[static_cast<size_t>(k)].push_back(int(f));
+    }
+    std::vector<int> order;
+    for (size_t j = 1; j < Persons.size(); ++j) {
+        const int pid = Persons[j].PersonId;
+        order.clear();
+        auto add = [&](int f) {
+            const GedFamilyLinks& g = Families[static_cast<size_t>(f)];
+            if ((g.Husband == pid || g.Wife == pid) &&
+                std::find(order.begin(), order.end(), f) == order.end())
+                order.push_back(f);
+        };
+        if (j < R.personFams.size())
+            for (int f : R.personFams[j])
+                add(f);
+        for (int f : named[j])
+            add(f);
+        Persons[j].FamilyHead = order.empty() ? 0 : xrefOf[static_cast<size_t>(order[0])];
+        for (size_t i = 0; i < order.size(); ++i) {
+            GedFamilyLinks& g = Families[static_cast<size_t>(order[i])];
+            const int next = i + 1 < order.size() ? xrefOf[static_cast<size_t>(order[i + 1])] : 0;
+            (g.Husband == pid ? g.HusbandNext : g.WifeNext) = next;
+        }
+    }
+}
+
 // Every family of each person, in either role, to its end or to a family met before: the
-// children of the family listed first come first, each family's in the order of its child
-// lines, and a child already linked to a parent in this role is passed over.
+// children of the family first in the person's chain come first (PAFV20: last, its chains
+// being those GDCMM032 turned), each family's in the order of its child lines, and a child
+// already linked to a parent in this role, or to this parent in the other, is passed over.
 void linkChildren() {
     ShowMsg("GDCMM033");
-    std::vector<int> walked(Families.size(), 0);
+    std::vector<int> walked(Families.size(), 0), linkedBy(Persons.size(), 0);
     struct Link {
         int child, role;
     };
     std::vector<std::pair<int, int>> fams;
     std::vector<Link> chain;
+    const bool lastFirst = GedcomDialect == PAFV20;
     for (size_t j = 1; j < Persons.size(); ++j) {
         const int pid = Persons[j].PersonId;
         fams.clear();
@@ -116,18 +163,33 @@ void linkChildren() {
             fams.emplace_back(g, role);
             cur = role == 1 ? fam.HusbandNext : fam.WifeNext;
         }
-        for (auto it = fams.rbegin(); it != fams.rend(); ++it) {
-            for (int c : R.familyChildren[static_cast<size_t>(it->first)]) {
+        if (lastFirst) std::reverse(fams.begin(), fams.end());
+        // A chain runs through the children of one role: a partner in both roles keeps the
+        // children of the role its sex gives (or of its first family).
+        int only = 0;
+        for (const auto& [g, role] : fams)
+            if (role != fams.front().second)
+                only = Persons[j].Sex == "M" ? 1 : Persons[j].Sex == "F" ? 2 : fams.front().second;
+        for (const auto& [g, role] : fams) {
+            if (only != 0 && role != only) {
+                if (!R.familyChildren[static_cast<size_t>(g)].empty())
+                    LogGedcomNote(pid, xrefOf[static_cast<size_t>(g)],
+                                  "a partner in both roles: the children of this family are "
+                                  "not linked to it");
+                continue;
+            }
+            for (int c : R.familyChildren[static_cast<size_t>(g)]) {
                 const int k = personIndexOf(c);
-                if (k == 0) continue;
+                if (k == 0 || linkedBy[static_cast<size_t>(k)] == static_cast<int>(j)) continue;
                 GedPersonLinks& child = Persons[static_cast<size_t>(k)];
-                if (child.Marks & it->second) continue;
-                child.Marks |= it->second;
-                if (it->second == 1)
+                if (child.Marks & role) continue;
+                child.Marks |= role;
+                linkedBy[static_cast<size_t>(k)] = static_cast<int>(j);
+                if (role == 1)
                     child.Father = pid;
                 else
                     child.Mother = pid;
-                chain.push_back({c, it->second});
+                chain.push_back({c, role});
             }
         }
         for (size_t i = 0; i < chain.size(); ++i) {
@@ -227,6 +289,8 @@ void runLinkPasses() {
         pafChildren();
         reverseFamilyChains();
     }
+    numberFamilies();
+    if (GedcomDialect == LDSV55 || GedcomDialect == PAFV21) chainFamilies();
     if (!qrk) linkChildren();
     writePersons();
     if (R.stop == Stop::None) writeFamilies();

@@ -15,6 +15,8 @@
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 
+#include <algorithm>
+
 namespace kv::gedimport {
 
 namespace {
@@ -600,28 +602,16 @@ void addQualifier(int bits) {
     addBits(PersonBuf.Qualifier, bits);
 }
 
-// I040 in LDSV55 and PAFV21: the person's families chained from the one named last.
+// I040 in LDSV55 and PAFV21: the person's families in the order of its lines, which the
+// link passes keep.
 void familyOrder() {
     const int ptr = ImportFamilyXrefs.find(GedcomInPointerText);
     const int f = ptr > 0 && ptr < static_cast<int>(ImportFamilyIndex.size())
                       ? ImportFamilyIndex[static_cast<size_t>(ptr)]
                       : 0;
     if (f <= 0) return;
-    GedPersonLinks& p = Persons[static_cast<size_t>(P.rec)];
-    GedFamilyLinks& g = Families[static_cast<size_t>(f)];
-    if (g.Husband == p.PersonId && !(g.Marks & 1)) {
-        if (g.HusbandNext == 0) {
-            g.HusbandNext = p.FamilyHead;
-            p.FamilyHead = ptr;
-            g.Marks |= 1;
-        }
-    } else if (g.Wife == p.PersonId && !(g.Marks & 2)) {
-        if (g.WifeNext == 0) {
-            g.WifeNext = p.FamilyHead;
-            p.FamilyHead = ptr;
-            g.Marks |= 2;
-        }
-    }
+    std::vector<int>& fams = R.personFams[static_cast<size_t>(P.rec)];
+    if (std::find(fams.begin(), fams.end(), f) == fams.end()) fams.push_back(f);
 }
 
 bool namedEvent(std::string& code) {
@@ -895,6 +885,14 @@ void familyLine() {
     step();
 }
 
+// A partner that is, or will be, a person of the family file.
+bool partnerFits(int xref) {
+    const int k = xref > 0 && xref < static_cast<int>(ImportPersonIndex.size())
+                      ? ImportPersonIndex[static_cast<size_t>(xref)]
+                      : 0;
+    return k > 0 && (R.fullFrom == 0 || k < R.fullFrom);
+}
+
 void familyRecord() {
     const int n = ImportFamilyXrefs.find(GedcomInXrefText);
     const int f = n > 0 && n < static_cast<int>(ImportFamilyIndex.size())
@@ -902,6 +900,19 @@ void familyRecord() {
                       : 0;
     if (!option(ImFamilies) || f == 0 || Families[static_cast<size_t>(f)].MarriageRec != 0)
         return step(true);
+    GedFamilyLinks& links = Families[static_cast<size_t>(f)];
+    if (links.Wife != 0 && links.Wife == links.Husband) {
+        // One person as both partners: kept as the first, so that one chain reaches the family.
+        links.Wife = 0;
+        GedcomLogNote = "the same person as both partners: kept as the first partner only";
+        skipLine();
+    }
+    if (!partnerFits(links.Husband) && !partnerFits(links.Wife)) {
+        // Nothing of the family file could reach the record: it and its lines are left out.
+        GedcomLogSubRecord = n;
+        GedcomLogNote = "a family without partners: not imported";
+        return step(true);
+    }
     GedcomLogSubRecord = n;
     const int id = allocMisc(KindFamily);
     if (id == 0) {
@@ -949,6 +960,7 @@ void runPass2() {
     have = true;
     cut = false;
     R.personDone.assign(static_cast<size_t>(GedcomPersonTotal) + 1, 0);
+    R.personFams.assign(static_cast<size_t>(GedcomPersonTotal) + 1, {});
     PersonRecs.assign(static_cast<size_t>(GedcomPersonTotal) + 1, NameREC{});
     FamilyRecs.assign(static_cast<size_t>(GedcomFamilyTotal) + 1, FamilyREC{});
     while (have && R.stop == Stop::None) {

@@ -141,6 +141,9 @@ struct Run {
     // Children of each family record of QK$PTR2, as the person numbers of pass 1, in the
     // order of the file's child lines.
     std::vector<std::vector<int>> familyChildren;
+    // Pass 2, LDSV55 and PAFV21: the families (QK$PTR2 records) of each person's family
+    // lines (by QK$PTR1 record), in the order of the file.
+    std::vector<std::vector<int>> personFams;
     // Pass 2: the QK$PTR1 records whose person was written, and the last of them while the
     // family file had room (0 when every person fitted).
     std::vector<char> personDone;

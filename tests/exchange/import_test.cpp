@@ -332,3 +332,62 @@ TEST_F(ImportFix, TheCountersShowTheCountsAtTheEndAndBehindEveryMessage) {
     EXPECT_TRUE(s.wasShown("GDCMM075"));
     EXPECT_EQ(watch.seen["GDCMM077"], std::make_pair(std::string(" 121"), std::string(" 120")));
 }
+
+TEST_F(ImportFix, FamiliesAndChildrenKeepTheFileOrderAndEveryFamilyIsReached) {
+    newFamilyFile();
+    // John lists his first wife, then his second; Ann's record names no family, the family
+    // of Kid names no partner, and Sam is married to himself.
+    import("ORDER.GED",
+           "0 HEAD\n1 GEDC\n2 VERS 5.5\n"
+           "0 @I1@ INDI\n1 NAME John /A/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+           "0 @I2@ INDI\n1 NAME Mary /B/\n1 SEX F\n1 FAMS @F1@\n"
+           "0 @I3@ INDI\n1 NAME Ann /C/\n1 SEX F\n"
+           "0 @I4@ INDI\n1 NAME Second /A/\n0 @I5@ INDI\n1 NAME First /A/\n"
+           "0 @I6@ INDI\n1 NAME Third /A/\n0 @I7@ INDI\n1 NAME Kid /X/\n"
+           "0 @I8@ INDI\n1 NAME Sam /S/\n1 FAMS @F4@\n"
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n1 CHIL @I4@\n"
+           "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I6@\n1 NOTE second\n"
+           "0 @F3@ FAM\n1 CHIL @I7@\n1 NOTE nobody's\n"
+           "0 @F4@ FAM\n1 HUSB @I8@\n1 WIFE @I8@\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    ASSERT_EQ(highestPerson(), 8);
+    const NameREC john = person(1);
+    const FamilyREC first = family(john.FirstFamily);
+    EXPECT_EQ(first.Partner2, 2);
+    ASSERT_NE(first.Partner1Next, 0);
+    EXPECT_EQ(family(first.Partner1Next).Partner2, 3);
+    EXPECT_EQ(person(3).FirstFamily, first.Partner1Next);
+    const auto d = kvtest::familyDump();
+    EXPECT_NE(d.at("John A").find("children First A Second A Third A"), std::string::npos);
+    EXPECT_NE(d.at("Mary B").find("children First A Second A family"), std::string::npos);
+    EXPECT_EQ(person(7).Father + person(7).Mother, 0);
+    EXPECT_NE(family(person(8).FirstFamily).Partner1, 0);
+    EXPECT_EQ(family(person(8).FirstFamily).Partner2, 0);
+    const std::string log = logText();
+    EXPECT_NE(log.find("0 @F3@ FAM   (a family without partners: not imported)"),
+              std::string::npos);
+    EXPECT_NE(log.find("1 NOTE nobody's"), std::string::npos);
+    EXPECT_NE(log.find("(the same person as both partners"), std::string::npos);
+    EXPECT_EQ(kvtest::pointerFindings(s), std::vector<std::string>{});
+}
+
+TEST_F(ImportFix, APartnerInBothRolesGivesChildChainsThatEnd) {
+    newFamilyFile();
+    // Pat is the father of Kid in one family and the mother of Kid in the other.
+    import("ROLES.GED",
+           "0 HEAD\n1 GEDC\n2 VERS 5.5\n"
+           "0 @I1@ INDI\n1 NAME Pat /P/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+           "0 @I2@ INDI\n1 NAME Wyn /W/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F3@\n"
+           "0 @I3@ INDI\n1 NAME Hal /H/\n1 SEX M\n1 FAMS @F2@\n1 FAMS @F3@\n"
+           "0 @I4@ INDI\n1 NAME Kid /K/\n1 FAMC @F1@\n1 FAMC @F2@\n"
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n"
+           "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I1@\n1 CHIL @I4@\n"
+           "0 @F3@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    ASSERT_EQ(highestPerson(), 4);
+    EXPECT_EQ(person(4).Father, 1);
+    EXPECT_EQ(person(4).Mother, 2);
+    EXPECT_EQ(kvtest::linkFaults(), std::vector<std::string>{});
+    EXPECT_EQ(kvtest::pointerFindings(s), std::vector<std::string>{});
+    EXPECT_NE(logText().find("a partner in both roles"), std::string::npos);
+}

@@ -2,9 +2,12 @@
 #include "importfix.h"
 
 #include "base/initfile.h"
+#include "base/programentry.h"
 #include "base/state.h"
 #include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcom.h"
+#include "output/frmQRKWUPgm.h"
+#include "output/outstate.h"
 #include "output/printerstore.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
@@ -13,7 +16,9 @@
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
+#include "store/selectfile.h"
 #include "store/setupstore.h"
+#include "support/reportfix.h"
 #include "support/shipped.h"
 
 #include <filesystem>
@@ -212,6 +217,47 @@ std::vector<std::string> linkFaults() {
             faults.push_back("first child out of range: " + std::to_string(id));
     }
     return faults;
+}
+
+std::vector<std::string> pointerFindings(Session& s) {
+    OpenFamilyFile("READ");
+    const int highest = NameHeader.Highest;
+    CloseFamilyFile();
+    if (highest <= 0) return {};
+    SelFlags.assign(static_cast<size_t>(highest) + 1, 1);
+    SelFlags[0] = 1;
+    SelCount = highest;
+    SelKind = 0;
+    s.writeFile("OUT.TXT", "");
+    UtilityCode = "VLDT";
+    ReportCode = "PVLD";
+    callProgramEntry("VLDT", "INIT");
+    // The import's own printer and destination come back after the check.
+    const auto printer = CurPrinter;
+    const auto fonts = PrinterFonts;
+    const auto printerIndex = SysState.PrinterIndex;
+    const auto dest = OutDest;
+    usePaper(110, 60);
+    toTextFile();
+    s.reply("N");
+    s.reply("\r");
+    headless::click(frmQRKWUPgm->CMDButton[2]);
+    frmQRKWUPgm.Unload();
+    CurPrinter = printer;
+    PrinterFonts = fonts;
+    SysState.PrinterIndex = printerIndex;
+    OutDest = dest;
+    auto& m = scriptedMessages();
+    EXPECT_TRUE(m.unexpected.empty()) << m.unexpected.front();
+    EXPECT_TRUE(m.replies.empty()) << m.replies.size() << " replies left by the check";
+    m.replies.clear();
+    m.unexpected.clear();
+    std::vector<std::string> found;
+    for (const std::string& l : reportLines(s.readFile("OUT.TXT")))
+        if (l.size() >= 10 && std::isdigit(static_cast<unsigned char>(l[7])) &&
+            std::isdigit(static_cast<unsigned char>(l[8])) && l[9] == ' ')
+            found.push_back(rtrim(l));
+    return found;
 }
 
 int ImportFix::highestPerson() {

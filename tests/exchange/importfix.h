@@ -29,6 +29,9 @@ std::map<std::string, std::string> familyDump();
 // Checks that every parent link is matched by the parent's child chain and every chain
 // ends; returns the faults found.
 std::vector<std::string> linkFaults();
+// Runs the pointer check without repair over every person, from the utility form as a user
+// does; the error lines of its report (empty when it finds nothing).
+std::vector<std::string> pointerFindings(Session& s);
 
 class ImportFix : public ::testing::Test {
   protected:

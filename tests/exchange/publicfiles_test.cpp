@@ -78,6 +78,9 @@ TEST_F(ImportFix, PublicFilesOfOtherProgramsImportEveryPerson) {
         EXPECT_EQ(static_cast<size_t>(highestPerson()), f.persons);
         const auto faults = kvtest::linkFaults();
         EXPECT_TRUE(faults.empty()) << faults.front();
+        const auto findings = kvtest::pointerFindings(s);
+        EXPECT_TRUE(findings.empty())
+            << findings.size() << " findings, the first: " << findings.front();
         s.msgs().log.clear();
     }
 }
