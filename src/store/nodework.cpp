@@ -11,7 +11,6 @@
 
 #include "base/msg.h"
 #include "base/state.h"
-#include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -42,16 +41,6 @@ const bool registered = (registerStateReset([] {
 
 // Steps reported in [NVAR2] with XXXXM030.
 enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4 };
-
-void putChecked16(std::string& b, size_t off, int32_t v) {
-    if (v < -32768 || v > 32767) throw RunError(ErrOverflow);
-    putI16(b, off, v);
-}
-
-void putChecked8(std::string& b, size_t off, int v) {
-    if (v < 0 || v > 255) throw RunError(ErrOverflow);
-    putU8(b, off, v);
-}
 
 void setChangeDate() {
     const DayStamp today = stampNow();
@@ -87,101 +76,27 @@ bool knownWord(const std::string& word) {
 // ---- records ------------------------------------------------------------------------
 
 NodeHDR decodeNodeHDR(const std::string& b) {
-    NodeHDR h;
-    h.Id = getU8(b, 0);               // 0, 1
-    h.Kind = getU8(b, 1);             // 1, 1
-    h.State = getU8(b, 2);            // 2, 1
-    h.Flags = getU8(b, 3);            // 3, 1
-    h.Rules = getU8(b, 4);            // 4, 1
-    h.Spare1 = getI16(b, 5);          // 5, 2
-    h.Spare2 = getI16(b, 7);          // 7, 2
-    h.ChangeYear = getI16(b, 9);      // 9, 2
-    h.ChangeMonthDay = getI16(b, 11); // 11, 2
-    h.StampYear = getI16(b, 13);      // 13, 2
-    h.StampMonthDay = getI16(b, 15);  // 15, 2
-    h.StampTime = getI16(b, 17);      // 17, 2
-    h.BaseId = getI16(b, 19);         // 19, 2
-    h.SecondId = getI16(b, 21);       // 21, 2
-    h.Spare3 = getI16(b, 23);         // 23, 2
-    h.LastGen = getI16(b, 25);        // 25, 2
-    h.HighGen = getI16(b, 27);        // 27, 2
-    h.TopPerson = getI16(b, 29);      // 29, 2
-    h.NodeCount = getI16(b, 31);      // 31, 2
-    h.HighPos = getI16(b, 33);        // 33, 2
-    h.PathLen1 = getU8(b, 35);        // 35, 1
-    h.PathLen2 = getU8(b, 36);        // 36, 1
-    return h;
+    return decodeRecord(NodeHDRLayout, b);
 }
 
 std::string encodeNodeHDR(const NodeHDR& h) {
-    std::string b(NodeHdrLen, '\0');
-    putChecked8(b, 0, h.Id);               // 0, 1
-    putChecked8(b, 1, h.Kind);             // 1, 1
-    putChecked8(b, 2, h.State);            // 2, 1
-    putChecked8(b, 3, h.Flags);            // 3, 1
-    putChecked8(b, 4, h.Rules);            // 4, 1
-    putChecked16(b, 5, h.Spare1);          // 5, 2
-    putChecked16(b, 7, h.Spare2);          // 7, 2
-    putChecked16(b, 9, h.ChangeYear);      // 9, 2
-    putChecked16(b, 11, h.ChangeMonthDay); // 11, 2
-    putChecked16(b, 13, h.StampYear);      // 13, 2
-    putChecked16(b, 15, h.StampMonthDay);  // 15, 2
-    putChecked16(b, 17, h.StampTime);      // 17, 2
-    putChecked16(b, 19, h.BaseId);         // 19, 2
-    putChecked16(b, 21, h.SecondId);       // 21, 2
-    putChecked16(b, 23, h.Spare3);         // 23, 2
-    putChecked16(b, 25, h.LastGen);        // 25, 2
-    putChecked16(b, 27, h.HighGen);        // 27, 2
-    putChecked16(b, 29, h.TopPerson);      // 29, 2
-    putChecked16(b, 31, h.NodeCount);      // 31, 2
-    putChecked16(b, 33, h.HighPos);        // 33, 2
-    putChecked8(b, 35, h.PathLen1);        // 35, 1
-    putChecked8(b, 36, h.PathLen2);        // 36, 1
-    return b;
+    return encodeRecord(NodeHDRLayout, h);
 }
 
 GLREC decodeGLREC(const std::string& b) {
-    GLREC r;
-    r.Gen = getI16(b, 0);       // 0, 2
-    r.FirstNode = getI16(b, 2); // 2, 2
-    r.LastNode = getI16(b, 4);  // 4, 2
-    r.FirstPos = getI16(b, 6);  // 6, 2
-    r.LastPos = getI16(b, 8);   // 8, 2
-    r.Spare = getI16(b, 10);    // 10, 2
-    return r;
+    return decodeRecord(GLRECLayout, b);
 }
 
 std::string encodeGLREC(const GLREC& r) {
-    std::string b(GLRecLen, '\0');
-    putChecked16(b, 0, r.Gen);       // 0, 2
-    putChecked16(b, 2, r.FirstNode); // 2, 2
-    putChecked16(b, 4, r.LastNode);  // 4, 2
-    putChecked16(b, 6, r.FirstPos);  // 6, 2
-    putChecked16(b, 8, r.LastPos);   // 8, 2
-    putChecked16(b, 10, r.Spare);    // 10, 2
-    return b;
+    return encodeRecord(GLRECLayout, r);
 }
 
 NODEREC decodeNODEREC(const std::string& b) {
-    NODEREC r;
-    r.ParentNode = getI16(b, 0);  // 0, 2
-    r.Flags = getI16(b, 2);       // 2, 2
-    r.Person = getI16(b, 4);      // 4, 2
-    r.Position = getI16(b, 6);    // 6, 2
-    r.FirstChild = getI16(b, 8);  // 8, 2
-    r.ChildCount = getI16(b, 10); // 10, 2
-    return r;
+    return decodeRecord(NODERECLayout, b);
 }
 
 std::string encodeNODEREC(const NODEREC& r) {
-    std::string b(NodeRecLen, '\0');
-    putChecked16(b, 0, r.ParentNode);  // 0, 2
-    putChecked16(b, 2, r.Flags);       // 2, 2
-    putChecked16(b, 4, r.Person);      // 4, 2
-    putChecked16(b, 6, r.Position);    // 6, 2
-    putChecked16(b, 8, r.FirstChild);  // 8, 2
-    putChecked16(b, 10, r.ChildCount); // 10, 2
-    return b;
+    return encodeRecord(NODERECLayout, r);
 }
 
 long long nodeGenPos(int32_t n) {

@@ -5,6 +5,8 @@
 // does not fit its field fails with error 6 (overflow) instead of wrapping.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include <cstdint>
 #include <string>
 
@@ -32,47 +34,96 @@ constexpr int NodeFirstMark = 0x100;
 constexpr int NodeLastMark = 0x200;
 
 struct NodeHDR {
-    int Id = 0;             // 0, 1 char: 'W'
-    int Kind = 0;           // 1, 1 char: 6
-    int State = 0;          // 2, 1 char: 255 being built, 0 complete
-    int Flags = 0;          // 3, 1 char: layout state, 0x10 ancestors, 0x20 path, 0x40
-    int Rules = 0;          // 4, 1 char: lines rule less one, 0x10 adoptions followed
-    int Spare1 = 0;         // 5, 2
-    int Spare2 = 0;         // 7, 2
-    int ChangeYear = 0;     // 9, 2
-    int ChangeMonthDay = 0; // 11, 2
-    int StampYear = 0;      // 13, 2
-    int StampMonthDay = 0;  // 15, 2
-    int StampTime = 0;      // 17, 2
-    int32_t BaseId = 0;     // 19, 2
-    int32_t SecondId = 0;   // 21, 2
-    int Spare3 = 0;         // 23, 2
-    int32_t LastGen = 0;    // 25, 2
-    int32_t HighGen = 0;    // 27, 2
-    int32_t TopPerson = 0;  // 29, 2
-    int32_t NodeCount = 0;  // 31, 2: the number of nodes less one
-    int32_t HighPos = 0;    // 33, 2
-    int PathLen1 = 0;       // 35, 1 char
-    int PathLen2 = 0;       // 36, 1 char
+    int Id = 0;    // 'W'
+    int Kind = 0;  // 6
+    int State = 0; // 255 being built, 0 complete
+    int Flags = 0; // layout state, 0x10 ancestors, 0x20 path, 0x40
+    int Rules = 0; // lines rule less one, 0x10 adoptions followed
+    int Spare1 = 0;
+    int Spare2 = 0;
+    int ChangeYear = 0;
+    int ChangeMonthDay = 0;
+    int StampYear = 0;
+    int StampMonthDay = 0;
+    int StampTime = 0;
+    int32_t BaseId = 0;
+    int32_t SecondId = 0;
+    int Spare3 = 0;
+    int32_t LastGen = 0;
+    int32_t HighGen = 0;
+    int32_t TopPerson = 0;
+    int32_t NodeCount = 0; // the number of nodes less one
+    int32_t HighPos = 0;
+    int PathLen1 = 0;
+    int PathLen2 = 0;
 };
+// clang-format off
+inline constexpr RecordField<NodeHDR> NodeHDRFields[] = {
+    {&NodeHDR::Id,              0, 1, AsU8},
+    {&NodeHDR::Kind,            1, 1, AsU8},
+    {&NodeHDR::State,           2, 1, AsU8},
+    {&NodeHDR::Flags,           3, 1, AsU8},
+    {&NodeHDR::Rules,           4, 1, AsU8},
+    {&NodeHDR::Spare1,          5, 2, AsI16},
+    {&NodeHDR::Spare2,          7, 2, AsI16},
+    {&NodeHDR::ChangeYear,      9, 2, AsI16},
+    {&NodeHDR::ChangeMonthDay, 11, 2, AsI16},
+    {&NodeHDR::StampYear,      13, 2, AsI16},
+    {&NodeHDR::StampMonthDay,  15, 2, AsI16},
+    {&NodeHDR::StampTime,      17, 2, AsI16},
+    {&NodeHDR::BaseId,         19, 2, AsI16},
+    {&NodeHDR::SecondId,       21, 2, AsI16},
+    {&NodeHDR::Spare3,         23, 2, AsI16},
+    {&NodeHDR::LastGen,        25, 2, AsI16},
+    {&NodeHDR::HighGen,        27, 2, AsI16},
+    {&NodeHDR::TopPerson,      29, 2, AsI16},
+    {&NodeHDR::NodeCount,      31, 2, AsI16},
+    {&NodeHDR::HighPos,        33, 2, AsI16},
+    {&NodeHDR::PathLen1,       35, 1, AsU8},
+    {&NodeHDR::PathLen2,       36, 1, AsU8},
+};
+// clang-format on
+inline constexpr auto NodeHDRLayout = recordLayout(NodeHdrLen, NodeHDRFields, FieldOverflow::Fails);
 
 struct GLREC {
-    int32_t Gen = 0;       // 0, 2
-    int32_t FirstNode = 0; // 2, 2
-    int32_t LastNode = 0;  // 4, 2
-    int32_t FirstPos = 0;  // 6, 2
-    int32_t LastPos = 0;   // 8, 2
-    int32_t Spare = 0;     // 10, 2
+    int32_t Gen = 0;
+    int32_t FirstNode = 0;
+    int32_t LastNode = 0;
+    int32_t FirstPos = 0;
+    int32_t LastPos = 0;
+    int32_t Spare = 0;
 };
+// clang-format off
+inline constexpr RecordField<GLREC> GLRECFields[] = {
+    {&GLREC::Gen,        0, 2, AsI16},
+    {&GLREC::FirstNode,  2, 2, AsI16},
+    {&GLREC::LastNode,   4, 2, AsI16},
+    {&GLREC::FirstPos,   6, 2, AsI16},
+    {&GLREC::LastPos,    8, 2, AsI16},
+    {&GLREC::Spare,     10, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto GLRECLayout = recordLayout(GLRecLen, GLRECFields, FieldOverflow::Fails);
 
 struct NODEREC {
-    int32_t ParentNode = 0; // 0, 2
-    int32_t Flags = 0;      // 2, 2: father 1 / mother 2 + qualifier * 1024, or the rank
-    int32_t Person = 0;     // 4, 2
-    int32_t Position = 0;   // 6, 2
-    int32_t FirstChild = 0; // 8, 2: negative for a repeat: minus the previous node
-    int32_t ChildCount = 0; // 10, 2: for a repeat, the repeat counter
+    int32_t ParentNode = 0;
+    int32_t Flags = 0; // father 1 / mother 2 + qualifier * 1024, or the rank
+    int32_t Person = 0;
+    int32_t Position = 0;
+    int32_t FirstChild = 0; // negative for a repeat: minus the previous node
+    int32_t ChildCount = 0; // for a repeat, the repeat counter
 };
+// clang-format off
+inline constexpr RecordField<NODEREC> NODERECFields[] = {
+    {&NODEREC::ParentNode,  0, 2, AsI16},
+    {&NODEREC::Flags,       2, 2, AsI16},
+    {&NODEREC::Person,      4, 2, AsI16},
+    {&NODEREC::Position,    6, 2, AsI16},
+    {&NODEREC::FirstChild,  8, 2, AsI16},
+    {&NODEREC::ChildCount, 10, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto NODERECLayout = recordLayout(NodeRecLen, NODERECFields, FieldOverflow::Fails);
 
 // The open file's header, the generation and node records last read or to be written, and
 // the ahnentafel number of an ancestor file's node.

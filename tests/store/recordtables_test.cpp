@@ -1,6 +1,7 @@
 // The field tables of the store's records: every field of each table kept through an encode
 // and a decode, both ways.
 #include "store/famrecords.h"
+#include "store/nodework.h"
 #include "store/workrecords.h"
 #include "support/layoutcheck.h"
 
@@ -29,4 +30,10 @@ TEST(RecordTables, RelationshipWorkFileRecordsKeepTheirFieldsBothWays) {
     kvtest::expectRoundTrip(AncestorRECLayout, "AncestorREC");
     kvtest::expectRoundTrip(GenLevelRECLayout, "GenLevelREC");
     kvtest::expectRoundTrip(DescendantRECLayout, "DescendantREC");
+}
+
+TEST(RecordTables, NodeWorkFileRecordsKeepTheirFieldsBothWays) {
+    kvtest::expectRoundTrip(NodeHDRLayout, "NodeHDR");
+    kvtest::expectRoundTrip(GLRECLayout, "GLREC");
+    kvtest::expectRoundTrip(NODERECLayout, "NODEREC");
 }
