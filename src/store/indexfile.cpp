@@ -202,31 +202,11 @@ void readIndex(const std::string& path, const DerivedRequest& r, int& step) {
 } // namespace
 
 IndexHDR decodeIndexHDR(const std::string& b) {
-    IndexHDR h;
-    h.Magic = getText(b, 0, 1);      // 0, 1
-    h.Version = getU8(b, 1);         // 1, 1
-    h.Options = getU16(b, 2);        // 2, 2
-    h.StampYear = getI16(b, 4);      // 4, 2
-    h.StampMonthDay = getI16(b, 6);  // 6, 2
-    h.StampTime = getI16(b, 8);      // 8, 2
-    h.BuiltYear = getI16(b, 10);     // 10, 2
-    h.BuiltMonthDay = getI16(b, 12); // 12, 2
-    h.Entries = getI16(b, 14);       // 14, 2
-    return h;
+    return decodeRecord(IndexHDRLayout, b);
 }
 
 std::string encodeIndexHDR(const IndexHDR& h) {
-    std::string b(IndexHdrLen, '\0');
-    putText(b, 0, 1, h.Magic);      // 0, 1
-    putU8(b, 1, h.Version);         // 1, 1
-    putI16(b, 2, h.Options);        // 2, 2
-    putI16(b, 4, h.StampYear);      // 4, 2
-    putI16(b, 6, h.StampMonthDay);  // 6, 2
-    putI16(b, 8, h.StampTime);      // 8, 2
-    putI16(b, 10, h.BuiltYear);     // 10, 2
-    putI16(b, 12, h.BuiltMonthDay); // 12, 2
-    putI16(b, 14, h.Entries);       // 14, 2
-    return b;
+    return encodeRecord(IndexHDRLayout, h);
 }
 
 std::function<void()>& indexProgress() {

@@ -3,6 +3,8 @@
 // sort keys convert to and from the per-field table that the index form edits.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,17 +24,30 @@ constexpr int PersonNumberKey = 2306;
 using IndexKey = int;
 
 struct IndexHDR {
-    std::string Magic = "X"; // 0, 1
-    int Version = 1;         // 1, 1
-    int Options = 0;         // 2, 2: bits 0-4 key count, bit 5 husband's surname,
-                             //       bits 6-15 the index option word
-    int StampYear = 0;       // 4, 2
-    int StampMonthDay = 0;   // 6, 2
-    int StampTime = 0;       // 8, 2
-    int BuiltYear = 0;       // 10, 2
-    int BuiltMonthDay = 0;   // 12, 2
-    int Entries = 0;         // 14, 2: person numbers that follow
+    std::string Magic = "X";
+    int Version = 1;
+    int Options = 0; // bits 0-4 key count, bit 5 husband's surname, 6-15 the index option word
+    int StampYear = 0;
+    int StampMonthDay = 0;
+    int StampTime = 0;
+    int BuiltYear = 0;
+    int BuiltMonthDay = 0;
+    int Entries = 0; // person numbers that follow
 };
+// clang-format off
+inline constexpr RecordField<IndexHDR> IndexHDRFields[] = {
+    {&IndexHDR::Magic,          0, 1, AsText},
+    {&IndexHDR::Version,        1, 1, AsU8},
+    {&IndexHDR::Options,        2, 2, AsU16},
+    {&IndexHDR::StampYear,      4, 2, AsI16},
+    {&IndexHDR::StampMonthDay,  6, 2, AsI16},
+    {&IndexHDR::StampTime,      8, 2, AsI16},
+    {&IndexHDR::BuiltYear,     10, 2, AsI16},
+    {&IndexHDR::BuiltMonthDay, 12, 2, AsI16},
+    {&IndexHDR::Entries,       14, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto IndexHDRLayout = recordLayout(IndexHdrLen, IndexHDRFields);
 IndexHDR decodeIndexHDR(const std::string& b);
 std::string encodeIndexHDR(const IndexHDR& h); // IndexHdrLen bytes
 

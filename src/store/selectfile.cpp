@@ -79,99 +79,19 @@ void finish() {
 } // namespace
 
 SelectHDR decodeSelectHDR(const std::string& b) {
-    SelectHDR h;
-    h.Magic = getText(b, 0, 1);      // 0, 1
-    h.Kind = getU8(b, 1);            // 1, 1
-    h.State = getU8(b, 2);           // 2, 1
-    h.StampYear = getI16(b, 3);      // 3, 2
-    h.StampMonthDay = getI16(b, 5);  // 5, 2
-    h.StampTime = getI16(b, 7);      // 7, 2
-    h.BuiltYear = getI16(b, 9);      // 9, 2
-    h.BuiltMonthDay = getI16(b, 11); // 11, 2
-    h.Program = getText(b, 13, 4);   // 13, 4
-    h.Reserved = getU8(b, 17);       // 17, 1
-    h.RuleCount = getU8(b, 18);      // 18, 1
-    h.SecondFlags = getU8(b, 19);    // 19, 1
-    h.Persons = getI16(b, 20);       // 20, 2
-    h.Primary = getI16(b, 22);       // 22, 2
-    h.Secondary = getI16(b, 24);     // 24, 2
-    h.Total = getI16(b, 26);         // 26, 2
-    h.Lowest = getI16(b, 28);        // 28, 2
-    h.Highest = getI16(b, 30);       // 30, 2
-    return h;
+    return decodeRecord(SelectHDRLayout, b);
 }
 
 std::string encodeSelectHDR(const SelectHDR& h) {
-    std::string b(SelectHdrLen, '\0');
-    putText(b, 0, 1, h.Magic);      // 0, 1
-    putU8(b, 1, h.Kind);            // 1, 1
-    putU8(b, 2, h.State);           // 2, 1
-    putI16(b, 3, h.StampYear);      // 3, 2
-    putI16(b, 5, h.StampMonthDay);  // 5, 2
-    putI16(b, 7, h.StampTime);      // 7, 2
-    putI16(b, 9, h.BuiltYear);      // 9, 2
-    putI16(b, 11, h.BuiltMonthDay); // 11, 2
-    putText(b, 13, 4, h.Program);   // 13, 4
-    putU8(b, 17, h.Reserved);       // 17, 1
-    putU8(b, 18, h.RuleCount);      // 18, 1
-    putU8(b, 19, h.SecondFlags);    // 19, 1
-    putI16(b, 20, h.Persons);       // 20, 2
-    putI16(b, 22, h.Primary);       // 22, 2
-    putI16(b, 24, h.Secondary);     // 24, 2
-    putI16(b, 26, h.Total);         // 26, 2
-    putI16(b, 28, h.Lowest);        // 28, 2
-    putI16(b, 30, h.Highest);       // 30, 2
-    return b;
+    return encodeRecord(SelectHDRLayout, h);
 }
 
 SelectRuleREC decodeSelectRuleREC(const std::string& b) {
-    SelectRuleREC r;
-    r.IdFrom = getI16(b, 0);              // 0, 2
-    r.IdTo = getI16(b, 2);                // 2, 2
-    r.Flags = getI16(b, 4);               // 4, 2
-    r.Surname = getText(b, 6, 20);        // 6, 20
-    r.Given = getText(b, 26, 30);         // 26, 30
-    r.BirthFromMonthDay = getI16(b, 56);  // 56, 2
-    r.BirthFromYear = getI16(b, 58);      // 58, 2
-    r.BirthToMonthDay = getI16(b, 60);    // 60, 2
-    r.BirthToYear = getI16(b, 62);        // 62, 2
-    r.BirthPlace = getText(b, 64, 41);    // 64, 41
-    r.DeathFromMonthDay = getI16(b, 105); // 105, 2
-    r.DeathFromYear = getI16(b, 107);     // 107, 2
-    r.DeathToMonthDay = getI16(b, 109);   // 109, 2
-    r.DeathToYear = getI16(b, 111);       // 111, 2
-    r.DeathPlace = getText(b, 113, 41);   // 113, 41
-    r.Sex = getText(b, 154, 1);           // 154, 1
-    r.FatherMark = getText(b, 155, 1);    // 155, 1
-    r.MotherMark = getText(b, 156, 1);    // 156, 1
-    r.BirthMark = getText(b, 157, 1);     // 157, 1
-    r.DeathMark = getText(b, 158, 1);     // 158, 1
-    return r;
+    return decodeRecord(SelectRuleRECLayout, b);
 }
 
 std::string encodeSelectRuleREC(const SelectRuleREC& r) {
-    std::string b(SelectRuleLen, '\0');
-    putI16(b, 0, r.IdFrom);              // 0, 2
-    putI16(b, 2, r.IdTo);                // 2, 2
-    putI16(b, 4, r.Flags);               // 4, 2
-    putText(b, 6, 20, r.Surname);        // 6, 20
-    putText(b, 26, 30, r.Given);         // 26, 30
-    putI16(b, 56, r.BirthFromMonthDay);  // 56, 2
-    putI16(b, 58, r.BirthFromYear);      // 58, 2
-    putI16(b, 60, r.BirthToMonthDay);    // 60, 2
-    putI16(b, 62, r.BirthToYear);        // 62, 2
-    putText(b, 64, 41, r.BirthPlace);    // 64, 41
-    putI16(b, 105, r.DeathFromMonthDay); // 105, 2
-    putI16(b, 107, r.DeathFromYear);     // 107, 2
-    putI16(b, 109, r.DeathToMonthDay);   // 109, 2
-    putI16(b, 111, r.DeathToYear);       // 111, 2
-    putText(b, 113, 41, r.DeathPlace);   // 113, 41
-    putText(b, 154, 1, r.Sex);           // 154, 1
-    putText(b, 155, 1, r.FatherMark);    // 155, 1
-    putText(b, 156, 1, r.MotherMark);    // 156, 1
-    putText(b, 157, 1, r.BirthMark);     // 157, 1
-    putText(b, 158, 1, r.DeathMark);     // 158, 1
-    return b;
+    return encodeRecord(SelectRuleRECLayout, r);
 }
 
 void setSelectLocator(std::function<bool(const std::string&, const std::string&)> l) {

@@ -3,6 +3,8 @@
 // current setup in memory, which the select file is read into and written from.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,25 +18,48 @@ constexpr int SelectRuleLen = 159;
 constexpr int MaxSelectRules = 9;
 
 struct SelectHDR {
-    std::string Magic = "W";                    // 0, 1
-    int Kind = 5;                               // 1, 1
-    int State = 255;                            // 2, 1: 255 being written, 2 complete
-    int StampYear = 0;                          // 3, 2
-    int StampMonthDay = 0;                      // 5, 2
-    int StampTime = 0;                          // 7, 2
-    int BuiltYear = 0;                          // 9, 2
-    int BuiltMonthDay = 0;                      // 11, 2
-    std::string Program = std::string(4, '\0'); // 13, 4
-    int Reserved = 0;                           // 17, 1
-    int RuleCount = 0;                          // 18, 1
-    int SecondFlags = 0;                        // 19, 1
-    int Persons = 0;                            // 20, 2
-    int Primary = 0;                            // 22, 2
-    int Secondary = 0;                          // 24, 2
-    int Total = 0;                              // 26, 2
-    int Lowest = 0;                             // 28, 2: 32767 when none is selected
-    int Highest = 0;                            // 30, 2: 0 when none is selected
+    std::string Magic = "W";
+    int Kind = 5;
+    int State = 255; // 255 being written, 2 complete
+    int StampYear = 0;
+    int StampMonthDay = 0;
+    int StampTime = 0;
+    int BuiltYear = 0;
+    int BuiltMonthDay = 0;
+    std::string Program = std::string(4, '\0');
+    int Reserved = 0;
+    int RuleCount = 0;
+    int SecondFlags = 0;
+    int Persons = 0;
+    int Primary = 0;
+    int Secondary = 0;
+    int Total = 0;
+    int Lowest = 0;  // 32767 when none is selected
+    int Highest = 0; // 0 when none is selected
 };
+// clang-format off
+inline constexpr RecordField<SelectHDR> SelectHDRFields[] = {
+    {&SelectHDR::Magic,          0, 1, AsText},
+    {&SelectHDR::Kind,           1, 1, AsU8},
+    {&SelectHDR::State,          2, 1, AsU8},
+    {&SelectHDR::StampYear,      3, 2, AsI16},
+    {&SelectHDR::StampMonthDay,  5, 2, AsI16},
+    {&SelectHDR::StampTime,      7, 2, AsI16},
+    {&SelectHDR::BuiltYear,      9, 2, AsI16},
+    {&SelectHDR::BuiltMonthDay, 11, 2, AsI16},
+    {&SelectHDR::Program,       13, 4, AsText},
+    {&SelectHDR::Reserved,      17, 1, AsU8},
+    {&SelectHDR::RuleCount,     18, 1, AsU8},
+    {&SelectHDR::SecondFlags,   19, 1, AsU8},
+    {&SelectHDR::Persons,       20, 2, AsI16},
+    {&SelectHDR::Primary,       22, 2, AsI16},
+    {&SelectHDR::Secondary,     24, 2, AsI16},
+    {&SelectHDR::Total,         26, 2, AsI16},
+    {&SelectHDR::Lowest,        28, 2, AsI16},
+    {&SelectHDR::Highest,       30, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto SelectHDRLayout = recordLayout(SelectHdrLen, SelectHDRFields);
 SelectHDR decodeSelectHDR(const std::string& b);
 std::string encodeSelectHDR(const SelectHDR& h); // SelectHdrLen bytes
 
@@ -44,28 +69,53 @@ extern SelectHDR SelectHeader;
 // A search rule as the select file stores it; the defaults are the empty rule, which
 // selects everybody.
 struct SelectRuleREC {
-    int IdFrom = 1;                                // 0, 2
-    int IdTo = 32767;                              // 2, 2
-    int Flags = 0;                                 // 4, 2: yes/no criteria
-    std::string Surname = std::string(20, ' ');    // 6, 20
-    std::string Given = std::string(30, ' ');      // 26, 30
-    int BirthFromMonthDay = 0;                     // 56, 2
-    int BirthFromYear = 0;                         // 58, 2
-    int BirthToMonthDay = 9999;                    // 60, 2
-    int BirthToYear = 9999;                        // 62, 2
-    std::string BirthPlace = std::string(41, ' '); // 64, 41
-    int DeathFromMonthDay = 0;                     // 105, 2
-    int DeathFromYear = 0;                         // 107, 2
-    int DeathToMonthDay = 9999;                    // 109, 2
-    int DeathToYear = 9999;                        // 111, 2
-    std::string DeathPlace = std::string(41, ' '); // 113, 41
-    std::string Sex = " ";                         // 154, 1
-    std::string FatherMark = " ";                  // 155, 1
-    std::string MotherMark = " ";                  // 156, 1
-    std::string BirthMark = " ";                   // 157, 1
-    std::string DeathMark = " ";                   // 158, 1
+    int IdFrom = 1;
+    int IdTo = 32767;
+    int Flags = 0; // yes/no criteria
+    std::string Surname = std::string(20, ' ');
+    std::string Given = std::string(30, ' ');
+    int BirthFromMonthDay = 0;
+    int BirthFromYear = 0;
+    int BirthToMonthDay = 9999;
+    int BirthToYear = 9999;
+    std::string BirthPlace = std::string(41, ' ');
+    int DeathFromMonthDay = 0;
+    int DeathFromYear = 0;
+    int DeathToMonthDay = 9999;
+    int DeathToYear = 9999;
+    std::string DeathPlace = std::string(41, ' ');
+    std::string Sex = " ";
+    std::string FatherMark = " ";
+    std::string MotherMark = " ";
+    std::string BirthMark = " ";
+    std::string DeathMark = " ";
     bool operator==(const SelectRuleREC&) const = default;
 };
+// clang-format off
+inline constexpr RecordField<SelectRuleREC> SelectRuleRECFields[] = {
+    {&SelectRuleREC::IdFrom,              0,  2, AsI16},
+    {&SelectRuleREC::IdTo,                2,  2, AsI16},
+    {&SelectRuleREC::Flags,               4,  2, AsI16},
+    {&SelectRuleREC::Surname,             6, 20, AsText},
+    {&SelectRuleREC::Given,              26, 30, AsText},
+    {&SelectRuleREC::BirthFromMonthDay,  56,  2, AsI16},
+    {&SelectRuleREC::BirthFromYear,      58,  2, AsI16},
+    {&SelectRuleREC::BirthToMonthDay,    60,  2, AsI16},
+    {&SelectRuleREC::BirthToYear,        62,  2, AsI16},
+    {&SelectRuleREC::BirthPlace,         64, 41, AsText},
+    {&SelectRuleREC::DeathFromMonthDay, 105,  2, AsI16},
+    {&SelectRuleREC::DeathFromYear,     107,  2, AsI16},
+    {&SelectRuleREC::DeathToMonthDay,   109,  2, AsI16},
+    {&SelectRuleREC::DeathToYear,       111,  2, AsI16},
+    {&SelectRuleREC::DeathPlace,        113, 41, AsText},
+    {&SelectRuleREC::Sex,               154,  1, AsText},
+    {&SelectRuleREC::FatherMark,        155,  1, AsText},
+    {&SelectRuleREC::MotherMark,        156,  1, AsText},
+    {&SelectRuleREC::BirthMark,         157,  1, AsText},
+    {&SelectRuleREC::DeathMark,         158,  1, AsText},
+};
+// clang-format on
+inline constexpr auto SelectRuleRECLayout = recordLayout(SelectRuleLen, SelectRuleRECFields);
 SelectRuleREC decodeSelectRuleREC(const std::string& b);
 std::string encodeSelectRuleREC(const SelectRuleREC& r); // SelectRuleLen bytes
 

@@ -1,7 +1,9 @@
 // The field tables of the store's records: every field of each table kept through an encode
 // and a decode, both ways.
 #include "store/famrecords.h"
+#include "store/indexfile.h"
 #include "store/nodework.h"
+#include "store/selectfile.h"
 #include "store/workrecords.h"
 #include "support/layoutcheck.h"
 
@@ -36,4 +38,10 @@ TEST(RecordTables, NodeWorkFileRecordsKeepTheirFieldsBothWays) {
     kvtest::expectRoundTrip(NodeHDRLayout, "NodeHDR");
     kvtest::expectRoundTrip(GLRECLayout, "GLREC");
     kvtest::expectRoundTrip(NODERECLayout, "NODEREC");
+}
+
+TEST(RecordTables, IndexAndSelectFileRecordsKeepTheirFieldsBothWays) {
+    kvtest::expectRoundTrip(IndexHDRLayout, "IndexHDR");
+    kvtest::expectRoundTrip(SelectHDRLayout, "SelectHDR");
+    kvtest::expectRoundTrip(SelectRuleRECLayout, "SelectRuleREC");
 }
