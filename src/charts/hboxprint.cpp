@@ -83,9 +83,23 @@ struct Chart {
 
     int chartLine = 0;
     bool refsOn = false;
-    // The chart lines of the first walk: every later strip prints the same lines.
+    // The chart lines of the first walk: every later strip prints the same lines; the end of
+    // each band of boxes among them.
     std::vector<std::string> rows;
+    std::vector<size_t> bandEnds;
     bool walked = false;
+    // While a band is built its lines are collected here before they are printed; the bands
+    // of the page being filled wait with the lines they take.
+    std::vector<struct PendingRow>* collect = nullptr;
+    std::vector<struct PendingRow> pageRows;
+    int pageLines = 0;
+};
+
+// A chart line of a band waiting to be printed, with its number and the persons it names.
+struct PendingRow {
+    std::string row;
+    std::vector<LineRef> refs;
+    int line = 0;
 };
 
 Chart C;
@@ -255,10 +269,8 @@ void outLine(const std::string& text) {
 }
 
 // Prints one chart line; the ruler first when a page begins.
-void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
+void printRow(const std::string& row, const std::vector<LineRef>& refs, int chartLine) {
     if (stopped()) return;
-    ++C.chartLine;
-    if (!C.walked) C.rows.push_back(row);
     if (C.mode != Chart::Direct && CurPage.LineNo == 0 && CurPage.AtPageTop == 0) {
         StartPage();
         if (C.ruler && !stopped()) outLine(rulerLine());
@@ -266,7 +278,7 @@ void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
     if (stopped()) return;
     const int page = CurPage.PageNo;
     const double engineLine = CurPage.LineNo + 1;
-    outLine(stripLine(row, C.chartLine));
+    outLine(stripLine(row, chartLine));
     if (!C.refsOn) return;
     for (const LineRef& l : refs) {
         if (C.kind == 1)
@@ -282,6 +294,70 @@ void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
         FlushReferences();
     }
     RefText.clear();
+}
+
+// Numbers the next chart line and collects it for its band (printed at once outside a band).
+void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
+    if (stopped()) return;
+    ++C.chartLine;
+    if (C.collect != nullptr)
+        C.collect->push_back({row, refs, C.chartLine});
+    else
+        printRow(row, refs, C.chartLine);
+}
+
+// The chart lines a page holds below its heading, titles and ruler.
+int pageRoom() {
+    CurPage.PageNo += 1; // the lines of the next page
+    PrintHeadLines("HC");
+    PrintHeadLines("TC");
+    PrintHeadLines("FC");
+    CurPage.PageNo -= 1;
+    const int top = CurOptions.PrintHead != 0 ? CurPage.TopLines + CurPage.HeadCount + CurPage.TitleCount : 0;
+    const int end = OutDest.PageLines - CurPage.BottomLines -
+                    (CurOptions.PrintFoot != 0 ? CurPage.FootCount : 0);
+    return end - top - (C.ruler ? 1 : 0);
+}
+
+bool paging() {
+    return C.mode != Chart::Direct && OutDest.Continuous == 0;
+}
+
+// Prints the page being filled, unless nothing of it stands in this strip: a page of only
+// its heading and ruler is left out.
+void flushPage() {
+    std::vector<PendingRow> rows;
+    rows.swap(C.pageRows);
+    C.pageLines = 0;
+    const bool empty = std::all_of(rows.begin(), rows.end(), [](const PendingRow& r) {
+        return rtrim(stripLine(r.row, 0)).empty();
+    });
+    if (empty) return;
+    for (const PendingRow& r : rows) {
+        if (stopped()) return;
+        printRow(r.row, r.refs, r.line);
+    }
+    if (CurPage.LineNo > 0) EndPage();
+}
+
+// True when a band of boxes of this height starts the next page: it does not fit on what is
+// left of the page being filled (a band taller than a page fills pages of its own).
+bool bandBreaksPage(size_t height) {
+    if (!paging() || C.pageRows.empty()) return false;
+    return C.pageLines + static_cast<int>(height) > pageRoom();
+}
+
+// The band goes onto the page being filled; the page is printed when the next band starts a
+// new one, or at the end of the strip.
+void placeBand(const std::vector<PendingRow>& rows) {
+    if (!paging()) {
+        for (const PendingRow& r : rows)
+            printRow(r.row, r.refs, r.line);
+        return;
+    }
+    if (bandBreaksPage(rows.size())) flushPage();
+    C.pageRows.insert(C.pageRows.end(), rows.begin(), rows.end());
+    C.pageLines += static_cast<int>(rows.size());
 }
 
 std::vector<int> nodesOf(int g) {
@@ -378,7 +454,7 @@ std::vector<std::string> framed(int n, const std::vector<HBoxLine>& lines) {
 // The boxes of generation g side by side, line by line, until the tallest is closed.
 void boxLines(const std::vector<int>& nodes) {
     HBoxSeen here;
-    here.page = CurPage.LineNo == 0 ? CurPage.PageNo + 1 : CurPage.PageNo;
+    here.page = paging() || CurPage.LineNo == 0 ? CurPage.PageNo + 1 : CurPage.PageNo;
     here.line = C.chartLine + 1;
     std::vector<std::vector<std::string>> boxes;
     std::vector<LineRef> refs;
@@ -415,20 +491,52 @@ bool withSubNodes(int n) {
 void chartBands() {
     C.chartLine = 0;
     if (C.walked) {
-        for (size_t i = 0; i < C.rows.size() && !stopped(); ++i)
-            emit(C.rows[i]);
+        size_t from = 0;
+        for (size_t end : C.bandEnds) {
+            if (stopped()) return;
+            std::vector<PendingRow> rows;
+            for (size_t i = from; i < end; ++i)
+                rows.push_back({C.rows[i], {}, static_cast<int>(i) + 1});
+            from = end;
+            placeBand(rows);
+        }
+        if (paging() && !stopped()) flushPage();
         return;
     }
+    C.rows.clear();
+    C.bandEnds.clear();
     C.box.seen.assign(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, HBoxSeen{});
     const int H = C.t.highGen;
     for (int b = 0; b <= H && !stopped(); ++b) {
         const int g = C.baseBottom ? H - b : b;
         const std::vector<int> nodes = nodesOf(g);
-        if (b > 0) emit(connectorRow(C.baseBottom ? g + 1 : g));
-        stems(nodes, C.baseBottom ? withSubNodes : withParent);
-        boxLines(nodes);
-        stems(nodes, C.baseBottom ? withParent : withSubNodes);
+        auto build = [&](std::vector<PendingRow>& rows) {
+            C.collect = &rows;
+            if (b > 0) emit(connectorRow(C.baseBottom ? g + 1 : g));
+            stems(nodes, C.baseBottom ? withSubNodes : withParent);
+            boxLines(nodes);
+            stems(nodes, C.baseBottom ? withParent : withSubNodes);
+            C.collect = nullptr;
+        };
+        const std::vector<HBoxSeen> seen = C.box.seen;
+        const int longest = C.box.longest, firstLine = C.chartLine;
+        std::vector<PendingRow> rows;
+        build(rows);
+        if (bandBreaksPage(rows.size())) {
+            // Built again for the page it now starts, which its references name.
+            flushPage();
+            C.box.seen = seen;
+            C.box.longest = longest;
+            C.chartLine = firstLine;
+            rows.clear();
+            build(rows);
+        }
+        for (const PendingRow& r : rows)
+            C.rows.push_back(r.row);
+        C.bandEnds.push_back(C.rows.size());
+        placeBand(rows);
     }
+    if (paging() && !stopped()) flushPage();
     C.walked = !stopped();
 }
 

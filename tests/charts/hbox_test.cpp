@@ -151,6 +151,38 @@ TEST(HorizontalBoxChart, ChartsReadAsExpected) {
     }
 }
 
+// On short pages a band of boxes is never split by a page end: going up from any side or
+// stem of a box reaches its top edge or a connector on the same page; and no page of a strip
+// is only its heading and ruler.
+TEST(HorizontalBoxChart, BandsStayOnOnePageAndNoPageIsEmpty) {
+    for (int spbx : {1, 2}) {
+        SCOPED_TRACE("SPBX " + std::to_string(spbx));
+        HBoxSession s;
+        usePaper(80, 24);
+        setOption("DHBX", "SPBX", spbx);
+        ASSERT_TRUE(writeNodeFile(descendants()));
+        const auto pages = reportPages(s.print(2, {"2", "1", "1", "1", "A"}));
+        ASSERT_GE(pages.size(), 3u);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const std::vector<std::string>& lines = pages[p];
+            bool person = false;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                person = person || lines[i].find("Lind") != std::string::npos;
+                for (size_t k = 0; k < lines[i].size(); ++k) {
+                    if (lines[i][k] != '!') continue;
+                    size_t up = i;
+                    while (up > 0 && k < lines[up - 1].size() && lines[up - 1][k] == '!')
+                        --up;
+                    const bool closed = up > 0 && k < lines[up - 1].size() && lines[up - 1][k] == '+';
+                    EXPECT_TRUE(closed) << "line " << i + 1 << " column " << k + 1;
+                }
+            }
+            EXPECT_TRUE(person) << "a page without a box";
+        }
+    }
+}
+
 } // namespace
 } // namespace kvtest
 
