@@ -455,6 +455,21 @@ TEST(NodeFileSummary, SummariesOfBuiltFiles) {
     }
 }
 
+// On 60-character paper every shipped line stands whole, the chart's width and the pages
+// across among them.
+TEST(NodeFileSummary, TheTextsFitSixtyColumns) {
+    SummarySession s;
+    usePaper(60, 60);
+    ASSERT_TRUE(s.build(descendantsOf(Al, 3)));
+    const std::string raw = s.summary(2, {"1", "2"});
+    const std::string out = linesOf(raw);
+    EXPECT_NE(out.find("The chart is 57 characters wide."), std::string::npos) << out;
+    EXPECT_NE(out.find("The chart takes 1 page(s) across."), std::string::npos) << out;
+    EXPECT_NE(out.find("Order: eldest children on the right."), std::string::npos) << out;
+    for (const std::string& l : reportLines(raw))
+        EXPECT_LE(rtrim(l).size(), 60u) << l;
+}
+
 TEST(NodeFileSummary, MapCellsAndQuestions) {
     SummarySession s;
     // One column: no mirroring question.
