@@ -17,6 +17,7 @@
 #include "reports/relr.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
+#include "store/setupstore.h"
 #include "store/texthelp.h"
 
 #include <algorithm>
@@ -271,6 +272,8 @@ void RunVBoxChart(const std::string& request) {
     VBoxDirection = RelKind == 1 ? 2 : 1;
     VBoxNest = VBoxMaxGen = VBoxMarriages = VBoxLineRule = 0;
     if (request == "PRINT") {
+        // The question starts on the base person of the setup unless a chart named one.
+        if (ChartBaseId <= 0) ChartBaseId = CurSetup.BaseId;
         GetBRID(ChartBaseId);
         // Esc cancels whatever id the box holds.
         if (ReplyKey == 27 || ChartBaseId <= 0) {

@@ -274,6 +274,11 @@ void frmQRKWRelW::LoadWorkHeader() {
         OptionsToRules();
         ShowStats();
     } else {
+        // Without a file the form shows the base person it works with.
+        if (WorkBaseId > 0) {
+            setField(2, idText(WorkBaseId));
+            ShowBaseName();
+        }
         ShowSavedRules();
         ClearWorkStats();
     }

@@ -15,6 +15,8 @@
 #include "output/rptoptions.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "store/setupstore.h"
+#include "store/workfile.h"
 
 #include <algorithm>
 
@@ -231,8 +233,11 @@ void frmQRKWRPgm::cmdOptions_Click() {
 void frmQRKWRPgm::cmdWorkFile_Click() {
     endEditing();
     // The selection form and the node work file form disable this form while they are open.
-    if (cmdWorkFile.Caption() == "WorkFile")
+    if (cmdWorkFile.Caption() == "WorkFile") {
+        // A report works from the setup's base person until the form names another.
+        if (WorkBaseId <= 0) WorkBaseId = CurSetup.BaseId;
         BUILD(RelKind);
+    }
     else if (cmdWorkFile.Caption() == "Select")
         kv::frmQRKWSlct.Show();
     else if (cmdWorkFile.Caption() == "NodeFile")

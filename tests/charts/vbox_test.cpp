@@ -318,6 +318,23 @@ TEST(VerticalBoxChart, EscDuringTheGenerationHeadingEndsTheOutput) {
     EXPECT_NE(allLines(s.print(2, Al)).find("1.Carl Lind"), std::string::npos);
 }
 
+// The base id question starts on the setup's base person when no chart named one.
+TEST(VerticalBoxChart, TheBaseIdQuestionStartsOnTheBasePerson) {
+    ChartSession s;
+    ChartBaseId = 0;
+    CurSetup.BaseId = Carl;
+    RelKind = 2;
+    ReportCode = "DVBX";
+    s.reply("2");
+    s.reply("1");
+    headless::expectModal("frmQRKWMsgD", [](Form& f) {
+        EXPECT_EQ(trim(static_cast<forms::frmQRKWMsgD&>(f).txtBRID.Text()), "3");
+        headless::type("\r");
+    });
+    RunVBoxChart("PRINT");
+    EXPECT_NE(allLines(s.readFile("OUT.TXT")).find("Descendants of Carl Lind"), std::string::npos);
+}
+
 TEST(VerticalBoxChart, EscAtTheBaseIdPrintsNothing) {
     struct Case {
         const char* name;

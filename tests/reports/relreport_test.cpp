@@ -9,6 +9,13 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "reports/relr.h"
+#include "forms/frmQRKWRelW.h"
+#include "output/frmQRKWRPgm.h"
+#include "platform/headless/headless.h"
+#include "base/programentry.h"
+#include "base/mainstate.h"
+#include "store/setupstore.h"
+#include "store/workfile.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +112,31 @@ TEST(RelationshipReport, EscOnAQuestionPrintsNothing) {
     RunRelativeReport("PRINT");
     EXPECT_EQ(s.out(), "");
     EXPECT_FALSE(s.wasShown("XXXXM015"));
+}
+
+// The work file form opened from a report's run form starts on the setup's base person
+// when no file of its kind exists, and Create builds the file of that person.
+TEST(RelativeReports, TheWorkFileFormOfAReportStartsOnTheBasePerson) {
+    ReportSession s;
+    WorkBaseId = 0;
+    CurSetup.BaseId = Gus;
+    ProgramCode = "RELR";
+    ReportCode = "ARPT";
+    s.reply(" "); // the session has no printer setups for the run form
+    callProgramEntry("RELR", "INIT");
+    RelKind = 1;
+    ASSERT_TRUE(frmQRKWRPgm.Loaded());
+    headless::expectModal("frmQRKWRelW", [](Form&) {
+        auto& f = *frmQRKWRelW.get();
+        EXPECT_EQ(trim(f.WFValue[2].Text()), std::to_string(Gus));
+        EXPECT_EQ(f.WFValue[3].Text(), "Gus Lind");
+        headless::click(f.cmdCREATE);
+        EXPECT_FALSE(f.WFValue[10].Text().empty());
+        headless::click(f.cmdOKAY);
+    });
+    headless::click(frmQRKWRPgm->cmdWorkFile);
+    EXPECT_EQ(WorkBaseId, Gus);
+    frmQRKWRPgm.Unload();
 }
 
 } // namespace
