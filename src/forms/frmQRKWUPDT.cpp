@@ -388,7 +388,9 @@ void frmQRKWUPDT::cmdSetup(int cmdOPT) {
     NRFrame.setEnabled(false);
     BRIDFrame.setEnabled(true);
     NRMNUframe.setEnabled(true);
-    if (cmdFRAME.Visible()) cmdFRAME.setEnabled(true);
+    // Search and the calculator disable the frame while it may be hidden (nobody shown):
+    // the person shown next needs it enabled.
+    cmdFRAME.setEnabled(true);
 
     if (curId_ > 0 && PersonBuf.Id != curId_) GetNameRec(curId_);
     const NameREC& p = PersonBuf;

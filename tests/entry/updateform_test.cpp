@@ -6,6 +6,9 @@
 
 #include "base/state.h"
 #include "dialogs/frmQRKWList.h"
+#include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWRCLC.h"
+#include "forms/frmQRKWSlct.h"
 #include "forms/frmQRKWUPDT.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -135,6 +138,28 @@ TEST(UpdateForm, ModesSetTheButtons) {
     EXPECT_EQ(captions(), (C{"Educ", "Work", "Military", "Medical", "Main"}));
     hl::pressKey(vbKeyEscape); // Esc is Main
     EXPECT_EQ(form().mode(), 1);
+}
+
+TEST(UpdateForm, TheButtonsWorkForAPersonPickedAfterSearchOrTheCalculator) {
+    // Search and the relationship calculator disable the button frame while nobody is shown
+    // and the frame is hidden; the person picked afterwards must get working buttons.
+    for (int menu : {2, 3}) {
+        SCOPED_TRACE(menu);
+        UpdateSession s;
+        s.open();
+        hl::click(form().cmdNRMNU[menu]);
+        if (menu == 2)
+            hl::click(frmQRKWSlct->cmdCancel);
+        else
+            hl::click(frmQRKWRCLC->cmdRETURN);
+        hl::click(form().cmdNEXT);
+        ASSERT_EQ(shownId(), John);
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_TRUE(button(i).focusable() || !button(i).Enabled()) << i;
+        EXPECT_TRUE(form().cmdFRAME.effectiveEnabled());
+        hl::click(button(3)); // Children: John has some
+        EXPECT_TRUE(kv::frmQRKWChld.Loaded());
+    }
 }
 
 TEST(UpdateForm, SaveRefusesBadParentIds) {
