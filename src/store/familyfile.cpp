@@ -76,7 +76,7 @@ void checkHeader(Which which, bool write, bool quiet) {
     } else if (which == AddrSet) {
         AddrHeader = decodeADRHDR(getBytes(fn, 1, SetHdrLen));
         if (AddrHeader.Letter != "A") {
-            if (!ask("XXXXM033", true)) return;
+            if (!ask("XXXXM046", true)) return;
             AddrHeader.Letter = "A";
         }
         LongAddress = AddrHeader.Flags & 0xFF;
@@ -85,14 +85,14 @@ void checkHeader(Which which, bool write, bool quiet) {
             if (write) AddrHeader.Flags |= ChangedBit;
         }
         if (stampDiffers(AddrHeader)) {
-            if (!ask("XXXXM034", true)) return;
+            if (!ask("XXXXM047", true)) return;
             copyStamp(AddrHeader);
             if (write) AddrHeader.Flags |= ChangedBit;
         }
     } else {
         MiscHeader = decodeMiscHDR(getBytes(fn, 1, SetHdrLen));
         if (MiscHeader.Letter != "M") {
-            if (!ask("XXXXM033", !quiet)) return;
+            if (!ask("XXXXM046", !quiet)) return;
             MiscHeader.Letter = "M";
             if (write) MiscHeader.Flags |= ChangedBit;
         }
@@ -101,7 +101,7 @@ void checkHeader(Which which, bool write, bool quiet) {
             MiscHeader.Flags = write ? ChangedBit : 0;
         }
         if (stampDiffers(MiscHeader)) {
-            if (!ask("XXXXM034", !quiet)) return;
+            if (!ask("XXXXM047", !quiet)) return;
             copyStamp(MiscHeader);
             if (write) MiscHeader.Flags |= ChangedBit;
         }

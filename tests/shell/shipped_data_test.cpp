@@ -150,3 +150,22 @@ TEST(ShippedData, EveryTableTheProgramLoadsIsInTheTableFile) {
     for (int i = 1; i <= TableCount; ++i)
         EXPECT_TRUE(described.count(rtrim(TableDir[i].Name))) << TableDir[i].Name;
 }
+
+TEST(ShippedData, RefusalsDoNotAskAndTheFamilyFileRepairsDo) {
+    kvtest::Session s(true);
+    loadShipped(s);
+    // The work, select, index, node and definition file openers and the parameters form
+    // only refuse a damaged file or one of another family file: a question would be ignored.
+    for (const char* code : {"XXXXM033", "XXXXM034"}) {
+        const int slot = FindMsg(code);
+        ASSERT_GT(slot, 0) << code;
+        EXPECT_EQ(MsgTexts[static_cast<size_t>(slot)].find('?'), std::string::npos)
+            << code << ": " << MsgTexts[static_cast<size_t>(slot)];
+    }
+    // The datasets of the family file are repaired on a yes.
+    for (const char* code : {"XXXXM046", "XXXXM047"}) {
+        const int slot = FindMsg(code);
+        ASSERT_GT(slot, 0) << code;
+        EXPECT_NE(MsgTexts[static_cast<size_t>(slot)].find("(Y/N)"), std::string::npos) << code;
+    }
+}
