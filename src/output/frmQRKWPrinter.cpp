@@ -246,6 +246,7 @@ frmQRKWPrinter::frmQRKWPrinter() : Form("frmQRKWPrinter") {
     cboPRTDest.onClick = [this] { cboPRTDest_Click(); };
     cboFONT.onClick = [this] { cboFONT_Click(); };
     cboFontSize.onClick = [this] { cboFontSize_Click(); };
+    cboFontSize.onLostFocus = [this] { cboFontSize_LostFocus(); };
     cboFontStyle.onClick = [this] { cboFontStyle_Click(); };
     cboLineSymbols.onClick = [this] { cboLineSymbols_Click(); };
     cboORIENT.onClick = [this] { cboORIENT_Click(); };
@@ -484,6 +485,19 @@ void frmQRKWPrinter::cboFontSize_Click() {
     if (size <= 0) return;
     CurPrinter.FontSize = size;
     tryPrinter([&] { Printer().setFontSize(size); });
+    showCounts();
+}
+
+// A typed size is tried on the printer when the box is left, and not stored in the setup.
+void frmQRKWPrinter::cboFontSize_LostFocus() {
+    const double size = val(cboFontSize.Text());
+    if (size <= 0) return;
+    tryPrinter([&] { Printer().setFontSize(size); });
+    const double took = Printer().FontSize();
+    if (took != size) {
+        FillGuard g(filling_);
+        cboFontSize.setText(numText(static_cast<long long>(took)));
+    }
     showCounts();
 }
 

@@ -80,6 +80,7 @@ class frmQRKWPrinter : public Form {
     void cboPRTDest_Click();
     void cboFONT_Click();
     void cboFontSize_Click();
+    void cboFontSize_LostFocus();
     void cboFontStyle_Click();
     void cboLineSymbols_Click();
     void cboORIENT_Click();

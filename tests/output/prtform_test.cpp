@@ -130,6 +130,27 @@ TEST(PrinterForm, CancelRestoresSymbolsThenTheRestThenCloses) {
     EXPECT_EQ(PrinterRecs[1].TopMargin, stored.TopMargin);
 }
 
+TEST(PrinterForm, ATypedFontSizeRecountsTheLinesLikeAChosenOne) {
+    Session s(true);
+    loadShippedDefinitions();
+    loadSetups(s, {fx::setup("A")});
+    auto& f = openForm();
+    headless::pick(f.cboFontSize, "12 pt");
+    const std::string chars12 = f.PPValue[6].Text(), lines12 = f.PPValue[7].Text();
+    headless::pick(f.cboFontSize, "10 pt");
+    ASSERT_NE(f.PPValue[6].Text(), chars12);
+    ASSERT_NE(f.PPValue[7].Text(), lines12);
+    headless::focus(f.cboFontSize);
+    f.cboFontSize.setSelStart(0);
+    f.cboFontSize.setSelLength(static_cast<int>(f.cboFontSize.Text().size()));
+    headless::type("12");
+    headless::pressKey(vbKeyTab);
+    EXPECT_EQ(f.PPValue[6].Text(), chars12);
+    EXPECT_EQ(f.PPValue[7].Text(), lines12);
+    EXPECT_EQ(val(f.cboFontSize.Text()), 12) << "the size the printer took";
+    EXPECT_EQ(CurPrinter.FontSize, 10) << "a typed size is not stored in the setup";
+}
+
 TEST(PrinterForm, TabMovesInReadingOrder) {
     Session s(true);
     loadShippedDefinitions();
