@@ -57,16 +57,18 @@ constexpr MiscField Fields[] = {
 };
 
 // The layout of each kind: caption, frame, command frame top, form height, data frame height.
+// The data frame ends 90 twips below the command frame, so that the frame's border and the
+// command frame's own bottom line both show (with 30 twips they fell on one pixel row).
 struct KindLayout {
     const char* caption;
     int frame, cmdTop, formHeight, dataHeight;
 };
 const KindLayout& layoutOf(int kind) {
     static const KindLayout layouts[] = {
-        {"QRKWEDUC - Education Record", 1, 1920, 3015, 2535},
-        {"QRKWOCCU - Occupation Record", 2, 1200, 2250, 1770},
-        {"QRKWMILI - Military Record", 3, 1560, 2625, 2145},
-        {"QRKWMEDI - Medical Record", 4, 1560, 2625, 2145},
+        {"QRKWEDUC - Education Record", 1, 1920, 3030, 2550},
+        {"QRKWOCCU - Occupation Record", 2, 1200, 2310, 1830},
+        {"QRKWMILI - Military Record", 3, 1560, 2670, 2190},
+        {"QRKWMEDI - Medical Record", 4, 1560, 2670, 2190},
     };
     return layouts[std::clamp(kind, 7, 10) - 7];
 }

@@ -28,7 +28,9 @@ void Label::setBackStyle(int v) {
 }
 
 Frame::Frame(Form& f, std::string name, int index)
-    : Control(&f, ControlKind::Frame, std::move(name), index) {}
+    : Control(&f, ControlKind::Frame, std::move(name), index) {
+    setBorderStyle(1); // a frame has its border unless a form takes it away
+}
 
 Line::Line(Form& f, std::string name, int index)
     : Control(&f, ControlKind::Line, std::move(name), index) {}

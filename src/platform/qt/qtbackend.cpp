@@ -197,6 +197,18 @@ class ListWidget : public QListWidget {
     }
 };
 
+// A frame; one without a border (BorderStyle 0) only groups its controls and draws nothing.
+class FrameBox : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+    bool borderless = false;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!borderless) QGroupBox::paintEvent(e);
+    }
+};
+
 // The offscreen platform of the tests stacks no windows.
 bool canRaise() {
     return QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -490,7 +502,7 @@ void QtBackend::createWidget(Control& c, QWidget* client) {
         break;
     }
     case ControlKind::Frame:
-        w = new QGroupBox(client);
+        w = new FrameBox(client);
         break;
     case ControlKind::ComboBox:
         w = new QComboBox(client);
@@ -780,6 +792,10 @@ void QtBackend::syncControl(Control& c, Prop p) {
     }
     case ControlKind::Frame:
         if (p == Prop::Caption) static_cast<QGroupBox*>(w)->setTitle(qs(c.Caption()));
+        if (p == Prop::Style) {
+            static_cast<FrameBox*>(w)->borderless = c.BorderStyle() == 0;
+            w->update();
+        }
         break;
     case ControlKind::ComboBox: {
         auto* cb = static_cast<QComboBox*>(w);

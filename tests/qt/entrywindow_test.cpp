@@ -1,0 +1,81 @@
+// The data-entry forms as real windows under QT_QPA_PLATFORM=offscreen, driven through Qt
+// events as a user drives them: every frame shows its controls whole, the event form works
+// by keyboard, and masked fields take a click as the classic fields did.
+#include "base/state.h"
+#include "forms/frmQRKWMisc.h"
+#include "platform/forms/forms.h"
+#include "platform/text.h"
+#include "qtfixture.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
+#include "support/shipped.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+
+using namespace kv;
+
+namespace {
+
+class QtEntry : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kvtest::loadShippedDefinitions();
+        kvtest::useDefaultSetup();
+        kvtest::makeFamilyFile(s);
+        OpenFamilyFile("WRITE");
+        ASSERT_EQ(RetCode, -1);
+        AppendNameRec();
+        PersonBuf.Surname = padTo("Smith", 20);
+        PersonBuf.Given = padTo("John", 30);
+        PutNameRec();
+        ensureQtApplication();
+        useQtBackend();
+        qt = qtBackend();
+        qt->onError = [this](const std::string& m) { errors.push_back(m); };
+    }
+    void TearDown() override {
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        resetForms();
+        QCoreApplication::processEvents();
+        qt->onError = nullptr;
+        useHeadlessBackend();
+    }
+    kvtest::Session s{true};
+    QtBackend* qt = nullptr;
+    std::vector<std::string> errors;
+};
+
+// Each visible control whose widget reaches past the inside of its frame or window.
+std::vector<std::string> clipped(QtBackend& qt, Form& f) {
+    std::vector<std::string> out;
+    for (Control* c : f.controls()) {
+        QWidget* w = qt.widgetOf(*c);
+        if (!w || c->kind() == ControlKind::Form || !w->isVisibleTo(qt.windowOf(f))) continue;
+        QWidget* p = w->parentWidget();
+        Control* frame = c->Container();
+        const bool border = frame && frame->BorderStyle() != 0;
+        const QRect inside = border ? p->contentsRect() : p->rect();
+        if (!inside.contains(w->geometry()))
+            out.push_back(c->path() + " at " + std::to_string(w->geometry().bottom()) +
+                          " in " + std::to_string(inside.bottom()));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(QtEntry, TheMiscFormsShowTheirButtonFrameWhole) {
+    for (int kind = 7; kind <= 10; ++kind) {
+        SCOPED_TRACE(kind);
+        int head = 0, id = 1, k = kind;
+        frmQRKWMisc->ViewMiscRec(head, id, k);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(frmQRKWMisc.Loaded());
+        EXPECT_EQ(clipped(*qt, *frmQRKWMisc), std::vector<std::string>{});
+        kvtest::expectDrawn(qt->windowOf(*frmQRKWMisc), "misc" + std::to_string(kind));
+        frmQRKWMisc.Unload();
+    }
+}
