@@ -161,99 +161,27 @@ void undoLinks() {
 } // namespace
 
 RefFileHeader decodeRefFileHeader(const std::string& b) {
-    RefFileHeader h;
-    h.Magic = getText(b, 0, 1);
-    h.Kind = getU8(b, 1);
-    h.State = getU8(b, 2);
-    h.Reports = getU8(b, 3);
-    h.StampYear = getI16(b, 4);
-    h.StampMonthDay = getI16(b, 6);
-    h.StampTime = getI16(b, 8);
-    h.Year = getI16(b, 10);
-    h.MonthDay = getI16(b, 12);
-    h.Persons = getU16(b, 14);
-    h.Refs = getI32(b, 16);
-    h.LastPage = getI16(b, 20);
-    h.End = getI32(b, 22);
-    return h;
+    return decodeRecord(RefFileHeaderLayout, b);
 }
 
 std::string encodeRefFileHeader(const RefFileHeader& h) {
-    std::string b(RefFileHeaderLen, '\0');
-    putText(b, 0, 1, h.Magic);
-    putU8(b, 1, h.Kind);
-    putU8(b, 2, h.State);
-    putU8(b, 3, h.Reports);
-    putI16(b, 4, h.StampYear);
-    putI16(b, 6, h.StampMonthDay);
-    putI16(b, 8, h.StampTime);
-    putI16(b, 10, h.Year);
-    putI16(b, 12, h.MonthDay);
-    putI16(b, 14, h.Persons);
-    putI32(b, 16, h.Refs);
-    putI16(b, 20, h.LastPage);
-    putI32(b, 22, h.End);
-    return b;
+    return encodeRecord(RefFileHeaderLayout, h);
 }
 
 RefReportHeader decodeRefReportHeader(const std::string& b) {
-    RefReportHeader h;
-    h.Flags = getU8(b, 0);
-    h.Spare = getU8(b, 1);
-    h.Code = getText(b, 2, 4);
-    h.Title = getText(b, 6, 72);
-    h.Year = getI16(b, 78);
-    h.MonthDay = getI16(b, 80);
-    h.Time = getI16(b, 82);
-    h.FirstPage = getI16(b, 84);
-    h.LastPage = getI16(b, 86);
-    h.NewPersons = getU16(b, 88);
-    h.Persons = getU16(b, 90);
-    h.Refs = getI32(b, 92);
-    h.End = getI32(b, 96);
-    return h;
+    return decodeRecord(RefReportHeaderLayout, b);
 }
 
 std::string encodeRefReportHeader(const RefReportHeader& h) {
-    std::string b(RefReportHeaderLen, '\0');
-    putU8(b, 0, h.Flags);
-    putU8(b, 1, h.Spare);
-    putText(b, 2, 4, h.Code);
-    putText(b, 6, 72, h.Title);
-    putI16(b, 78, h.Year);
-    putI16(b, 80, h.MonthDay);
-    putI16(b, 82, h.Time);
-    putI16(b, 84, h.FirstPage);
-    putI16(b, 86, h.LastPage);
-    putI16(b, 88, h.NewPersons);
-    putI16(b, 90, h.Persons);
-    putI32(b, 92, h.Refs);
-    putI32(b, 96, h.End);
-    return b;
+    return encodeRecord(RefReportHeaderLayout, h);
 }
 
 RefEntry decodeRefEntry(const std::string& b) {
-    RefEntry e;
-    e.Person = getI16(b, 0);
-    e.Page = getI16(b, 2);
-    e.Line = getF64(b, 4);
-    e.Flags = getU16(b, 12);
-    e.Info1 = getU8(b, 14);
-    e.Info2 = getU8(b, 15);
-    e.Next = getI32(b, 16);
-    return e;
+    return decodeRecord(RefEntryLayout, b);
 }
 
 std::string encodeRefEntry(const RefEntry& e) {
-    std::string b(RefEntryLen, '\0');
-    putI16(b, 0, e.Person);
-    putI16(b, 2, e.Page);
-    putF64(b, 4, e.Line);
-    putI16(b, 12, e.Flags);
-    putU8(b, 14, e.Info1);
-    putU8(b, 15, e.Info2);
-    putI32(b, 16, e.Next);
-    return b;
+    return encodeRecord(RefEntryLayout, e);
 }
 
 bool refReportOpen() {

@@ -12,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
+#include "support/layoutcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +261,10 @@ TEST(ReferenceFile, ADamagedOrForeignFileIsReplacedOnlyWhenTheUserAgrees) {
         EXPECT_EQ(decodeRefFileHeader(refFile(s)).StampYear, 2020);
         EXPECT_EQ(decodeRefFileHeader(refFile(s)).Reports, 1);
     }
+}
+
+TEST(ReferenceFile, EveryRecordTableKeepsItsFieldsBothWays) {
+    kvtest::expectRoundTrip(RefFileHeaderLayout, "RefFileHeader");
+    kvtest::expectRoundTrip(RefReportHeaderLayout, "RefReportHeader");
+    kvtest::expectRoundTrip(RefEntryLayout, "RefEntry");
 }

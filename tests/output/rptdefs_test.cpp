@@ -6,9 +6,11 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "output/rptdefs.h"
+#include "output/rptfile.h"
 #include "output/rptoptions.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "support/layoutcheck.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -366,4 +368,13 @@ TEST(ReportDefinitions, ARecordStartingPastByte32767Loads) {
     LoadRptDef("GRPT");
     EXPECT_EQ(RetCode, -1);
     EXPECT_EQ(rtrim(CurReport.Title), "Far into the file");
+}
+
+TEST(ReportDefinitions, EveryRecordTableOfTheFileKeepsItsFieldsBothWays) {
+    kvtest::expectRoundTrip(RptFileHeaderLayout, "RptFileHeader");
+    kvtest::expectRoundTrip(RptDirEntryLayout, "RptDirEntry");
+    kvtest::expectRoundTrip(RptTableHeadLayout, "RptTableHead");
+    kvtest::expectRoundTrip(RptRecordLayout, "RptRecord");
+    kvtest::expectRoundTrip(RptTextLayout, "RptText");
+    kvtest::expectRoundTrip(RptFieldLayout, "RptField");
 }
