@@ -3,7 +3,6 @@
 
 #include "base/msg.h"
 #include "base/state.h"
-#include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "store/setupstore.h"
@@ -29,59 +28,19 @@ void deleteQuietly(const std::string& path) {
 } // namespace
 
 GedPersonLinks decodeGedPersonLinks(const std::string& b) {
-    GedPersonLinks r;
-    r.PersonId = getI16(b, 0);
-    r.Father = getI16(b, 2);
-    r.Mother = getI16(b, 4);
-    r.FirstChild = getI16(b, 6);
-    r.NextByFather = getI16(b, 8);
-    r.NextByMother = getI16(b, 10);
-    r.FamilyHead = getI16(b, 12);
-    r.ChildOf = getI16(b, 14);
-    r.Marks = getI16(b, 16);
-    r.Sex = b.size() > 18 ? b.substr(18, 1) : " ";
-    r.Qualifier = b.size() > 19 ? b.substr(19, 1) : std::string(1, '\0');
-    return r;
+    return decodeRecord(GedPersonLinksLayout, b);
 }
 
 std::string encodeGedPersonLinks(const GedPersonLinks& r) {
-    std::string b(GedPersonLinksLen, '\0');
-    putI16(b, 0, r.PersonId);
-    putI16(b, 2, r.Father);
-    putI16(b, 4, r.Mother);
-    putI16(b, 6, r.FirstChild);
-    putI16(b, 8, r.NextByFather);
-    putI16(b, 10, r.NextByMother);
-    putI16(b, 12, r.FamilyHead);
-    putI16(b, 14, r.ChildOf);
-    putI16(b, 16, r.Marks);
-    b[18] = r.Sex.empty() ? ' ' : r.Sex[0];
-    b[19] = r.Qualifier.empty() ? '\0' : r.Qualifier[0];
-    return b;
+    return encodeRecord(GedPersonLinksLayout, r);
 }
 
 GedFamilyLinks decodeGedFamilyLinks(const std::string& b) {
-    GedFamilyLinks r;
-    r.MarriageRec = getI16(b, 0);
-    r.Husband = getI16(b, 2);
-    r.Wife = getI16(b, 4);
-    r.HusbandNext = getI16(b, 6);
-    r.WifeNext = getI16(b, 8);
-    r.FirstChild = getI16(b, 10);
-    r.Marks = getI16(b, 12);
-    return r;
+    return decodeRecord(GedFamilyLinksLayout, b);
 }
 
 std::string encodeGedFamilyLinks(const GedFamilyLinks& r) {
-    std::string b(GedFamilyLinksLen, '\0');
-    putI16(b, 0, r.MarriageRec);
-    putI16(b, 2, r.Husband);
-    putI16(b, 4, r.Wife);
-    putI16(b, 6, r.HusbandNext);
-    putI16(b, 8, r.WifeNext);
-    putI16(b, 10, r.FirstChild);
-    putI16(b, 12, r.Marks);
-    return b;
+    return encodeRecord(GedFamilyLinksLayout, r);
 }
 
 void OpenPtrFiles(const std::string& request) {

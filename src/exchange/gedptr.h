@@ -3,6 +3,8 @@
 // 1 by GEDCOM number and family number. No header; 16-bit fields little-endian.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include <string>
 
 namespace kv {
@@ -13,30 +15,58 @@ constexpr int GedPersonLinksLen = 20;
 constexpr int GedFamilyLinksLen = 14;
 
 struct GedPersonLinks {
-    int PersonId = 0;                             // 0, 2
-    int Father = 0;                               // 2, 2
-    int Mother = 0;                               // 4, 2
-    int FirstChild = 0;                           // 6, 2
-    int NextByFather = 0;                         // 8, 2
-    int NextByMother = 0;                         // 10, 2
-    int FamilyHead = 0;                           // 12, 2
-    int ChildOf = 0;                              // 14, 2
-    int Marks = 0;                                // 16, 2
-    std::string Sex = " ";                        // 18, 1
-    std::string Qualifier = std::string(1, '\0'); // 19, 1
+    int PersonId = 0;
+    int Father = 0;
+    int Mother = 0;
+    int FirstChild = 0;
+    int NextByFather = 0;
+    int NextByMother = 0;
+    int FamilyHead = 0;
+    int ChildOf = 0;
+    int Marks = 0;
+    std::string Sex = " ";
+    std::string Qualifier = std::string(1, '\0');
 };
+// clang-format off
+inline constexpr RecordField<GedPersonLinks> GedPersonLinksFields[] = {
+    {&GedPersonLinks::PersonId,      0, 2, AsI16},
+    {&GedPersonLinks::Father,        2, 2, AsI16},
+    {&GedPersonLinks::Mother,        4, 2, AsI16},
+    {&GedPersonLinks::FirstChild,    6, 2, AsI16},
+    {&GedPersonLinks::NextByFather,  8, 2, AsI16},
+    {&GedPersonLinks::NextByMother, 10, 2, AsI16},
+    {&GedPersonLinks::FamilyHead,   12, 2, AsI16},
+    {&GedPersonLinks::ChildOf,      14, 2, AsI16},
+    {&GedPersonLinks::Marks,        16, 2, AsI16},
+    {&GedPersonLinks::Sex,          18, 1, AsText},
+    {&GedPersonLinks::Qualifier,    19, 1, AsByte},
+};
+// clang-format on
+inline constexpr auto GedPersonLinksLayout = recordLayout(GedPersonLinksLen, GedPersonLinksFields);
 GedPersonLinks decodeGedPersonLinks(const std::string& b);
 std::string encodeGedPersonLinks(const GedPersonLinks& r); // GedPersonLinksLen bytes
 
 struct GedFamilyLinks {
-    int MarriageRec = 0; // 0, 2: stored record number form
-    int Husband = 0;     // 2, 2
-    int Wife = 0;        // 4, 2
-    int HusbandNext = 0; // 6, 2
-    int WifeNext = 0;    // 8, 2
-    int FirstChild = 0;  // 10, 2
-    int Marks = 0;       // 12, 2
+    int MarriageRec = 0; // stored record number form
+    int Husband = 0;
+    int Wife = 0;
+    int HusbandNext = 0;
+    int WifeNext = 0;
+    int FirstChild = 0;
+    int Marks = 0;
 };
+// clang-format off
+inline constexpr RecordField<GedFamilyLinks> GedFamilyLinksFields[] = {
+    {&GedFamilyLinks::MarriageRec,  0, 2, AsI16},
+    {&GedFamilyLinks::Husband,      2, 2, AsI16},
+    {&GedFamilyLinks::Wife,         4, 2, AsI16},
+    {&GedFamilyLinks::HusbandNext,  6, 2, AsI16},
+    {&GedFamilyLinks::WifeNext,     8, 2, AsI16},
+    {&GedFamilyLinks::FirstChild,  10, 2, AsI16},
+    {&GedFamilyLinks::Marks,       12, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto GedFamilyLinksLayout = recordLayout(GedFamilyLinksLen, GedFamilyLinksFields);
 GedFamilyLinks decodeGedFamilyLinks(const std::string& b);
 std::string encodeGedFamilyLinks(const GedFamilyLinks& r); // GedFamilyLinksLen bytes
 

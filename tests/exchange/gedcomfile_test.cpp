@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "store/setupstore.h"
+#include "support/layoutcheck.h"
 #include "support/session.h"
 #include "support/shipped.h"
 
@@ -363,3 +364,8 @@ TEST_F(GedcomFrame, DateMarksReadInEveryForm) {
 }
 
 } // namespace
+
+TEST(GedcomPointerFiles, RecordTablesKeepTheirFieldsBothWays) {
+    kvtest::expectRoundTrip(GedPersonLinksLayout, "GedPersonLinks");
+    kvtest::expectRoundTrip(GedFamilyLinksLayout, "GedFamilyLinks");
+}
