@@ -501,7 +501,8 @@ void ReadGedcomLine() {
             ++i;
         tag = s.substr(start, i - start);
         skipBlanks(s, i);
-        if (i < s.size() && s[i] == '@') {
+        // "@#" opens an escape (a date's calendar), which belongs to the value.
+        if (i < s.size() && s[i] == '@' && !(i + 1 < s.size() && s[i + 1] == '#')) {
             GedcomInPointer = readXref(GedcomInLine, i, GedcomInPointerText);
             const bool closed = i > 0 && s[i - 1] == '@';
             if (closed && i < s.size()) status = s.substr(i, 1);
@@ -581,8 +582,11 @@ void CountGedcomItem() {
     } else if (GedcomCountItem == 11 && GedcomLogSkipped) {
         LineBuf = padTo(RecNoText(GedcomLogRecord, 5), 6) +
                   padTo(RecNoText(GedcomLogSubRecord, 5), 8) + left(GedcomInLine, 255);
-        if (!GedcomLogNote.empty()) LineBuf += "   (" + GedcomLogNote + ")";
         FlushLine();
+        if (!GedcomLogNote.empty()) {
+            LineBuf = std::string(14, ' ') + "(" + GedcomLogNote + ")";
+            FlushLine();
+        }
         if (LastReply != "\x1B") LastReply.clear();
     }
     if (GedcomCountItem == 11) GedcomLogNote.clear();

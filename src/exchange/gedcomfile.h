@@ -31,7 +31,7 @@ extern int GedcomCountItem;
 // record numbers.
 extern int GedcomLogSkipped, GedcomLogRecord, GedcomLogSubRecord;
 // What the import made of the next skipped line (a date it could not store as written, a
-// record it could not link): printed after the line, then cleared.
+// record it could not link): printed on a line of its own below the line, then cleared.
 extern std::string GedcomLogNote;
 // A line of the log that no line of the file goes with, after the two record numbers.
 void LogGedcomNote(int record, int subRecord, const std::string& note);

@@ -149,6 +149,8 @@ void linkChildren() {
     std::vector<std::pair<int, int>> fams;
     std::vector<Link> chain;
     const bool lastFirst = GedcomDialect == PAFV20;
+    const std::string bothRoles = importText(
+        "BOTHROLE", "a partner in both roles: the children of this family are not linked to it");
     for (size_t j = 1; j < Persons.size(); ++j) {
         const int pid = Persons[j].PersonId;
         fams.clear();
@@ -173,9 +175,7 @@ void linkChildren() {
         for (const auto& [g, role] : fams) {
             if (only != 0 && role != only) {
                 if (!R.familyChildren[static_cast<size_t>(g)].empty())
-                    LogGedcomNote(pid, xrefOf[static_cast<size_t>(g)],
-                                  "a partner in both roles: the children of this family are "
-                                  "not linked to it");
+                    LogGedcomNote(pid, xrefOf[static_cast<size_t>(g)], bothRoles);
                 continue;
             }
             for (int c : R.familyChildren[static_cast<size_t>(g)]) {

@@ -64,11 +64,45 @@ bool isAddress() {
     return tagIs(A010) || tagIs("ADDR");
 }
 
-// A date into year and month-day; a refused value is logged and leaves the fields alone.
+// The log's note on a date not stored as it was written.
+std::string dateNote(DateLoss loss) {
+    switch (loss) {
+    case DateLoss::None:
+        return "";
+    case DateLoss::Refused:
+        return importText("DTREFUSE", "a date that cannot be read: not stored");
+    case DateLoss::Unknown:
+        return importText("DTUNKNWN", "an unknown date: not stored");
+    case DateLoss::BeforeChrist:
+        return importText("DTBC", "a date before Christ: not stored");
+    case DateLoss::Calendar:
+        return importText("DTCALNDR", "a date of another calendar: not stored");
+    case DateLoss::Phrase:
+        return importText("DTPHRASE", "the date's phrase is not stored");
+    case DateLoss::Range:
+        return importText("DTRANGE", "a range: its first date stored, its end not");
+    case DateLoss::DualYear:
+        return importText("DTDUAL", "a dual year: its first year stored");
+    case DateLoss::Cut:
+        return importText("DTCUT", "the text after the date is not stored");
+    case DateLoss::Julian:
+        return importText("DTJULIAN", "a Julian date: stored as written, without its calendar");
+    }
+    return "";
+}
+
+// A date into year and month-day; a refused value leaves the fields alone. Either way a
+// date not stored as written is logged with its line and what became of it.
 void dateInto(const std::string& text, int& year, int& md, char& mark) {
     int y = year, m = 0;
     char k = mark;
-    if (!ParseGedcomDate(text, y, m, k, GedcomDialect)) {
+    DateLoss loss = DateLoss::None;
+    const bool ok = ParseGedcomDate(text, y, m, k, GedcomDialect, &loss);
+    if (loss != DateLoss::None) {
+        cut = true;
+        GedcomLogNote = dateNote(loss);
+    }
+    if (!ok) {
         cut = true;
         ++R.refused;
         return;
@@ -102,6 +136,9 @@ void phraseDates(const std::string& v, int& y1, int& md1, int& y2, int& md2) {
         return trim(rest);
     };
     char mark = ' ';
+    if (u.find("FROM ") == std::string::npos && u.find("UNTIL ") == std::string::npos &&
+        u.find(" TO ") == std::string::npos && u.rfind("TO ", 0) != 0)
+        return dateInto(v, y1, md1, mark); // one date: the start
     const std::string from = after("FROM ");
     if (!from.empty()) dateInto(from, y1, md1, mark);
     std::string until = after("UNTIL ");
@@ -904,13 +941,14 @@ void familyRecord() {
     if (links.Wife != 0 && links.Wife == links.Husband) {
         // One person as both partners: kept as the first, so that one chain reaches the family.
         links.Wife = 0;
-        GedcomLogNote = "the same person as both partners: kept as the first partner only";
+        GedcomLogNote = importText(
+            "FAMSELF", "the same person as both partners: kept as the first partner only");
         skipLine();
     }
     if (!partnerFits(links.Husband) && !partnerFits(links.Wife)) {
         // Nothing of the family file could reach the record: it and its lines are left out.
         GedcomLogSubRecord = n;
-        GedcomLogNote = "a family without partners: not imported";
+        GedcomLogNote = importText("FAMNONE", "a family without partners: not imported");
         return step(true);
     }
     GedcomLogSubRecord = n;

@@ -42,6 +42,14 @@ namespace gedimport {
 
 Run R;
 std::vector<GedPersonLinks> Persons(1);
+
+std::string importText(const char* key, const char* fallback) {
+    int index = 0;
+    FindRptText(key, index);
+    if (!Found || index <= 0 || static_cast<size_t>(index) >= NamedTexts.size()) return fallback;
+    std::string t = rtrim(NamedTexts[static_cast<size_t>(index)]);
+    return t.empty() ? fallback : t;
+}
 std::vector<GedFamilyLinks> Families(1);
 
 namespace {
@@ -50,14 +58,6 @@ int linesSinceTotals = 0;
 
 const char* const EnglishMonths =
     " 0    1JAN 2FEB 3MAR 4APR 5MAY 6JUN 7JUL 8AUG 9SEP10OCT11NOV12DEC13???";
-
-std::string namedText(const char* key, const char* fallback) {
-    int index = 0;
-    FindRptText(key, index);
-    if (!Found || index <= 0 || static_cast<size_t>(index) >= NamedTexts.size()) return fallback;
-    std::string t = rtrim(NamedTexts[static_cast<size_t>(index)]);
-    return t.empty() ? fallback : t;
-}
 
 // ---- the copies that put the family file back ------------------------------------------
 
@@ -214,8 +214,8 @@ void endLog() {
     if (!R.logOpen) return;
     if (GedcomUnmappedChars() > 0 && OutDest.Kind != 0) {
         LineBuf = numText(GedcomUnmappedChars()) + " " +
-                  namedText("NOFORM", "characters of the file have no Windows-1252 form and "
-                                      "were read as \"?\".");
+                  importText("NOFORM", "characters of the file have no Windows-1252 form and "
+                                       "were read as \"?\".");
         FlushLine();
     }
     EndReport();
@@ -603,11 +603,11 @@ void ImportGedcom() {
 
     BeginReport("GDIM");
     if (RetCode != -1) return cancelExit();
-    R.seeNotes = namedText("SEENOTES", "see notes");
-    R.born = withColon(namedText("BORN", "Born:"));
-    R.married = namedText("MARRIED", "Married");
-    R.died = withColon(namedText("DIED", "Died:"));
-    R.parentRec = namedText("PARNTREC", "Parent REC");
+    R.seeNotes = importText("SEENOTES", "see notes");
+    R.born = withColon(importText("BORN", "Born:"));
+    R.married = importText("MARRIED", "Married");
+    R.died = withColon(importText("DIED", "Died:"));
+    R.parentRec = importText("PARNTREC", "Parent REC");
     GedcomOptions = ReadGedcomOptions();
 
     if (ImportIdBase > 0) {

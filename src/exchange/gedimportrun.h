@@ -198,6 +198,8 @@ bool afterLine(int pass);
 inline std::string withColon(const std::string& t) {
     return !t.empty() && t.back() == ':' ? t : t + ":";
 }
+// A named text of the setup (the labels, the log's notes), or the fallback.
+std::string importText(const char* key, const char* fallback);
 // Stops the run with a failure message (the family file is then put back).
 void fail(const std::string& code);
 

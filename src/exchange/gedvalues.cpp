@@ -25,20 +25,9 @@ bool digitsAt(const std::string& s, size_t& i, long& value) {
     return i > start;
 }
 
-void skipBlanks(const std::string& s, size_t& i) {
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-}
-
-std::string lettersAt(const std::string& s, size_t& i) {
-    size_t start = i;
-    while (i < s.size() && IsLetterChar(s[i]))
-        ++i;
-    return s.substr(start, i - start);
-}
-
-// Month 1 to 12 of a month name, 0 when it names none.
+// Month 1 to 12 of a month name (its first three letters, in any case), 0 when it names none.
 int monthOf(const std::string& word) {
+    if (word.size() < 3) return 0;
     std::string key = TranslateName(word.substr(0, 3));
     for (int m = 12; m >= 1; --m) {
         size_t e = static_cast<size_t>(m) + 1;
@@ -51,14 +40,114 @@ bool inRange(long year, long month, long day) {
     return year >= 0 && year <= 9999 && month >= 0 && month <= 12 && day >= 0 && day <= 31;
 }
 
-// The words in front of a date that make it uncertain, and those that start a range.
-bool qualifierWord(const std::string& w, bool& range) {
-    range = w == "BET" || w == "FROM" || w == "TO";
-    if (range) return true;
-    if (w.size() >= 2 &&
-        (w.compare(0, 2, "AB") == 0 || w.compare(0, 2, "AF") == 0 || w.compare(0, 2, "BE") == 0))
-        return true;
-    return w == "EST" || w == "CAL";
+// The last day of a month (February 29 when the year is not known).
+int lastDay(long month, long year, bool julian) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month != 2) return days[month - 1];
+    const bool leap =
+        year == 0 || (year % 4 == 0 && (julian || year % 100 != 0 || year % 400 == 0));
+    return leap ? 29 : 28;
+}
+
+// The pieces of a free date: runs of digits, words (letters with their dots, upper-cased and
+// without the dots: "B.C." is "BC"), "/" and "-"; blanks and commas part them.
+struct Token {
+    enum Kind { Number, Word, Slash, Dash, Other } kind;
+    std::string text;
+    long value = 0;
+};
+
+std::vector<Token> tokensOf(const std::string& t) {
+    std::vector<Token> out;
+    size_t i = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == ' ' || c == ',' || c == '\t') {
+            ++i;
+        } else if (IsDigitChar(c)) {
+            Token k{Token::Number, ""};
+            digitsAt(t, i, k.value);
+            out.push_back(k);
+        } else if (IsLetterChar(c)) {
+            Token k{Token::Word, ""};
+            while (i < t.size() && (IsLetterChar(t[i]) || t[i] == '.')) {
+                if (t[i] != '.') k.text += ucaseChar(t[i]);
+                ++i;
+            }
+            out.push_back(k);
+        } else {
+            out.push_back({c == '/' ? Token::Slash : c == '-' ? Token::Dash : Token::Other, ""});
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isWord(const std::vector<Token>& t, size_t k, const char* w = nullptr) {
+    return k < t.size() && t[k].kind == Token::Word && (w == nullptr || t[k].text == w);
+}
+bool isKind(const std::vector<Token>& t, size_t k, Token::Kind kind) {
+    return k < t.size() && t[k].kind == kind;
+}
+bool beforeChrist(const std::vector<Token>& t, size_t k) {
+    return isWord(t, k, "BC") || isWord(t, k, "BCE");
+}
+
+struct FreeDate {
+    long day = 0, month = 0, year = 0;
+    bool dual = false, bc = false;
+};
+
+// One date at token k: day month year, month year, year, m/d/yyyy (d/m/yyyy when the first
+// number cannot be a month), a dual year ("1699/00") and B.C.; false when the tokens there
+// are no date (an unknown month word, a day without a month).
+bool dateAt(const std::vector<Token>& t, size_t& k, FreeDate& d) {
+    if (isKind(t, k, Token::Number) && isKind(t, k + 1, Token::Slash) &&
+        isKind(t, k + 2, Token::Number) && isKind(t, k + 3, Token::Slash) &&
+        isKind(t, k + 4, Token::Number)) {
+        const long a = t[k].value, b = t[k + 2].value;
+        d.month = a <= 12 ? a : b;
+        d.day = a <= 12 ? b : a;
+        d.year = t[k + 4].value;
+        k += 5;
+        return d.month != 0;
+    }
+    if (isKind(t, k, Token::Number)) {
+        const long a = t[k].value;
+        ++k;
+        if (isWord(t, k) && !beforeChrist(t, k)) {
+            d.month = monthOf(t[k].text);
+            // A word after a number that names no month: a range's word ends the date.
+            if (d.month == 0) {
+                if (!isWord(t, k, "AND") && !isWord(t, k, "TO")) return false;
+                d.year = a;
+                return true;
+            }
+            d.day = a;
+            ++k;
+            if (isKind(t, k, Token::Number)) d.year = t[k++].value;
+        } else if (isKind(t, k, Token::Number)) {
+            return false; // a day without its month
+        } else {
+            d.year = a;
+        }
+    } else if (isWord(t, k)) {
+        d.month = monthOf(t[k].text);
+        if (d.month == 0) return false;
+        ++k;
+        if (isKind(t, k, Token::Number)) d.year = t[k++].value;
+    } else {
+        return false;
+    }
+    if (isKind(t, k, Token::Slash) && isKind(t, k + 1, Token::Number)) {
+        d.dual = true;
+        k += 2;
+    }
+    if (beforeChrist(t, k)) {
+        d.bc = true;
+        ++k;
+    }
+    return true;
 }
 
 enum class Fixed { NotFixed, Refused, Read };
@@ -88,8 +177,10 @@ bool IsLetterChar(char c) {
     return (c > '@' && c < '[') || (c > '`' && c < '{');
 }
 
-bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& mark, int dialect) {
-    std::string t = rtrim(text);
+bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& mark, int dialect,
+                     DateLoss* loss) {
+    if (loss) *loss = DateLoss::None;
+    std::string t = trim(text);
     monthDay = 0;
     if (t.empty()) return true;
 
@@ -99,68 +190,102 @@ bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& ma
         // Not eight digits: a free date written by another program.
     }
 
-    size_t i = 0;
-    skipBlanks(t, i);
-    // A calendar escape: Gregorian and Julian dates read as they stand, others are refused.
-    if (t.compare(i, 3, "@#D") == 0) {
-        size_t close = t.find('@', i + 3);
-        if (close == std::string::npos) return false;
-        std::string cal = trim(t.substr(i + 3, close - i - 3));
-        if (cal != "GREGORIAN" && cal != "JULIAN") return false;
-        i = close + 1;
-        skipBlanks(t, i);
+    DateLoss none;
+    DateLoss& why = loss ? *loss : none;
+    why = DateLoss::None;
+    // Calendar escapes, before any date of the text: Gregorian and Julian dates read as
+    // they stand, other calendars are refused.
+    std::string body;
+    bool julian = false;
+    for (size_t i = 0; i < t.size();) {
+        if (t.compare(i, 2, "@#") == 0) {
+            const size_t close = t.find('@', i + 2);
+            if (close == std::string::npos) {
+                why = DateLoss::Refused;
+                return false;
+            }
+            const std::string cal = ucase(trim(t.substr(i + 2, close - i - 2)));
+            if (cal == "DJULIAN") {
+                julian = true;
+            } else if (cal != "DGREGORIAN") {
+                why = DateLoss::Calendar;
+                return false;
+            }
+            body += ' ';
+            i = close + 1;
+        } else {
+            body += t[i++];
+        }
     }
-    char mk = ' ';
-    size_t wordEnd = i;
-    std::string word = lettersAt(t, wordEnd);
-    bool range = false;
-    if (!word.empty() && qualifierWord(word, range)) {
-        mk = 'A';
-        i = wordEnd;
-        skipBlanks(t, i);
-    } else if (word == "INT") {
-        i = wordEnd;
-        skipBlanks(t, i);
+    // A phrase in brackets is no date.
+    const size_t open = body.find('(');
+    const bool phrase = open != std::string::npos;
+    if (phrase) body.resize(open);
+    const std::vector<Token> tok = tokensOf(body);
+    if (tok.empty()) {
+        if (!phrase) return true;
+        why = DateLoss::Phrase;
+        return false;
     }
 
-    long day = 0, month = 0, yr = 0;
-    size_t p = i;
-    long first = 0, second = 0, third = 0;
-    bool numeric = digitsAt(t, p, first) && p < t.size() && t[p] == '/';
-    if (numeric) {
-        ++p;
-        numeric = digitsAt(t, p, second) && p < t.size() && t[p] == '/';
-    }
-    if (numeric) {
-        ++p;
-        numeric = digitsAt(t, p, third);
-    }
-    if (numeric) {
-        // m/d/yyyy, or d/m/yyyy when the first number cannot be a month.
-        month = first <= 12 ? first : second;
-        day = first <= 12 ? second : first;
-        yr = third;
-        if (!inRange(yr, month, day) || month == 0) return false;
-    } else {
-        bool hasDay = digitsAt(t, i, day);
-        if (hasDay) skipBlanks(t, i);
-        std::string name = lettersAt(t, i);
-        bool stop = false;
-        if (!name.empty()) {
-            month = monthOf(name);
-            // A word after a number that names no month ends the date ("1900 AND 1910").
-            stop = month == 0 && hasDay;
-            skipBlanks(t, i);
+    size_t k = 0;
+    char mk = ' ';
+    const char* rangeEnd = nullptr;
+    if (isWord(tok, 0)) {
+        const std::string& w = tok[0].text;
+        if (w == "UNKNOWN") {
+            why = DateLoss::Unknown;
+            return false;
         }
-        if (!stop) digitsAt(t, i, yr);
-        if (month == 0 && yr == 0) {
-            yr = day;
-            day = 0;
+        if (w == "BET" || w == "BETWEEN") {
+            rangeEnd = "AND";
+        } else if (w == "FROM") {
+            rangeEnd = "TO";
         }
-        if (!inRange(yr, month, day)) return false;
+        if (rangeEnd || w == "TO" || w == "EST" || w == "CAL" ||
+            (w.size() >= 2 && (w.compare(0, 2, "AB") == 0 || w.compare(0, 2, "AF") == 0 ||
+                               w.compare(0, 2, "BE") == 0))) {
+            mk = 'A';
+            k = 1;
+        } else if (w == "INT") {
+            k = 1;
+        }
     }
-    if (yr > 0) year = static_cast<int>(yr);
-    monthDay = static_cast<int>(month * 100 + day);
+    FreeDate d;
+    if (!dateAt(tok, k, d)) {
+        why = DateLoss::Refused;
+        return false;
+    }
+    if (d.bc) {
+        why = DateLoss::BeforeChrist;
+        return false;
+    }
+    if (!inRange(d.year, d.month, d.day) ||
+        (d.month > 0 && d.day > lastDay(d.month, d.year, julian))) {
+        why = DateLoss::Refused;
+        return false;
+    }
+    bool range = false;
+    if (rangeEnd && isWord(tok, k, rangeEnd)) {
+        FreeDate end;
+        size_t e = k + 1;
+        if (dateAt(tok, e, end)) {
+            range = true;
+            k = e;
+        }
+    }
+    if (range)
+        why = DateLoss::Range;
+    else if (d.dual)
+        why = DateLoss::DualYear;
+    else if (k < tok.size())
+        why = DateLoss::Cut;
+    else if (phrase)
+        why = DateLoss::Phrase;
+    else if (julian)
+        why = DateLoss::Julian;
+    if (d.year > 0) year = static_cast<int>(d.year);
+    monthDay = static_cast<int>(d.month * 100 + d.day);
     mark = mk;
     return true;
 }

@@ -7,11 +7,27 @@
 namespace kv {
 
 // A date text of the dialect (1 LDSV55 ... 5 QRKV2): the free form (day, month name, year,
-// with ABT/AFT/BEF/EST/CAL or the ranges BET..AND and FROM..TO, whose first date is taken,
-// all with the mark "A"; m/d/yyyy) or, in PAFV20 and QRKV1, the fixed form of eight digits
-// and a mark. year is left alone when the text gives none. False when the text holds a
-// value out of range: monthDay is then 0 and year and mark are left alone.
-bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& mark, int dialect);
+// with ABT/AFT/BEF/EST/CAL/TO or the ranges BET..AND and FROM..TO, whose first date is
+// taken, all with the mark "A"; m/d/yyyy; calendar escapes; words in any case) or, in PAFV20 and
+// QRKV1, the fixed form of eight digits and a mark. year is left alone when the text gives none.
+// False when the text holds a value out of range: monthDay is then 0 and year and mark are left
+// alone. What a date text lost on its way into the fields: nothing, or why it is not stored as it
+// was written. The first five come with a refusal (nothing stored), the others with a date
+// stored in part.
+enum class DateLoss {
+    None,
+    Refused,      // no date could be read (an unknown month word), or a value out of range
+    Unknown,      // "UNKNOWN"
+    BeforeChrist, // B.C.
+    Calendar,     // the French, Hebrew or another calendar
+    Phrase,       // a phrase "(...)": refused alone, left out after a date
+    Range,        // the end of a range left out
+    DualYear,     // the second year of a dual year left out
+    Cut,          // the text after the date left out
+    Julian,       // a Julian date, stored as written without its calendar
+};
+bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& mark, int dialect,
+                     DateLoss* loss = nullptr);
 
 // "14:30", "9:05", "1430", "14:30:15" to hours*100+minutes. False (hhmm 0) when the hours
 // or minutes are out of range.

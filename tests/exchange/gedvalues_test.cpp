@@ -49,7 +49,7 @@ TEST_F(GedValues, DatesTable) {
         {"AFT 3 MAR 1950", 1, 0, true, 1950, 303, 'A'},
         {"EST 1850", 1, 0, true, 1850, 0, 'A'},
         {"CAL 1850", 1, 0, true, 1850, 0, 'A'},
-        {"Abt 1900", 1, 0, true, 1900, 0, ' '}, // qualifier words are upper case
+        {"Abt 1900", 1, 0, true, 1900, 0, 'A'},
         {"BET 1900 AND 1910", 1, 0, true, 1900, 0, 'A'},
         {"FROM 5 MAY 1901 TO 1910", 1, 0, true, 1901, 505, 'A'},
         {"INT 1900 (about then)", 1, 0, true, 1900, 0, ' '},
@@ -59,7 +59,7 @@ TEST_F(GedValues, DatesTable) {
         {"1699/00", 1, 0, true, 1699, 0, ' '},
         {"", 1, 9999, true, 9999, 0, '-'},
         {"   ", 1, 0, true, 0, 0, '-'},
-        {"(no date known)", 1, 9999, true, 9999, 0, ' '},
+        {"(no date known)", 1, 9999, false, 9999, 0, '-'},
         // Out of range: refused, year and mark untouched.
         {"40 JAN 1900", 1, 0, false, 0, 0, '-'},
         {"13/13/1900", 1, 0, false, 0, 0, '-'},

@@ -16,6 +16,7 @@
 #include "store/recno.h"
 
 #include <map>
+#include <sstream>
 
 using namespace kv;
 using kvtest::ImportFix;
@@ -364,8 +365,10 @@ TEST_F(ImportFix, FamiliesAndChildrenKeepTheFileOrderAndEveryFamilyIsReached) {
     EXPECT_NE(family(person(8).FirstFamily).Partner1, 0);
     EXPECT_EQ(family(person(8).FirstFamily).Partner2, 0);
     const std::string log = logText();
-    EXPECT_NE(log.find("0 @F3@ FAM   (a family without partners: not imported)"),
-              std::string::npos);
+    const size_t f3 = log.find("0 @F3@ FAM\r\n");
+    ASSERT_NE(f3, std::string::npos);
+    EXPECT_EQ(trim(log.substr(f3 + 12, log.find('\r', f3 + 12) - f3 - 12)),
+              "(a family without partners: not imported)");
     EXPECT_NE(log.find("1 NOTE nobody's"), std::string::npos);
     EXPECT_NE(log.find("(the same person as both partners"), std::string::npos);
     EXPECT_EQ(kvtest::pointerFindings(s), std::vector<std::string>{});
@@ -390,4 +393,117 @@ TEST_F(ImportFix, APartnerInBothRolesGivesChildChainsThatEnd) {
     EXPECT_EQ(kvtest::linkFaults(), std::vector<std::string>{});
     EXPECT_EQ(kvtest::pointerFindings(s), std::vector<std::string>{});
     EXPECT_NE(logText().find("a partner in both roles"), std::string::npos);
+}
+
+TEST_F(ImportFix, DatesAreStoredAsWrittenOrLoggedWithWhatBecameOfThem) {
+    const char* const Refused = "a date that cannot be read: not stored";
+    const char* const Calendar = "a date of another calendar: not stored";
+    const char* const BC = "a date before Christ: not stored";
+    const char* const Range = "a range: its first date stored, its end not";
+    const char* const Julian = "a Julian date: stored as written, without its calendar";
+    const char* const Dual = "a dual year: its first year stored";
+    struct Case {
+        const char* text;
+        int year, monthDay;
+        bool uncertain;
+        const char* note; // the log's note after the line, "" when the line is not logged
+    };
+    const Case cases[] = {
+        {"12 JAN 1900", 1900, 112, false, ""},
+        {"12 jan 1900", 1900, 112, false, ""},
+        {"JAN 1900", 1900, 100, false, ""},
+        {"1900", 1900, 0, false, ""},
+        {"12/25/1900", 1900, 1225, false, ""},
+        {"29 FEB 1904", 1904, 229, false, ""},
+        {"@#DGREGORIAN@ 2 FEB 1700", 1700, 202, false, ""},
+        {"@#DJULIAN@ 12 JAN 1700", 1700, 112, false, Julian},
+        {"@#DJULIAN@ 29 FEB 1700", 1700, 229, false, Julian},
+        {"@#DHEBREW@ 1 TSH 5760", 0, 0, false, Calendar},
+        {"@#DFRENCH R@ 1 VEND 10", 0, 0, false, Calendar},
+        {"@#DROMAN@ 753", 0, 0, false, Calendar},
+        {"@#DUNKNOWN@ 1900", 0, 0, false, Calendar},
+        {"ABT 1901", 1901, 0, true, ""},
+        {"abt 1902", 1902, 0, true, ""},
+        {"Abt 12 Jan 1903", 1903, 112, true, ""},
+        {"ABT. 1904", 1904, 0, true, ""},
+        {"AFT 1905", 1905, 0, true, ""},
+        {"aft 1906", 1906, 0, true, ""},
+        {"Aft 3 Mar 1907", 1907, 303, true, ""},
+        {"BEF 1908", 1908, 0, true, ""},
+        {"bef 1909", 1909, 0, true, ""},
+        {"Bef JAN 1910", 1910, 100, true, ""},
+        {"EST 1911", 1911, 0, true, ""},
+        {"est 1912", 1912, 0, true, ""},
+        {"Est 1913", 1913, 0, true, ""},
+        {"CAL 1914", 1914, 0, true, ""},
+        {"cal 1915", 1915, 0, true, ""},
+        {"Cal 1916", 1916, 0, true, ""},
+        {"TO 1917", 1917, 0, true, ""},
+        {"FROM 1918", 1918, 0, true, ""},
+        {"INT 1919 (about then)", 1919, 0, false, "the date's phrase is not stored"},
+        {"int 1920 (a guess)", 1920, 0, false, "the date's phrase is not stored"},
+        {"Int 1921 (so they say)", 1921, 0, false, "the date's phrase is not stored"},
+        {"BET 1922 AND 1930", 1922, 0, true, Range},
+        {"bet 1923 and 1930", 1923, 0, true, Range},
+        {"Bet 5 May 1924 And 1930", 1924, 505, true, Range},
+        {"FROM 1925 TO 1930", 1925, 0, true, Range},
+        {"from 1926 to 1930", 1926, 0, true, Range},
+        {"From 1927 To 1930", 1927, 0, true, Range},
+        {"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", 1700, 0, true, Range},
+        {"1699/00", 1699, 0, false, Dual},
+        {"25 JAN 1532/33", 1532, 125, false, Dual},
+        {"Abt 25 Jan 1532-1533", 1532, 125, true, "the text after the date is not stored"},
+        {"12 XYZ 1900", 0, 0, false, Refused},
+        {"31 FEB 1900", 0, 0, false, Refused},
+        {"29 FEB 1900", 0, 0, false, Refused},
+        {"31 APR 1900", 0, 0, false, Refused},
+        {"40 JAN 1900", 0, 0, false, Refused},
+        {"12 JAN 99999", 0, 0, false, Refused},
+        {"Stillborn", 0, 0, false, Refused},
+        {"ABT 710 BC", 0, 0, false, BC},
+        {"44 B.C.", 0, 0, false, BC},
+        {"(no date known)", 0, 0, false, "the date's phrase is not stored"},
+        {"UNKNOWN", 0, 0, false, "an unknown date: not stored"},
+        {"unknown", 0, 0, false, "an unknown date: not stored"},
+    };
+    std::string file = "0 HEAD\n1 GEDC\n2 VERS 5.5\n";
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string id = std::to_string(++n);
+        file += "0 @I" + id + "@ INDI\n1 NAME P" + id + " /Date/\n1 BIRT\n2 DATE " + c.text + "\n";
+    }
+    newFamilyFile();
+    import("DATES.GED", file + "0 TRLR\n", {"1", "Y", "N", "\r"});
+    ASSERT_EQ(highestPerson(), n);
+    // The logged date lines, each with the note on the line below it.
+    std::map<std::string, std::string> logged;
+    std::istringstream log(logText());
+    std::string date;
+    for (std::string l; std::getline(log, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        l = rtrim(l);
+        const size_t at = l.find("2 DATE ");
+        if (at != std::string::npos) {
+            date = l.substr(at + 7);
+            logged[date] = "";
+        } else if (!date.empty() && trim(l).rfind("(", 0) == 0) {
+            logged[date] = trim(l).substr(1, trim(l).size() - 2);
+            date.clear();
+        }
+    }
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NameREC p = person(++n);
+        EXPECT_EQ(p.BirthYear, c.year);
+        EXPECT_EQ(p.BirthMD, c.monthDay);
+        EXPECT_EQ((asc(p.Qualifier) & 0x10) != 0, c.uncertain);
+        const auto it = logged.find(c.text);
+        if (*c.note == '\0') {
+            EXPECT_TRUE(it == logged.end()) << it->second;
+        } else {
+            ASSERT_TRUE(it != logged.end());
+            EXPECT_EQ(it->second, c.note);
+        }
+    }
 }
