@@ -26,6 +26,7 @@ namespace kv {
 
 int VBoxDirection = 1;
 int VBoxNest = 0, VBoxMaxGen = 0, VBoxMarriages = 0, VBoxLineRule = 0, VBoxAdoptions = 0;
+int VBoxCutBoxes = 0;
 std::vector<int> DepthState, DepthPerson, DepthNextPerson, DepthParent, DepthChildNo,
     DepthFirstChild, DepthChild, DepthFather, DepthMother, DepthFamily, DepthNextFamily,
     DepthSpouse, DepthMarrState;
@@ -159,9 +160,15 @@ void setUp(int d, int person, int& k) {
     }
     ref(DepthNextPerson, d) = next;
 
-    bool expand = d < VBoxMaxGen && !shownAsMain(person);
+    bool expand = !shownAsMain(person);
     if (expand && d > 0 && VBoxLineRule == 2) expand = me.Sex == padTo(GenderCodes.size() > 1 ? GenderCodes[1] : "M", 1);
     if (expand && d > 0 && VBoxLineRule == 3) expand = me.Sex == padTo(GenderCodes.size() > 2 ? GenderCodes[2] : "F", 1);
+    if (expand && d >= VBoxMaxGen) {
+        expand = false;
+        const bool more = descendants() ? shownChild(me.FirstChild, person) > 0 : me.Father > 0 || me.Mother > 0;
+        if (more) ++VBoxCutBoxes;
+        PersonBuf = me;
+    }
     ref(DepthFirstChild, d) = 0;
     ref(DepthFather, d) = 0;
     ref(DepthMother, d) = 0;
@@ -212,6 +219,7 @@ void takeNext(int k, int& person, int& depth) {
 
 void SizeVBoxLists() {
     resetLists(static_cast<size_t>(std::max(VBoxMaxGen, 0)) + 1);
+    VBoxCutBoxes = 0;
     const size_t persons = static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1;
     ShownLine.assign(persons, 0);
     ShownDepth.assign(persons, 0);

@@ -13,6 +13,10 @@ namespace kv {
 extern int VBoxDirection;
 // Walk settings (-1 on, 0 off), the deepest generation and the lines rule 1 to 3.
 extern int VBoxNest, VBoxMaxGen, VBoxMarriages, VBoxLineRule, VBoxAdoptions;
+// The deepest generation the options allow, and the boxes of the strip's walk at the
+// deepest generation shown whose next generation the limit left out.
+constexpr int VBoxDeepest = 99;
+extern int VBoxCutBoxes;
 
 // Per-generation lists, depths 0 to VBoxMaxGen; DepthState has one entry more, always 0.
 extern std::vector<int> DepthState, DepthPerson, DepthNextPerson, DepthParent, DepthChildNo,

@@ -791,7 +791,7 @@ void PrintVBoxChart() {
         C.ahnen = opt("ALIN") == 1;
         C.parentCodes = opt("PCOD") == 1;
     }
-    VBoxMaxGen = std::clamp(VBoxMaxGen, 0, 60);
+    VBoxMaxGen = std::clamp(VBoxMaxGen, 0, VBoxDeepest);
     if (VBoxLineRule < 1 || VBoxLineRule > 3) VBoxLineRule = 1;
     VBoxAdoptions = opt("ADOP") == 1 ? -1 : 0;
 
@@ -948,6 +948,12 @@ void PrintVBoxChart() {
         MsgValues.Nvar1 = C.longestText;
         MsgValues.Nvar2 = C.w;
         ShowMsg("VBOXM005");
+    }
+    if (VBoxCutBoxes > 0 && ReplyKey != 27) {
+        MsgValues.Nvar1 = VBoxMaxGen;
+        MsgValues.Nvar2 = VBoxCutBoxes;
+        MsgValues.Mvar = fixed(VBoxDirection != 2 ? "MXDL" : "MXAL", 50);
+        ShowMsg("VBOXM010");
     }
     OutDest.ColOffset = colOffset;
     finish(false);

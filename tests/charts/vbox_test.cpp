@@ -102,6 +102,20 @@ void makeWalkFamily(Session& s) {
     CloseFamilyFile();
 }
 
+// A line of 70 generations: each Gen person the only child of the one before.
+void makeLongLine(Session& s) {
+    s.reply("N");
+    s.reply("1");
+    OpenFamilyFile("INIT");
+    ASSERT_EQ(RetCode, -1);
+    CloseFamilyFile();
+    OpenFamilyFile("WRITE");
+    int father = 0;
+    for (int g = 0; g < 70; ++g)
+        father = person("Gen" + std::to_string(g), "M", 1000 + 20 * g, 0, father, 0);
+    CloseFamilyFile();
+}
+
 class ChartSession : public Session {
   public:
     explicit ChartSession(void (*family)(Session&) = makeFamily) : Session(true) {
@@ -316,6 +330,29 @@ TEST(VerticalBoxChart, EscDuringTheGenerationHeadingEndsTheOutput) {
 
     usePaper(80, 60);
     EXPECT_NE(allLines(s.print(2, Al)).find("1.Carl Lind"), std::string::npos);
+}
+
+// Every depth the option takes is walked; a depth limit that leaves generations out says so.
+TEST(VerticalBoxChart, DeepLinesGoAsDeepAsTheOptionAndACutIsReported) {
+    struct Case {
+        int depth;
+        const char* deepest; // last box shown
+        const char* missing;
+        bool cut;
+    };
+    for (const Case& c : {Case{99, "Gen69 Lind", nullptr, false}, Case{64, "Gen64 Lind", "Gen65", true}}) {
+        SCOPED_TRACE(c.depth);
+        ChartSession s(makeLongLine);
+        setOption("DVBX", "MXDL", c.depth);
+        std::vector<std::string> replies = {"2", "2"};
+        if (c.cut) replies.push_back("\r");
+        const std::string chart = allLines(s.print(2, 1, replies));
+        EXPECT_NE(chart.find(c.deepest), std::string::npos);
+        if (c.missing) {
+            EXPECT_EQ(chart.find(c.missing), std::string::npos);
+        }
+        EXPECT_EQ(s.wasShown("VBOXM010"), c.cut);
+    }
 }
 
 // The base id question starts on the setup's base person when no chart named one.
