@@ -36,4 +36,9 @@ void markNameListStale() {
     NameListStale = -1;
 }
 
+void applyMenuRelStyle() {
+    if (RelStyleChoice >= 1 && RelStyleChoice <= 3)
+        SysState.RelStyleBits = (SysState.RelStyleBits & ~3) | (RelStyleChoice - 1);
+}
+
 } // namespace kv

@@ -22,6 +22,10 @@ extern int RelKind;               // 1 ancestors, 2 descendants, 3 relatives, 4 
 extern int HBoxKind;              // 1 ancestor, 2 descendant horizontal box chart, 3 family path
 extern std::string CustomizeKind; // "PARMS", "TABLS", "MSGS"
 
+// The relationship rule of the menu's style (Common, Civil, Latin) into bits 0-1 of
+// SysState.RelStyleBits; with no style or None chosen the bits stay.
+void applyMenuRelStyle();
+
 // A person record was written: the name list is rebuilt at its next showing.
 void markNameListStale();
 

@@ -435,6 +435,7 @@ void mnuQRKWMain::Form_Load() {
         RelStyleChoice = 0;
     else
         mnuQRKWMainRelS[RelStyleChoice * 10].setChecked(true);
+    applyMenuRelStyle();
 
     SelectSetup("DEFAULT");
     BuildFAMSetup();
@@ -720,6 +721,7 @@ void mnuQRKWMain::setRelStyle(int index) {
         mnuQRKWMainRelS[RelStyleChoice * 10].setChecked(false);
     RelStyleChoice = style;
     mnuQRKWMainRelS[index].setChecked(true);
+    applyMenuRelStyle();
 }
 
 void mnuQRKWMain::Exit() {

@@ -3,6 +3,7 @@
 // fill, footers and form feeds, and the prompt between pages.
 #include "output/pageengine.h"
 
+#include "base/mainstate.h"
 #include "base/msg.h"
 #include "base/state.h"
 #include "output/optvalues.h"
@@ -265,6 +266,11 @@ void BeginReport(const std::string& code) {
         }
         BuildRptOptions();
     }
+    // Relationship words: the report's own rule (option RRUL) holds for its run, the menu's
+    // style for every report without one; the output's close puts the menu's back.
+    applyMenuRelStyle();
+    if (const int rule = rptOption("RRUL"); rule >= 1 && rule <= 3)
+        SysState.RelStyleBits = (SysState.RelStyleBits & ~3) | (rule - 1);
     const int r = SysState.ReportIndex;
     if (r != 0) {
         CurPage.FirstPage = rptOption("BGNP");

@@ -2,6 +2,7 @@
 // passes of strips and two-sided printing.
 #include "output/reportout.h"
 
+#include "base/mainstate.h"
 #include "base/msg.h"
 #include "base/msghost.h"
 #include "base/state.h"
@@ -432,6 +433,7 @@ void EndReport() {
 }
 
 void CloseReportOutput() {
+    applyMenuRelStyle();
     if (messageHost().isOpen()) messageHost().close();
     if (refReportOpen()) AbandonReportRef();
     if (OutDest.OpenMark != std::string(1, '\xff')) return;

@@ -114,6 +114,21 @@ TEST(RelationshipReport, EscOnAQuestionPrintsNothing) {
     EXPECT_FALSE(s.wasShown("XXXXM015"));
 }
 
+// The shipped relationship reports follow the menu's style; a report's own rule (RRUL) holds
+// for its run only, and the menu's style is back afterwards.
+TEST(RelativeReports, TheMenusStyleHoldsUnlessTheReportSetsItsOwn) {
+    ReportSession s;
+    s.buildWork(1, Gus);
+    RelStyleChoice = 3; // Latin
+    const std::string latin = printReport(s, "ARPT", {"1"});
+    EXPECT_TRUE(hasLine(latin, "Avus")) << latin;
+    EXPECT_FALSE(hasLine(latin, "Gr-Father"));
+    setOption("ARPT", "RRUL", 1); // Common for this report
+    const std::string common = printReport(s, "ARPT", {"1"});
+    EXPECT_TRUE(hasLine(common, "Gr-Father")) << common;
+    EXPECT_EQ(SysState.RelStyleBits & 3, 2) << "the menu's Latin after the run";
+}
+
 // The work file form opened from a report's run form starts on the setup's base person
 // when no file of its kind exists, and Create builds the file of that person.
 TEST(RelativeReports, TheWorkFileFormOfAReportStartsOnTheBasePerson) {
