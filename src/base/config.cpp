@@ -11,43 +11,11 @@
 namespace kv {
 
 ConfigRec decodeConfigRec(const std::string& b) {
-    ConfigRec c;
-    c.Name = getText(b, 0, 8);
-    c.Version = getI16(b, 8);
-    c.OptionChar = getText(b, 10, 1);
-    c.DateDigit = getText(b, 11, 1);
-    c.FilesName = getText(b, 12, 8);
-    c.PrintName = getText(b, 20, 8);
-    c.TdfPrefix = getText(b, 28, 3);
-    c.MdfPrefix = getText(b, 31, 3);
-    c.SparePrefix = getText(b, 34, 3);
-    c.RdfPrefix = getText(b, 37, 3);
-    c.Colours = getText(b, 40, 12);
-    c.ParamA = getI16(b, 52);
-    c.ParamB = getI16(b, 54);
-    c.EditWord = getText(b, 56, 8);
-    c.SpareFlags = getText(b, 64, 5);
-    return c;
+    return decodeRecord(ConfigRecLayout, b);
 }
 
 std::string encodeConfigRec(const ConfigRec& c) {
-    std::string b(ConfigRecLen, '\0');
-    putText(b, 0, 8, c.Name);
-    putI16(b, 8, c.Version);
-    putText(b, 10, 1, c.OptionChar);
-    putText(b, 11, 1, c.DateDigit);
-    putText(b, 12, 8, c.FilesName);
-    putText(b, 20, 8, c.PrintName);
-    putText(b, 28, 3, c.TdfPrefix);
-    putText(b, 31, 3, c.MdfPrefix);
-    putText(b, 34, 3, c.SparePrefix);
-    putText(b, 37, 3, c.RdfPrefix);
-    putText(b, 40, 12, padTo(c.Colours, 12));
-    putI16(b, 52, c.ParamA);
-    putI16(b, 54, c.ParamB);
-    putText(b, 56, 8, c.EditWord);
-    putText(b, 64, 5, c.SpareFlags);
-    return b;
+    return encodeRecord(ConfigRecLayout, c);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include "base/msg.h"
 #include "base/state.h"
 #include "base/tables.h"
-#include "platform/bytes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -12,23 +11,11 @@
 namespace kv {
 
 DefFileHdr decodeDefFileHdr(const std::string& b) {
-    DefFileHdr h;
-    h.Signature = getText(b, 0, 3);
-    h.Status = getU8(b, 3);
-    h.DirCount = getI16(b, 4);
-    h.EntryCount = getI16(b, 6);
-    h.FileLen = getI16(b, 8);
-    return h;
+    return decodeRecord(DefFileHdrLayout, b);
 }
 
 std::string encodeDefFileHdr(const DefFileHdr& h) {
-    std::string b(DefFileHdrLen, '\0');
-    putText(b, 0, 3, h.Signature);
-    putU8(b, 3, h.Status);
-    putI16(b, 4, h.DirCount);
-    putI16(b, 6, h.EntryCount);
-    putI16(b, 8, h.FileLen);
-    return b;
+    return encodeRecord(DefFileHdrLayout, h);
 }
 
 bool openDefFile(const std::string& path, const DefFileKind& kind, int& fn, DefFileHdr& hdr) {

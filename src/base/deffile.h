@@ -2,18 +2,30 @@
 // opening of a message or table file with its existence retry and header checks.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include <string>
 
 namespace kv {
 
 struct DefFileHdr {
-    std::string Signature = "   "; // 0, 3
-    int Status = 0;                // 3, 1: the status character's code
-    int DirCount = 0;              // 4, 2: directory entries (printer file: setups)
-    int EntryCount = 0;            // 6, 2: entries of the file (printer file: default setup)
-    int FileLen = 0;               // 8, 2
+    std::string Signature = "   ";
+    int Status = 0;     // the status character's code
+    int DirCount = 0;   // directory entries (printer file: setups)
+    int EntryCount = 0; // entries of the file (printer file: default setup)
+    int FileLen = 0;
 };
 constexpr int DefFileHdrLen = 10;
+// clang-format off
+inline constexpr RecordField<DefFileHdr> DefFileHdrFields[] = {
+    {&DefFileHdr::Signature,  0, 3, AsText},
+    {&DefFileHdr::Status,     3, 1, AsU8},
+    {&DefFileHdr::DirCount,   4, 2, AsI16},
+    {&DefFileHdr::EntryCount, 6, 2, AsI16},
+    {&DefFileHdr::FileLen,    8, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto DefFileHdrLayout = recordLayout(DefFileHdrLen, DefFileHdrFields);
 DefFileHdr decodeDefFileHdr(const std::string& b);
 std::string encodeDefFileHdr(const DefFileHdr& h);
 

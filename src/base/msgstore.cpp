@@ -130,21 +130,11 @@ bool loadGroup(int g, int& step) {
 } // namespace
 
 MsgDirRec decodeMsgDirRec(const std::string& b) {
-    MsgDirRec d;
-    d.Code = getText(b, 0, 4);
-    d.Flags = getI16(b, 4);
-    d.Count = getI16(b, 6);
-    d.DataPos = getU16(b, 8);
-    return d;
+    return decodeRecord(MsgDirRecLayout, b);
 }
 
 std::string encodeMsgDirRec(const MsgDirRec& d) {
-    std::string b(MsgDirRecLen, '\0');
-    putText(b, 0, 4, d.Code);
-    putI16(b, 4, d.Flags);
-    putI16(b, 6, d.Count);
-    putI16(b, 8, d.DataPos);
-    return b;
+    return encodeRecord(MsgDirRecLayout, d);
 }
 
 void setMsgGroups(const std::vector<std::string>& codes) {

@@ -3,6 +3,8 @@
 // finding and freeing messages.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include "base/deffile.h"
 #include "base/liststore.h"
 
@@ -14,12 +16,21 @@ namespace kv {
 
 // One group directory entry of the message file (10 bytes).
 struct MsgDirRec {
-    std::string Code = "    "; // 0, 4
-    int Flags = 0;             // 4, 2
-    int Count = 0;             // 6, 2
-    int DataPos = 0;           // 8, 2
+    std::string Code = "    ";
+    int Flags = 0;
+    int Count = 0;
+    int DataPos = 0;
 };
 constexpr int MsgDirRecLen = 10;
+// clang-format off
+inline constexpr RecordField<MsgDirRec> MsgDirRecFields[] = {
+    {&MsgDirRec::Code,    0, 4, AsText},
+    {&MsgDirRec::Flags,   4, 2, AsI16},
+    {&MsgDirRec::Count,   6, 2, AsI16},
+    {&MsgDirRec::DataPos, 8, 2, AsU16},
+};
+// clang-format on
+inline constexpr auto MsgDirRecLayout = recordLayout(MsgDirRecLen, MsgDirRecFields);
 MsgDirRec decodeMsgDirRec(const std::string& b);
 std::string encodeMsgDirRec(const MsgDirRec& d);
 

@@ -181,27 +181,11 @@ int entryNumber(const std::string& e, int width) {
 } // namespace
 
 TableDirRec decodeTableDirRec(const std::string& b) {
-    TableDirRec d;
-    d.Name = getText(b, 0, 8);
-    d.Flags = getI16(b, 8);
-    d.Count = getI16(b, 10);
-    d.DataPos = getU16(b, 12);
-    d.EntryLen = getI16(b, 14);
-    d.KeyPos = getI16(b, 16);
-    d.KeyLen = getI16(b, 18);
-    return d;
+    return decodeRecord(TableDirRecLayout, b);
 }
 
 std::string encodeTableDirRec(const TableDirRec& d) {
-    std::string b(TableDirRecLen, '\0');
-    putText(b, 0, 8, d.Name);
-    putI16(b, 8, d.Flags);
-    putI16(b, 10, d.Count);
-    putI16(b, 12, d.DataPos);
-    putI16(b, 14, d.EntryLen);
-    putI16(b, 16, d.KeyPos);
-    putI16(b, 18, d.KeyLen);
-    return b;
+    return encodeRecord(TableDirRecLayout, d);
 }
 
 void setTableList(const std::vector<std::pair<std::string, int>>& tables) {

@@ -3,6 +3,8 @@
 // copies out of the system tables.
 #pragma once
 
+#include "platform/recordlayout.h"
+
 #include "base/deffile.h"
 #include "base/liststore.h"
 
@@ -13,15 +15,27 @@ namespace kv {
 
 // One directory entry of the table file (20 bytes), also the in-memory directory slot.
 struct TableDirRec {
-    std::string Name = std::string(8, ' '); // 0, 8
-    int Flags = 0;                          // 8, 2
-    int Count = 0;                          // 10, 2
-    int DataPos = 0;                        // 12, 2
-    int EntryLen = 0;                       // 14, 2
-    int KeyPos = 0;                         // 16, 2
-    int KeyLen = 0;                         // 18, 2
+    std::string Name = std::string(8, ' ');
+    int Flags = 0;
+    int Count = 0;
+    int DataPos = 0;
+    int EntryLen = 0;
+    int KeyPos = 0;
+    int KeyLen = 0;
 };
 constexpr int TableDirRecLen = 20;
+// clang-format off
+inline constexpr RecordField<TableDirRec> TableDirRecFields[] = {
+    {&TableDirRec::Name,      0, 8, AsText},
+    {&TableDirRec::Flags,     8, 2, AsI16},
+    {&TableDirRec::Count,    10, 2, AsI16},
+    {&TableDirRec::DataPos,  12, 2, AsU16},
+    {&TableDirRec::EntryLen, 14, 2, AsI16},
+    {&TableDirRec::KeyPos,   16, 2, AsI16},
+    {&TableDirRec::KeyLen,   18, 2, AsI16},
+};
+// clang-format on
+inline constexpr auto TableDirRecLayout = recordLayout(TableDirRecLen, TableDirRecFields);
 TableDirRec decodeTableDirRec(const std::string& b);
 std::string encodeTableDirRec(const TableDirRec& d);
 

@@ -1,7 +1,6 @@
-// Field encoders of the printer setup record and the symbol-set presets.
+// The printer setup record through its field table, and the symbol-set presets.
 #include "output/prtsetup.h"
 
-#include "platform/bytes.h"
 #include "platform/text.h"
 
 #include <initializer_list>
@@ -9,45 +8,11 @@
 namespace kv {
 
 PrtSetup decodePrtSetup(const std::string& b) {
-    PrtSetup p;
-    p.Name = getText(b, 0, 15);
-    p.Description = getText(b, 15, 50);
-    p.Dest = getText(b, 65, 5);
-    p.FontSize = getI16(b, 70);
-    p.FontStyle = getI16(b, 72);
-    p.SymbolSet = getText(b, 74, 8);
-    p.LineSymbols = getText(b, 82, 12);
-    p.BoxSymbols = getText(b, 94, 10);
-    p.HiBoxSymbols = getText(b, 104, 10);
-    p.PaperWidth = getI16(b, 114);
-    p.PaperLength = getI16(b, 116);
-    p.TopMargin = getI16(b, 118);
-    p.BottomMargin = getI16(b, 120);
-    p.InsideMargin = getI16(b, 122);
-    p.OutsideMargin = getI16(b, 124);
-    p.Options = getI16(b, 126);
-    return p;
+    return decodeRecord(PrtSetupLayout, b);
 }
 
 std::string encodePrtSetup(const PrtSetup& p) {
-    std::string b(PrtSetupLen, '\0');
-    putText(b, 0, 15, p.Name);
-    putText(b, 15, 50, p.Description);
-    putText(b, 65, 5, p.Dest);
-    putI16(b, 70, p.FontSize);
-    putI16(b, 72, p.FontStyle);
-    putText(b, 74, 8, p.SymbolSet);
-    putText(b, 82, 12, p.LineSymbols);
-    putText(b, 94, 10, p.BoxSymbols);
-    putText(b, 104, 10, p.HiBoxSymbols);
-    putI16(b, 114, p.PaperWidth);
-    putI16(b, 116, p.PaperLength);
-    putI16(b, 118, p.TopMargin);
-    putI16(b, 120, p.BottomMargin);
-    putI16(b, 122, p.InsideMargin);
-    putI16(b, 124, p.OutsideMargin);
-    putI16(b, 126, p.Options);
-    return b;
+    return encodeRecord(PrtSetupLayout, p);
 }
 
 namespace {

@@ -5,9 +5,11 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "output/printerstore.h"
+#include "output/prtsetup.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "support/killtest.h"
+#include "support/layoutcheck.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -298,4 +300,8 @@ TEST(PrinterSetups, MissingFileQuietGivesUpAfterTheMessage) {
     EXPECT_EQ(MsgValues.Nvar1, ErrFileNotFound);
     EXPECT_EQ(MsgValues.Nvar2, 0);
     EXPECT_EQ(rtrim(MsgValues.FileName), s.startDir() + "GONE.PDF");
+}
+
+TEST(PrinterSetups, TheSetupRecordTableKeepsItsFieldsBothWays) {
+    kvtest::expectRoundTrip(PrtSetupLayout, "PrtSetup");
 }

@@ -1,5 +1,6 @@
 // The field tables of the store's records: every field of each table kept through an encode
 // and a decode, both ways.
+#include "store/famdefn.h"
 #include "store/famrecords.h"
 #include "store/indexfile.h"
 #include "store/nodework.h"
@@ -44,4 +45,10 @@ TEST(RecordTables, IndexAndSelectFileRecordsKeepTheirFieldsBothWays) {
     kvtest::expectRoundTrip(IndexHDRLayout, "IndexHDR");
     kvtest::expectRoundTrip(SelectHDRLayout, "SelectHDR");
     kvtest::expectRoundTrip(SelectRuleRECLayout, "SelectRuleREC");
+}
+
+TEST(RecordTables, FamilyDefinitionFileRecordsKeepTheirFieldsBothWays) {
+    kvtest::expectRoundTrip(FamDefnHDRLayout, "FamDefnHDR");
+    kvtest::expectRoundTrip(FamDefnFileRECLayout, "FamDefnFileREC");
+    kvtest::expectRoundTrip(FamSetupLayout, "FamSetup");
 }
