@@ -298,8 +298,7 @@ TEST(PageEngine, AReportKilledAtAnyChangeLeavesTheEarlierFileOrTheWholeNewOne) {
     const std::string earlier = "Earlier report\r\n";
     std::string whole;
     const int changes = kvtest::killAtEveryChange(
-        [&] { s.writeFile("OUT.TXT", earlier); },
-        [] { runReport("TEST", numbered(30)); },
+        [&] { s.writeFile("OUT.TXT", earlier); }, [] { runReport("TEST", numbered(30)); },
         [&](int n, bool finished) {
             const std::string now = s.out();
             if (n == 0) {

@@ -1,10 +1,12 @@
 // The Qt printer writing PDF files: text with accented letters and box-drawing bytes read
-// back from the file, page count, a killed or failed document, and the printer dialog.
+// back from the file, page count, a killed or failed document, a kill before the rename that
+// puts it in place, and the printer dialog.
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/qt/printer_qt.h"
 #include "platform/qt/printer_qtdialog.h"
+#include "support/killtest.h"
 #include "support/session.h"
 
 #include <QApplication>
@@ -104,7 +106,7 @@ TEST_F(QtPrinterTest, TwoPagesOfTextReadBackFromThePdf) {
 
     std::string native = nativePath(file);
     ASSERT_TRUE(std::filesystem::exists(native));
-    EXPECT_FALSE(std::filesystem::exists(native + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(native + "$"));
     if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     std::string text = output("pdftotext -layout '" + native + "' -");
     EXPECT_NE(text.find("Family of José Müller"), std::string::npos) << text;
@@ -124,7 +126,7 @@ TEST_F(QtPrinterTest, KilledOrFailedDocumentsKeepTheEarlierFile) {
     p.Print("dropped");
     p.KillDoc();
     EXPECT_EQ(s.readFile("keep.pdf"), "earlier");
-    EXPECT_FALSE(s.exists("keep.pdf.part"));
+    EXPECT_FALSE(s.exists("keep.pdf$"));
 
     ASSERT_TRUE(p.selectDevice({std::string(kPdfDevice), s.startDir() + "no\\such\\x.pdf"}));
     try {
@@ -134,6 +136,25 @@ TEST_F(QtPrinterTest, KilledOrFailedDocumentsKeepTheEarlierFile) {
         EXPECT_EQ(e.Number, ErrPrinterError);
     }
     EXPECT_FALSE(p.docOpen());
+}
+
+TEST_F(QtPrinterTest, ADocumentKilledBeforeItsRenameKeepsTheEarlierFile) {
+    auto& p = Printer();
+    ASSERT_TRUE(p.selectDevice({std::string(kPdfDevice), s.startDir() + "keep.pdf"}));
+    kvtest::killAtEveryChange([&] { s.writeFile("keep.pdf", "earlier"); },
+                              [&] {
+                                  p.Print("The new document");
+                                  p.EndDoc();
+                              },
+                              [&](int n, bool finished) {
+                                  const std::string now = s.readFile("keep.pdf");
+                                  if (n == 0 || finished) {
+                                      EXPECT_EQ(now.substr(0, 5), "%PDF-");
+                                      EXPECT_FALSE(s.exists("keep.pdf$"));
+                                  } else {
+                                      EXPECT_EQ(now, "earlier") << "killed at change " << n;
+                                  }
+                              });
 }
 
 TEST_F(QtPrinterTest, DialogChoosesThePdfFileOrIsCancelled) {

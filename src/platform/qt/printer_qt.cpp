@@ -1,7 +1,7 @@
 // The Qt printer backend: QPrinter and QPainter for the system's printers and PDF files,
 // QFontMetricsF at the printer's resolution for measurement. A PDF is written beside its
-// target under a temporary name and renamed when the document ends, so a document that
-// fails or is killed leaves an earlier file of that name as it was.
+// target (besidePath) and renamed over it when the document ends, so a document that fails
+// or is killed leaves an earlier file of that name as it was.
 #include "platform/qt/printer_qt.h"
 #include "platform/qt/qttext.h"
 
@@ -140,7 +140,7 @@ class QtPrinter : public PrinterBackend {
             std::string file = pdfFile_.empty() ? askPdfFile("C:\\Kinvault Report.pdf") : pdfFile_;
             if (file.empty()) throw RunError(ErrPrinterError, "no PDF file was chosen");
             target = QString::fromStdString(nativePath(file));
-            temp = target + ".part";
+            temp = QString::fromStdString(nativePath(besidePath(file)));
             job->setOutputFormat(QPrinter::PdfFormat);
             job->setOutputFileName(temp);
         } else {
@@ -177,8 +177,15 @@ class QtPrinter : public PrinterBackend {
         if (!job_) return;
         bool ok = painter_.end();
         if (!temp_.isEmpty()) {
-            if (ok && QFile::exists(target_)) ok = QFile::remove(target_);
-            if (ok) ok = QFile::rename(temp_, target_);
+            // One rename over the earlier file: the name never stands for no file.
+            if (ok) {
+                try {
+                    replaceFile(classicPath(temp_.toStdString()),
+                                classicPath(target_.toStdString()));
+                } catch (const RunError&) {
+                    ok = false;
+                }
+            }
             if (!ok) QFile::remove(temp_);
         }
         job_.reset();
