@@ -6,13 +6,17 @@
 #include "base/initfile.h"
 #include "base/msghost.h"
 #include "base/msgstore.h"
+#include "base/programentry.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "dialogs/frmQRKWFile.h"
+#include "output/frmQRKWUPgm.h"
 #include "output/printerstore.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/settings.h"
+#include "store/familyfile.h"
 #include "store/setupstore.h"
 
 #include <filesystem>
@@ -64,6 +68,36 @@ void answer(const char* reply) {
 
 double secondsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void pickFile(const std::string& name) {
+    headless::expectModal("frmQRKWFile", [name](Form&) {
+        frmQRKWFile->txtFileName.setText(name);
+        headless::click(frmQRKWFile->cmdButton[0]);
+    });
+}
+
+void newFamilyFile() {
+    closeAll();
+    for (int slot = 1; slot <= 3; ++slot)
+        if (fileExists(setupFilePath(slot))) killFile(setupFilePath(slot));
+    answer("Y");
+    answer("2");
+    OpenFamilyFile("INIT");
+    CloseFamilyFile();
+}
+
+double timedImport(const std::string& name) {
+    frmQRKWUPgm.Unload();
+    UtilityCode = "GDCM";
+    ReportCode = "GDIM";
+    callProgramEntry("GDCM", "INIT");
+    pickFile(name);
+    for (const char* r : {"1", "Y", "\r"})
+        answer(r);
+    auto t = std::chrono::steady_clock::now();
+    callProgramEntry("GDCM", "PROCESS");
+    return secondsSince(t);
 }
 
 } // namespace kvbench

@@ -15,4 +15,12 @@ std::string startSession(const std::string& prefix);
 void answer(const char* reply);
 double secondsSince(std::chrono::steady_clock::time_point since);
 
+// Scripts the file locator's next showing to take the name and OK.
+void pickFile(const std::string& name);
+// A new family file with long places and long addresses, in place of any earlier one.
+void newFamilyFile();
+// The import of the GEDCOM file of that name in the start folder, as the utility form's
+// Process button runs it; the seconds taken.
+double timedImport(const std::string& name);
+
 } // namespace kvbench

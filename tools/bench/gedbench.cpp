@@ -40,38 +40,6 @@ using namespace kv;
 
 namespace {
 
-void pickFile(const std::string& name) {
-    headless::expectModal("frmQRKWFile", [name](Form&) {
-        frmQRKWFile->txtFileName.setText(name);
-        headless::click(frmQRKWFile->cmdButton[0]);
-    });
-}
-
-// A new family file with long places and long addresses, in place of any earlier one.
-void newFamilyFile() {
-    closeAll();
-    for (int slot = 1; slot <= 3; ++slot)
-        if (fileExists(setupFilePath(slot))) killFile(setupFilePath(slot));
-    kvbench::answer("Y");
-    kvbench::answer("2");
-    OpenFamilyFile("INIT");
-    CloseFamilyFile();
-}
-
-// The import of BENCH.GED, as the utility form's Process button runs it; the seconds taken.
-double timedImport() {
-    frmQRKWUPgm.Unload();
-    UtilityCode = "GDCM";
-    ReportCode = "GDIM";
-    callProgramEntry("GDCM", "INIT");
-    pickFile("BENCH.GED");
-    for (const char* r : {"1", "Y", "\r"})
-        kvbench::answer(r);
-    auto t = std::chrono::steady_clock::now();
-    callProgramEntry("GDCM", "PROCESS");
-    return kvbench::secondsSince(t);
-}
-
 // The export of every person of the family file in LDSV55 to a new file of that name.
 double timedExport(const std::string& name) {
     frmQRKWUPgm.Unload();
@@ -140,8 +108,8 @@ int main(int argc, char** argv) {
     int persons = 0;
     bool imported = true;
     for (int r = 0; r < runs && imported; ++r) {
-        newFamilyFile();
-        import = std::min(import, timedImport());
+        kvbench::newFamilyFile();
+        import = std::min(import, kvbench::timedImport("BENCH.GED"));
         OpenFamilyFile("READ");
         persons = NameHeader.Highest;
         CloseFamilyFile();
