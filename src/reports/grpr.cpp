@@ -574,6 +574,8 @@ void PrintGroupReports(const std::string& setup) {
         if (BlankForms) {
             printBlankForms();
         } else if (prepareSheets()) {
+            // The sheets read most of the family file: it is held in memory for the run.
+            bufferFamilyFile();
             printSheets();
         }
     } catch (const RunError& e) {

@@ -62,6 +62,7 @@ void resetTables() {
     RegCount = RegLow = RegHigh = 0;
     DescentPieces.assign(100, "");
     DescentCount = 0;
+    ForgetDescentSteps();
 }
 
 const bool registered = (registerStateReset([] {
@@ -454,12 +455,18 @@ void RunRegisterReport(const std::string& request, const std::string&) {
 
 void PrintRegisterReport() {
     R = RegisterRun{};
+    ForgetDescentSteps();
     try {
-        if (prepare()) printSections();
+        // The register reads most of the family file: it is held in memory for the run.
+        if (prepare()) {
+            bufferFamilyFile();
+            printSections();
+        }
     } catch (const RunError& e) {
         ShowErrMsg("XXXXM098", e.Number, 0);
         if (OutDest.OpenMark == std::string(1, '\xff')) EndReport();
     }
+    ForgetDescentSteps();
     CloseFamilyFile();
 }
 

@@ -62,6 +62,8 @@ void LoadRegisterSettings();
 void PrintEntry();
 // "BUILD" the pieces of the line of descent, "PRINT" them.
 void BuildDescentLine(const std::string& request);
+// Drops the steps of the lines of descent kept from the work file read before.
+void ForgetDescentSteps();
 // n as a Roman numeral (upper case with UpperRoman, else lower case), right-aligned in 9
 // characters; a longer numeral whole; blanks for 0.
 std::string ToRomanNumeral(int n);

@@ -20,6 +20,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace kv {
 
@@ -46,6 +47,30 @@ std::string firstName() {
     return given.substr(0, given.find(' '));
 }
 
+// The steps up the work file already taken: by an entry's work-file position, the entry and
+// its person's first name (with DescentNames). A line of descent is its entry's step and
+// then the line of its parent, so each entry is read once however many lines pass it.
+struct Step {
+    DescendantREC entry;
+    std::string name;
+};
+std::unordered_map<int32_t, Step> g_steps;
+
+const Step& stepAt(int32_t position) {
+    const auto known = g_steps.find(position);
+    if (known != g_steps.end()) return known->second;
+    int type = 0;
+    int32_t at = position;
+    WalkWorkFile("PTRREC", type, at);
+    if (RetCode != -1) throw RunError(ErrBadRecordNumber);
+    Step step{DescendantBuf, ""};
+    if (DescentNames) {
+        GetNameRec(std::abs(step.entry.PersonId));
+        if (RetCode == -1) step.name = firstName();
+    }
+    return g_steps.emplace(position, std::move(step)).first->second;
+}
+
 void buildPieces() {
     DescentCount = 0;
     DescentPieces.assign(1, "");
@@ -67,23 +92,16 @@ void buildPieces() {
         for (int i = 1; i <= l; ++i) {
             const std::string numeral = DescentRoman ? trim(ToRomanNumeral(entry.SiblingNo)) : "";
             const std::string mark = linkMark(entry.Flags);
-            int type = 0;
-            int32_t parentPos = entry.Parent;
-            WalkWorkFile("PTRREC", type, parentPos);
-            if (RetCode != -1) throw RunError(ErrBadRecordNumber);
-            entry = DescendantBuf;
+            const Step& up = stepAt(entry.Parent);
+            entry = up.entry;
             const int forebear = std::abs(entry.PersonId);
             const std::string number = DescentRegNo ? numText(registerNumber(forebear)) : "";
-            std::string name;
-            if (DescentNames) {
-                GetNameRec(forebear);
-                if (RetCode == -1) name = firstName();
-            }
-            DescentPieces[static_cast<size_t>(i)] = std::string(i == 1 ? "(" : ",") + mark +
-                                                     numeral + (dot ? "." : "") + number +
-                                                     (space ? " " : "") + name +
-                                                     (i == l ? ")" : "");
+            DescentPieces[static_cast<size_t>(i)] =
+                std::string(i == 1 ? "(" : ",") + mark + numeral + (dot ? "." : "") + number +
+                (space ? " " : "") + up.name + (i == l ? ")" : "");
         }
+        // As after the walk up the file: the entry read last.
+        DescendantBuf = entry;
         DescentCount += l;
     }
 }
@@ -93,9 +111,8 @@ void printPieces() {
     const int p = RegrBlocks.CurPerson;
     if (CurOptions.ShowRelation != 0) {
         const RegisterRelation rel = RegRelCode[static_cast<size_t>(p)];
-        const std::string words = left(RelationshipText("M", PersonBuf.Sex, -rel.Gen,
-                                                        rel.Level - rel.Gen, RelationNames),
-                                       12);
+        const std::string words = left(
+            RelationshipText("M", PersonBuf.Sex, -rel.Gen, rel.Level - rel.Gen, RelationNames), 12);
         WrapBuf = padTo(rtrim(WrapBuf), static_cast<size_t>(std::max(CurPage.ContIndent - 1, 0))) +
                   labelText(64) + " " + (rel.Mark ? "*" : "") + rtrim(words) + "  " +
                   labelText(65) + DescentPieces[1];
@@ -112,6 +129,10 @@ void printPieces() {
 }
 
 } // namespace
+
+void ForgetDescentSteps() {
+    g_steps.clear();
+}
 
 void BuildDescentLine(const std::string& request) {
     const NameREC self = PersonBuf;

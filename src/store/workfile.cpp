@@ -43,7 +43,8 @@ constexpr int32_t FirstTreePos = FirstGenRecPos + GenLevelRecLen;
 
 struct WalkState {
     std::string path;                 // [FILENAME] of the walk's messages
-    long long length = 0;             // of the open file, taken at every step
+    long long length = 0;             // of the open file
+    bool lengthFixed = false;         // opened for reading: the length taken once
     int32_t lastGenRec = 0;           // generation records only move forward
     std::unordered_set<int32_t> seen; // entries returned since the walk (re)started
 };
@@ -360,6 +361,10 @@ void OpenWorkFile(const std::string& request, int kind) {
         WorkHeader = decodeWorkHDR(getBytesExact(WorkFileNo, 1, WorkHdrLen));
         AncestorBuf =
             decodeAncestorREC(getBytesExact(WorkFileNo, BaseEntryPos + 1, AncestorRecLen));
+        if (r.word == "READ") {
+            g_walk.length = lof(WorkFileNo);
+            g_walk.lengthFixed = true;
+        }
         RetCode = -1;
     } catch (const RunError& e) {
         RetCode = 0;
@@ -373,7 +378,7 @@ void WalkWorkFile(const std::string& request, int& type, int32_t& position) {
     bool at = word == "PTRREC" || word == "RELREC";
     if (!at) position = 0;
     try {
-        g_walk.length = lof(WorkFileNo);
+        if (!g_walk.lengthFixed || word == "BASE") g_walk.length = lof(WorkFileNo);
         if (word == "BASE") {
             g_walk.seen.clear();
             g_walk.lastGenRec = 0;

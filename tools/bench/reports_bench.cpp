@@ -6,7 +6,7 @@
 // (index, work files, select set, reference file, node work file) are made before it and
 // not timed.
 //
-//     reportbench FILE.ged [RUNS] [-v]
+//     reportbench FILE.ged [RUNS] [-v] [-only=LABEL]   (-v: the messages answered)
 #include "base/config.h"
 #include "base/mainstate.h"
 #include "base/msghost.h"
@@ -340,13 +340,16 @@ bool runOnce(const Program& p, Figures& f) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: reportbench FILE.ged [RUNS] [-v]\n");
+        std::fprintf(stderr, "usage: reportbench FILE.ged [RUNS] [-v] [-only=LABEL]\n");
         return 2;
     }
     int runs = 3;
+    std::string only; // labels that start with it, or every program
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
             g_verbose = true;
+        else if (std::strncmp(argv[i], "-only=", 6) == 0)
+            only = argv[i] + 6;
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
@@ -361,7 +364,10 @@ int main(int argc, char** argv) {
     inChild([] {
         kvbench::newFamilyFile();
         const double import = kvbench::timedImport("BENCH.GED");
-        std::printf("imported in %.3f s; ", import);
+        long long bytes = 0;
+        for (int slot = 1; slot <= 3; ++slot)
+            bytes += fileLen(setupFilePath(slot));
+        std::printf("imported in %.3f s, the family file %.1f MB; ", import, bytes / 1048576.0);
     });
     OpenFamilyFile("READ");
     g_persons = NameHeader.Highest;
@@ -507,6 +513,7 @@ int main(int argc, char** argv) {
                 "output bytes");
     bool allOk = true;
     for (const Program& p : programs) {
+        if (std::string(p.label).rfind(only, 0) != 0) continue;
         Figures f;
         bool ran = true;
         for (int r = 0; r < runs && ran; ++r)
