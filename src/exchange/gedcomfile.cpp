@@ -188,7 +188,9 @@ bool writeLine(const std::string& line) {
     } catch (const RunError& e) {
         GedcomEnd = -1;
         ShowErrMsg("GDCMM042", e.Number, 3);
-        if (e.Number != 61 || GedcomPath.size() < 2 || GedcomPath[1] != ':') return false;
+        // Only a removable disk goes on in the next volume: on a fixed drive a full disk
+        // ends the export, which keeps the earlier file.
+        if (e.Number != 61 || !removable(GedcomPath)) return false;
         ShowGedcomTotals();
         OpenGedcomFile("WRITENQ");
         if (RetCode != -1) return false;

@@ -57,4 +57,9 @@ constexpr int SlotEndType = 137;
 inline const char* const TagEndType = "_ETY";
 inline const char* const EndMarkType = "TERM";
 
+// A note line too long for one GEDCOM line goes on in lines of this tag, cut inside a word
+// (slot 138, which no table code fills). QRKV1's two-letter tags have none.
+constexpr int SlotConc = 138;
+inline const char* const TagConc = "CONC";
+
 } // namespace kv

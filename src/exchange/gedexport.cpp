@@ -71,7 +71,28 @@ int firstExported(int start, int parent) {
     return numberOf(c);
 }
 
-// Pass 1 for one person: its links, then its families.
+bool isSex(const std::string& sex, int code) {
+    return GenderCodes.size() > static_cast<size_t>(code) && !sex.empty() &&
+           sex.substr(0, 1) == left(GenderCodes[static_cast<size_t>(code)], 1);
+}
+
+// Whether a family record's first partner is written as the husband: the partner order of
+// the record, unless the sex codes say the other way round (the second partner male and the
+// first not, or the first female and the second not).
+bool firstIsHusband(const std::string& sex1, const std::string& sex2) {
+    if (isSex(sex2, 1) && !isSex(sex1, 1)) return false;
+    if (isSex(sex1, 2) && !isSex(sex2, 2)) return false;
+    return true;
+}
+
+std::string sexOf(int id) {
+    if (id < 1 || id > NameHeader.Highest) return "";
+    GetNameRec(id);
+    return RetCode == -1 ? PersonBuf.Sex : "";
+}
+
+// Pass 1 for one person: its links, then its families, listed in the order of the person's
+// chain of family records in every dialect (a file's family lines keep that order).
 void linkPerson(int id, int n) {
     GetNameRec(id);
     const NameREC person = PersonBuf;
@@ -87,7 +108,7 @@ void linkPerson(int id, int n) {
     putPersonLinks(n, p);
     if (!(GedcomOptions & GdFamilies)) return;
 
-    const bool male = GenderCodes.size() > 1 && person.Sex == left(GenderCodes[1], 1);
+    const bool male = isSex(person.Sex, 1);
     int rec = person.FirstFamily, prev = 0, first = 0;
     for (int steps = 0; rec != 0 && steps <= RecNoToLong(MiscHeader.Highest) + 1; ++steps) {
         int& number = familyNumberOf(rec);
@@ -98,44 +119,46 @@ void linkPerson(int id, int n) {
             f = number = ++GedcomFamilyTotal;
             GetMiscRec(rec);
             int spouse = 0, spouseNext = 0;
+            bool husband = male;
             const bool family = RetCode == -1 && miscKindOf(asc(MiscRecId.Kind)) == KindFamily;
-            if (family && FamilyBuf.Partner1 == id) {
-                next = FamilyBuf.Partner1Next;
-                spouse = FamilyBuf.Partner2;
-                spouseNext = FamilyBuf.Partner2Next;
-            } else if (family && FamilyBuf.Partner2 == id) {
-                next = FamilyBuf.Partner2Next;
-                spouse = FamilyBuf.Partner1;
-                spouseNext = FamilyBuf.Partner1Next;
+            const FamilyREC record = FamilyBuf;
+            if (family && record.Partner1 == id) {
+                next = record.Partner1Next;
+                spouse = record.Partner2;
+                spouseNext = record.Partner2Next;
+                husband = firstIsHusband(person.Sex, sexOf(spouse));
+            } else if (family && record.Partner2 == id) {
+                next = record.Partner2Next;
+                spouse = record.Partner1;
+                spouseNext = record.Partner1Next;
+                husband = !firstIsHusband(sexOf(spouse), person.Sex);
             }
             fam.MarriageRec = rec;
-            const int own = qrkv() ? next : prev;
+            // The next words hold the raw links of the next families until the walks that
+            // reach those families put their numbers there.
             const int other = numberOf(spouse) > 0 ? spouseNext : 0;
-            if (male) {
+            if (husband) {
                 fam.Husband = n;
                 fam.Wife = numberOf(spouse);
-                fam.HusbandNext = own;
+                fam.HusbandNext = next;
                 fam.WifeNext = other;
             } else {
                 fam.Wife = n;
                 fam.Husband = numberOf(spouse);
-                fam.WifeNext = own;
+                fam.WifeNext = next;
                 fam.HusbandNext = other;
             }
         } else {
             // Made while the spouse was walked: the spouse left the raw link of this
             // person's next family here.
             fam = getFamilyLinks(f);
-            if (fam.Husband == n) {
+            if (fam.Husband == n)
                 next = fam.HusbandNext;
-                if (!qrkv()) fam.HusbandNext = prev;
-            } else if (fam.Wife == n) {
+            else if (fam.Wife == n)
                 next = fam.WifeNext;
-                if (!qrkv()) fam.WifeNext = prev;
-            }
         }
         putFamilyLinks(f, fam);
-        if (qrkv() && prev) {
+        if (prev) {
             GedFamilyLinks before = getFamilyLinks(prev);
             if (before.Husband == n)
                 before.HusbandNext = f;
@@ -147,8 +170,17 @@ void linkPerson(int id, int n) {
         if (!first) first = f;
         rec = next;
     }
+    if (prev) {
+        // The last family ends the list (its word may still hold a raw link).
+        GedFamilyLinks last = getFamilyLinks(prev);
+        if (last.Husband == n)
+            last.HusbandNext = 0;
+        else if (last.Wife == n)
+            last.WifeNext = 0;
+        putFamilyLinks(prev, last);
+    }
     p = getPersonLinks(n);
-    p.FamilyHead = qrkv() ? first : prev;
+    p.FamilyHead = first;
     putPersonLinks(n, p);
 }
 
@@ -181,6 +213,53 @@ bool couple(int a, int b, int f, int m) {
     return (a == f && b == m) || (a == m && b == f);
 }
 
+// PAFV20: every person's family list reversed, as the dialect's readers chain a person's
+// families from the last one named.
+void reverseFamilyLists() {
+    std::vector<int> list;
+    for (int n = 1; n <= GedcomPersonTotal; ++n) {
+        list.clear();
+        GedPersonLinks p = getPersonLinks(n);
+        for (int f = p.FamilyHead; f > 0 && f <= GedcomFamilyTotal &&
+                                   list.size() <= static_cast<size_t>(GedcomFamilyTotal);) {
+            list.push_back(f);
+            const GedFamilyLinks fam = getFamilyLinks(f);
+            f = std::abs(fam.Husband == n ? fam.HusbandNext : fam.WifeNext);
+        }
+        if (list.size() < 2) continue;
+        int next = 0;
+        for (int f : list) {
+            GedFamilyLinks fam = getFamilyLinks(f);
+            (fam.Husband == n ? fam.HusbandNext : fam.WifeNext) = next;
+            putFamilyLinks(f, fam);
+            next = f;
+        }
+        p.FamilyHead = next;
+        putPersonLinks(n, p);
+    }
+}
+
+// A family put at the end of a parent's list, after the parent's family records.
+void appendFamily(int parent, int f) {
+    GedPersonLinks pl = getPersonLinks(parent);
+    int last = 0;
+    for (int at = pl.FamilyHead, steps = 0; at > 0 && at <= GedcomFamilyTotal && at != f &&
+                                            steps <= GedcomFamilyTotal;
+         ++steps) {
+        last = at;
+        const GedFamilyLinks fam = getFamilyLinks(at);
+        at = std::abs(fam.Husband == parent ? fam.HusbandNext : fam.WifeNext);
+    }
+    if (last == 0) {
+        pl.FamilyHead = f;
+        putPersonLinks(parent, pl);
+        return;
+    }
+    GedFamilyLinks tail = getFamilyLinks(last);
+    (tail.Husband == parent ? tail.HusbandNext : tail.WifeNext) = f;
+    putFamilyLinks(last, tail);
+}
+
 // Pass 3 (LDSV55, PAFV21, PAFV20): the family each person is a child of, made for parents
 // who have no family record together.
 void linkChildren() {
@@ -209,14 +288,9 @@ void linkChildren() {
             GedFamilyLinks fam;
             fam.Husband = father;
             fam.Wife = mother;
-            for (int parent : {father, mother}) {
-                if (parent <= 0) continue;
-                GedPersonLinks pl = getPersonLinks(parent);
-                (parent == father ? fam.HusbandNext : fam.WifeNext) = pl.FamilyHead;
-                pl.FamilyHead = found;
-                putPersonLinks(parent, pl);
-            }
             putFamilyLinks(found, fam);
+            for (int parent : {father, mother})
+                if (parent > 0) appendFamily(parent, found);
         }
         int first = 0;
         int c = getPersonLinks(walker).FirstChild;
@@ -321,7 +395,10 @@ void runLinkPasses(const std::vector<int>& order) {
             const int n = numberOf(id);
             if (n > 0) linkPerson(id, n);
         }
-        if (GedcomDialect == PAFV20) reverseChildChains();
+        if (GedcomDialect == PAFV20) {
+            reverseChildChains();
+            if (GedcomOptions & GdFamilies) reverseFamilyLists();
+        }
         if (!qrkv() && (GedcomOptions & GdFamilies)) linkChildren();
         // Every family number read back from the files is one of this run.
         for (int n = 1; n <= GedcomPersonTotal; ++n) {

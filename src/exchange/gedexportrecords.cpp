@@ -13,9 +13,11 @@
 #include "store/famrecords.h"
 #include "store/recaccess.h"
 #include "store/recno.h"
+#include "store/commenttext.h"
 #include "store/stampclock.h"
 #include "store/texthelp.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kv {
@@ -65,49 +67,71 @@ void datePhrase(int fromYear, int fromMD, int toYear, int toMD) {
     if (!phrase.empty()) line(75, phrase);
 }
 
-// Position (from 1) of the first run of three blanks at or after from; past the end when
-// none.
-size_t threeBlanks(const std::string& buf, size_t from) {
-    const size_t at = buf.find("   ", from - 1);
-    return at == std::string::npos ? buf.size() + 1 : at + 1;
+// A note line longer than this goes on in CONC lines.
+constexpr size_t NoteLineWidth = 70;
+
+// Where a long note line is cut for its CONC line: inside a word, so that neither side of the
+// cut is a blank (the writer drops the blanks at a line's end, the reader those at its
+// start); the last such place within the width, else the first after it, else none.
+size_t concCut(const std::string& text) {
+    for (size_t p = std::min(NoteLineWidth, text.size() - 1); p >= 1; --p)
+        if (text[p - 1] != ' ' && text[p] != ' ') return p;
+    for (size_t p = NoteLineWidth + 1; p < text.size(); ++p)
+        if (text[p - 1] != ' ' && text[p] != ' ') return p;
+    return std::string::npos;
 }
 
-// The notes of a comment chain: the 38-character records joined and cut into lines of at
-// most 70 characters at a blank; the first line with code c, the rest with c + 1 one level
-// deeper (at the same level in PAFV20 and QRKV1).
+// The notes of a comment chain: its text as stored, each stored line break a new line and a
+// stored typed backslash a "\"; the first line with code c, the next lines with c + 1 one level
+// deeper (at the same level in PAFV20 and QRKV1), a long line cut into CONC lines (QRKV1,
+// whose two-letter tags have no CONC, writes each line whole).
 void notes(int head, int code) {
     if (!(GedcomOptions & GdNotes) || !GedcomTagDefined(code) || head == 0) return;
-    const int level = GedcomOutLevel;
-    std::string buf(150, ' ');
-    size_t s = 1;
-    GedcomSentencePos = 0;
-    int lineCode = code;
-    bool blank38 = false;
+    std::string stored;
     int rec = head;
     for (int steps = 0; rec != 0 && steps <= RecNoToLong(MiscHeader.Highest) + 1; ++steps) {
         GedcomCountItem = 10;
         CountGedcomItem();
         GetMiscRec(rec);
         if (RetCode != -1) break;
-        const std::string text = padTo(CommentBuf.Text, 38);
+        stored += padTo(CommentBuf.Text, CommentPieceLen);
         rec = CommentBuf.Next;
-        if (buf.size() < s + 38 + 3) buf.resize(s + 38 + 3, ' ');
-        buf.replace(s - 1, 38, text);
-        blank38 = text[37] == ' ';
-        s = threeBlanks(buf, s) + (blank38 ? 1 : 0);
-        if (s < 70) continue;
-        size_t cut = 70;
-        while (cut >= 1 && buf[cut - 1] != ' ')
-            --cut;
-        if (cut == 0) cut = 70;
-        line(lineCode, buf.substr(0, cut));
-        GedcomSentencePos = 1;
-        buf = buf.substr(cut) + std::string(cut, ' ');
-        s = threeBlanks(buf, 1) + (blank38 ? 1 : 0);
-        if (GedcomDialect != PAFV20 && GedcomDialect != QRKV1) GedcomOutLevel = level + 1;
-        lineCode = code + 1;
     }
-    if (ReplyKey != 27) line(lineCode, ltrim(buf.substr(0, s > 1 ? s - 1 : 0)));
+    if (ReplyKey == 27) return;
+    stored = rtrim(stored);
+    const int level = GedcomOutLevel;
+    const bool deeper = GedcomDialect != PAFV20 && GedcomDialect != QRKV1;
+    const bool cut = GedcomDialect != QRKV1;
+    GedcomTagTable[SlotConc] = TagConc;
+    // Mixed case is applied to each whole line here, not to its pieces by the writer.
+    struct MixedCaseOff {
+        int was = GedcomMixedCase;
+        MixedCaseOff() { GedcomMixedCase = 0; }
+        ~MixedCaseOff() { GedcomMixedCase = was; }
+    } mixed;
+    GedcomSentencePos = 0;
+    int lineCode = code;
+    for (size_t start = 0;;) {
+        const size_t brk = stored.find(CommentBreak, start);
+        std::string text = commentLineText(
+            stored.substr(start, brk == std::string::npos ? std::string::npos : brk - start));
+        if (mixed.was) {
+            if (lineCode != code) GedcomSentencePos = 0;
+            ToMixedCase("TEXT", text, GedcomSentencePos);
+        }
+        int pieceCode = lineCode;
+        for (size_t at; cut && text.size() > NoteLineWidth && (at = concCut(text)) != std::string::npos;) {
+            line(pieceCode, text.substr(0, at));
+            text.erase(0, at);
+            if (deeper) GedcomOutLevel = level + 1;
+            pieceCode = SlotConc;
+        }
+        line(pieceCode, text);
+        if (deeper) GedcomOutLevel = level + 1;
+        lineCode = code + 1;
+        if (brk == std::string::npos) break;
+        start = brk + 1;
+    }
     GedcomOutLevel = level;
 }
 
@@ -314,18 +338,12 @@ void writeTrailer() {
 
 namespace {
 
-// The name as the dialect writes it: "Surname, Given" in QRKV1, else "Given/Surname/".
-std::string nameValue(std::string given, std::string surname) {
-    if (GedcomDialect == QRKV1) return rtrim(surname) + ", " + rtrim(given);
-    std::string t = padTo(given, 55);
-    size_t slash = t.find("   ");
-    if (slash == std::string::npos) slash = rtrim(t).size();
-    t.replace(slash, 1, "/");
-    t.replace(slash + 1, 20, padTo(surname, 20));
-    t.resize(std::max<size_t>(t.size(), 55), ' ');
-    const size_t close = t.find("   ", slash);
-    if (close != std::string::npos) t.replace(close, 1, "/");
-    return t;
+// The name as the dialect writes it: "Surname, Given" in QRKV1, else "Given/Surname/". A
+// QRKV1 surname holding a comma is written in slashes too, which every reader takes first.
+std::string nameValue(const std::string& given, const std::string& surname) {
+    const std::string g = rtrim(given), sur = rtrim(surname);
+    if (GedcomDialect == QRKV1 && sur.find(',') == std::string::npos) return sur + ", " + g;
+    return g + "/" + sur + "/";
 }
 
 // Birth (death): the event line, the date with its mark, time and place.
@@ -336,26 +354,31 @@ void vital(bool death, int year, int md, int hm, const std::string& place, int q
     const int timeCode = q1 ? (death ? 43 : 38) : 77;
     const int placeCode = q1 ? (death ? 45 : 39) : 78;
     const bool timed = hm != 0 && GedcomTagDefined(timeCode);
-    if (!(year != 0 || md != 0 || timed || !blank(place) || (death && mark))) return;
+    if (!(year != 0 || md != 0 || timed || !blank(place) || mark)) return;
     if (!q1) {
         line(death ? 40 : 35);
         ++GedcomOutLevel;
     }
-    const bool dated = death ? md > 0 || (year >= 1 && year <= 9998) || (year == 9999 && q1) || mark
-                             : year > 0 || md > 0 || mark;
+    // A mark without a date goes on its own line where the dialect has one; QRKV1 and PAFV20
+    // append it to the date.
+    const bool markLine = !q1 && GedcomTagDefined(76);
+    const bool markInDate = mark && (q1 || GedcomDialect == PAFV20);
+    const bool dated = death ? md > 0 || (year >= 1 && year <= 9998) || (year == 9999 && q1) ||
+                                   markInDate
+                             : year > 0 || md > 0 || markInDate;
+    const std::string markChar = mark == 0                       ? ""
+                                 : (mark & (death ? 0x40 : 0x10)) ? std::string(1, DateMarkUncertain)
+                                                                  : std::string(1, DateMarkCertain);
     if (dated) {
         std::string text = dateText(year, md);
-        const std::string markChar = mark == 0 ? ""
-                                     : (mark & (death ? 0x40 : 0x10))
-                                         ? std::string(1, DateMarkUncertain)
-                                         : std::string(1, DateMarkCertain);
         if (GedcomDialect == PAFV20)
             text += (q & (death ? 0x40 : 0x10)) ? "A" : " ";
         else if (q1)
             text += markChar.empty() ? " " : markChar;
         line(dateCode, text);
-        if (!q1 && GedcomDialect != PAFV20 && mark && GedcomTagDefined(76)) line(76, markChar);
     }
+    // PAFV20's "A" carries only "?": the mark line follows there too.
+    if (mark && markLine) line(76, markChar);
     if (hm >= 1 && GedcomTagDefined(timeCode)) line(timeCode, timeText(hm));
     placeLine(placeCode, place);
     if (!q1) --GedcomOutLevel;
@@ -382,10 +405,8 @@ void events(int head) {
         const int importance =
             ev.Importance.empty() ? 0 : static_cast<unsigned char>(ev.Importance[0]);
         line(72, " " + numText(importance));
-        if (hasDate(ev.Year, ev.MD)) {
-            line(75, dateText(ev.Year, ev.MD));
-            if (!blank(ev.DateMark) && GedcomTagDefined(76)) line(76, ev.DateMark.substr(0, 1));
-        }
+        if (hasDate(ev.Year, ev.MD)) line(75, dateText(ev.Year, ev.MD));
+        if (!blank(ev.DateMark) && GedcomTagDefined(76)) line(76, ev.DateMark.substr(0, 1));
         if (!blank(ev.Place)) line(78, ev.Place);
         notes(ev.FirstComment, 79);
         --GedcomOutLevel;
@@ -624,7 +645,8 @@ void writeFamily(int f) {
             if (rec.EndYear >= 1 || rec.EndMD >= 1) line(128, dateText(rec.EndYear, rec.EndMD));
             placeLine(129, ep);
         } else {
-            if (hasDate(rec.MarrYear, rec.MarrMD) || !blank(mp)) {
+            const bool typed = GedcomDialect == LDSV55 && !blank(rec.MarrType);
+            if (hasDate(rec.MarrYear, rec.MarrMD) || !blank(mp) || typed) {
                 // Standard 5.5 knows the marriage as MARR (code 120), with its type below.
                 line(120);
                 ++GedcomOutLevel;

@@ -308,15 +308,34 @@ TEST_F(GedcomFrame, AFailedWriteEndsTheFileAndIsShown) {
     EXPECT_EQ(GedcomLineCount, 0);
 }
 
-TEST_F(GedcomFrame, DiskFullGoesOnInTheNextVolumeOnce) {
+TEST_F(GedcomFrame, DiskFullGoesOnInTheNextVolumeOnlyOnARemovableDisk) {
     tags(1);
     GedcomDialect = LDSV55;
-    GedcomPath = s.startDir() + "OUT.GED";
+    // On a fixed drive the full disk ends the file.
+    GedcomPath = s.startDir() + "FIXED.GED";
     OpenGedcomFile("WRITEQ");
     ASSERT_EQ(RetCode, -1);
     injectWriteFault(1, 61);
     s.reply("\r");
     WriteGedcomLine(1, "", "");
+    EXPECT_EQ(s.takeShown(), std::vector<std::string>{"GDCMM042"});
+    EXPECT_EQ(GedcomEnd, -1);
+    EXPECT_EQ(GedcomVolume, 0);
+    DiscardGedcomFile();
+    EXPECT_FALSE(s.exists("FIXED.G00"));
+    EXPECT_FALSE(s.exists("FIXED.G00$"));
+
+    // A transfer drive A or B makes the volumes removable: the user is asked for a disk.
+    CurSetup.TransferDrive = "A";
+    GedcomPath = s.startDir() + "OUT.GED";
+    s.reply("\r"); // the disk for volume 0 is in
+    OpenGedcomFile("WRITEQ");
+    ASSERT_EQ(RetCode, -1);
+    injectWriteFault(1, 61);
+    s.reply("\r"); // the full disk
+    s.reply("\r"); // the next disk is in
+    WriteGedcomLine(1, "", "");
+    EXPECT_EQ(s.takeShown(), (std::vector<std::string>{"GDCMM043", "GDCMM042", "GDCMM043"}));
     EXPECT_EQ(GedcomEnd, 0);
     EXPECT_EQ(GedcomVolume, 1);
     EXPECT_TRUE(CommitGedcomFile());

@@ -67,7 +67,7 @@ TEST(GedcomExport, TheLdsv55FileOfTheFamilyIsTheExpectedOne) {
     EXPECT_TRUE(f.CMDButton[3].Enabled());
     EXPECT_EQ(f.GCValue[1].Text(), " 7");
     EXPECT_EQ(f.GCValue[3].Text(), " 2");
-    EXPECT_EQ(f.GCValue[13].Text(), " 116"); // the lines of the file
+    EXPECT_EQ(f.GCValue[13].Text(), " 117"); // the lines of the file
 }
 
 TEST(GedcomExport, AnIndependentReaderReadsTheLdsv55File) {
@@ -170,25 +170,36 @@ TEST(GedcomExport, MixedCaseTurnsTextsInCapitals) {
     ExportSession s;
     s.exportAs(1, "1", true);
     const std::vector<std::string> lines = s.lines("FAMILY.GED");
-    EXPECT_EQ(after(lines, "1 FAMS @F1@", 2),
+    // Each line of a note is one text, whatever pieces it is written in; a new line starts
+    // a new sentence.
+    EXPECT_EQ(after(lines, "1 FAMS @F1@", 3),
               (std::vector<std::string>{
-                  "1 NOTE John was a carpenter in salem for most of his life and built the",
-                  "2 CONT Church on the hill."}));
+                  "1 NOTE John was a carpenter in salem for most of his life and built the churc",
+                  "2 CONC h on the hill.    See his tools", "2 CONT In c:\\tools."}));
     EXPECT_TRUE(hasLine(lines, "1 NOTE Married in the church"));
     EXPECT_TRUE(hasLine(lines, "1 NAME Mary/M\xFCller/"));
 }
 
 TEST(GedcomExport, AFailedWriteKeepsTheEarlierFile) {
+    // A device error, and a full disk, which on a fixed drive ends the export too instead of
+    // going on in FAMILY.G00.
+    for (int error : {57, 61}) {
+        SCOPED_TRACE(error);
+        ExportSession s;
+        s.writeFile("FAMILY.GED", "earlier");
+        injectWriteFault(80, error); // in the person records, after the link passes
+        s.exportAs(1, "1", false, "FAMILY", {"Y", "\r", "\r"});
+        EXPECT_EQ(s.readFile("FAMILY.GED"), "earlier");
+        EXPECT_FALSE(s.exists("FAMILY.GED$"));
+        EXPECT_FALSE(s.exists("FAMILY.G00"));
+        EXPECT_FALSE(s.exists("FAMILY.G00$"));
+        const std::vector<std::string> shown = s.shown();
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM042") != shown.end());
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM010") != shown.end());
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM009") == shown.end());
+    }
     ExportSession s;
     s.writeFile("FAMILY.GED", "earlier");
-    injectWriteFault(80, 57); // in the person records, after the link passes
-    s.exportAs(1, "1", false, "FAMILY", {"Y", "\r", "\r"});
-    EXPECT_EQ(s.readFile("FAMILY.GED"), "earlier");
-    EXPECT_FALSE(s.exists("FAMILY.GED$"));
-    const std::vector<std::string> shown = s.shown();
-    EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM042") != shown.end());
-    EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM010") != shown.end());
-    EXPECT_TRUE(std::find(shown.begin(), shown.end(), "GDCMM009") == shown.end());
 
     // A no to "replace it?" ends before anything is written.
     s.msgs().log.clear();
@@ -208,10 +219,11 @@ TEST(GedcomExport, TheLinkPassesNumberEachFamilyOnceAndSkipPersonsNotExported) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("0 @F", 0) == 0; }),
               3);
+    // Mary's families in the order of her chain, which keeps the later marriage first.
     EXPECT_EQ(
         after(lines, "1 RIN 2", 7),
         (std::vector<std::string>{"1 NAME Mary/M\xFCller/", "1 SEX F", "1 BIRT ", "2 DATE 1952",
-                                  "2 PLAC Bremen", "1 FAMS @F1@", "1 FAMS @F2@"}));
+                                  "2 PLAC Bremen", "1 FAMS @F2@", "1 FAMS @F1@"}));
     EXPECT_EQ(after(lines, "0 @F2@ FAM ", 2),
               (std::vector<std::string>{"1 HUSB @I7@", "1 WIFE @I2@"}));
     EXPECT_EQ(after(lines, "2 DATE 1945", 2),

@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "store/chains.h"
+#include "store/commenttext.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -61,10 +62,12 @@ int addPerson(const std::string& given, const std::string& surname, const std::s
     return PersonBuf.Id;
 }
 
-// A chain of comment records of one owner; returns its head.
-int addComments(int ownerKind, int owner, const std::vector<std::string>& texts) {
+// A chain of comment records of one owner holding a typed text as the comments form stores
+// it (pieces of 38 characters, line breaks as "\\", a typed "\\" as 0x81); returns its head.
+int addComments(int ownerKind, int owner, const std::string& typed) {
+    const std::string stored = commentStoredText(typed);
     std::vector<int> recs;
-    for (size_t i = 0; i < texts.size(); ++i) {
+    for (size_t at = 0; at < stored.size(); at += CommentPieceLen) {
         MiscRecId.Kind = chr(KindComment);
         MiscRecId.Id = 0;
         GetMiscRec(0);
@@ -79,7 +82,7 @@ int addComments(int ownerKind, int owner, const std::vector<std::string>& texts)
         CommentBuf.Prev = i > 0 ? recs[i - 1] : 0;
         CommentBuf.Next = i + 1 < recs.size() ? recs[i + 1] : 0;
         CommentBuf.LineCount = i == 0 ? static_cast<int>(recs.size()) : static_cast<int>(i + 1);
-        CommentBuf.Text = padTo(texts[i], 38);
+        CommentBuf.Text = padTo(stored.substr(i * CommentPieceLen, CommentPieceLen), CommentPieceLen);
         PutMiscRec();
         EXPECT_EQ(RetCode, -1);
     }
@@ -132,8 +135,9 @@ void makeFamily(Session& s, bool longAddresses) {
     john.DeathYear = 2010;
     putPlaces(john.PlaceChain, 1, John, "Boston", "Salem");
     john.FirstComment = addComments(1, John,
-                                    {"JOHN WAS A CARPENTER IN SALEM FOR",
-                                     "MOST OF HIS LIFE AND BUILT THE CHURCH", "ON THE HILL."});
+                                    "JOHN WAS A CARPENTER IN SALEM FOR MOST OF HIS LIFE AND "
+                                    "BUILT THE CHURCH ON THE HILL.    SEE HIS TOOLS\r\n"
+                                    "IN C:\\TOOLS.");
     GetAddressRec(0);
     EXPECT_EQ(RetCode, -1);
     AddrBuf.OwnerKind = chr(1);
@@ -203,7 +207,7 @@ void makeFamily(Session& s, bool longAddresses) {
     FamilyBuf.EndType = padTo("Divorced", 12);
     FamilyREC f = FamilyBuf;
     putPlaces(f.PlaceChain, 3, fam, "Boston", "");
-    f.FirstComment = addComments(3, fam, {"MARRIED IN THE CHURCH"});
+    f.FirstComment = addComments(3, fam, "MARRIED IN THE CHURCH");
     GetMiscRec(fam);
     FamilyBuf = f;
     PutMiscRec();
@@ -239,14 +243,19 @@ void ExportSession::selectAllButEve() {
 
 void ExportSession::exportAs(int column, const std::string& order, bool mixedCase,
                              const std::string& fileName, const std::vector<std::string>& later) {
+    runExport(*this, column, order, mixedCase, fileName, later);
+}
+
+void runExport(Session& s, int column, const std::string& order, bool mixedCase,
+               const std::string& fileName, const std::vector<std::string>& later) {
     UtilityCode = "GDCM";
     ReportCode = "GDEX";
     callProgramEntry("GDCM", "INIT");
     ASSERT_TRUE(frmQRKWUPgm.Loaded());
-    reply(order);
-    reply(numText(column));
-    if (column == 5) reply("5");
-    reply(mixedCase ? "Y" : "N");
+    s.reply(order);
+    s.reply(numText(column));
+    if (column == 5) s.reply("5");
+    s.reply(mixedCase ? "Y" : "N");
     headless::expectModal("frmQRKWMsgD", [](Form&) {
         forms::frmQRKWMsgD& d = *frmQRKWMsgD.get();
         d.GCHText[3].setText("(000) 000-0000"); // the phone left as its mask
@@ -260,7 +269,7 @@ void ExportSession::exportAs(int column, const std::string& order, bool mixedCas
         headless::click(frmQRKWFile->cmdButton[0]);
     });
     for (const std::string& r : later)
-        reply(r);
+        s.reply(r);
     headless::click(frmQRKWUPgm->CMDButton[2]);
 }
 

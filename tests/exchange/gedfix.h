@@ -41,6 +41,12 @@ class ExportSession : public Session {
     std::vector<std::string> lines(const std::string& name) const;
 };
 
+// Runs the export of the current selection from the utility form's Process button, as
+// ExportSession::exportAs does.
+void runExport(Session& s, int column, const std::string& order = "1", bool mixedCase = false,
+               const std::string& fileName = "FAMILY",
+               const std::vector<std::string>& later = {"\r"});
+
 // Adds a family record of two partners married 1 June of the year into their chains (the
 // family file opened and closed here).
 void addMarriage(int partner1, int partner2, int year);

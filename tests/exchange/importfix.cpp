@@ -21,7 +21,11 @@
 #include "support/reportfix.h"
 #include "support/shipped.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace kvtest {
@@ -120,6 +124,13 @@ std::string addressText(int head) {
 } // namespace
 
 std::map<std::string, std::string> familyDump() {
+    std::map<std::string, std::string> out;
+    for (auto& [name, text] : personDumps())
+        out[name] = text;
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> personDumps() {
     OpenFamilyFile("READ");
     EXPECT_EQ(RetCode, -1);
     const std::vector<NameREC> all = readPersons();
@@ -128,7 +139,7 @@ std::map<std::string, std::string> familyDump() {
         return rtrim(all[static_cast<size_t>(id)].Given) + " " +
                rtrim(all[static_cast<size_t>(id)].Surname);
     };
-    std::map<std::string, std::string> out;
+    std::vector<std::pair<std::string, std::string>> out;
     for (int id = 1; id < static_cast<int>(all.size()); ++id) {
         const NameREC& p = all[static_cast<size_t>(id)];
         std::ostringstream d;
@@ -182,7 +193,7 @@ std::map<std::string, std::string> familyDump() {
             }
         }
         d << addressText(p.FirstAddress);
-        out[name(id)] = d.str();
+        out.emplace_back(name(id), d.str());
     }
     CloseFamilyFile();
     return out;
@@ -309,6 +320,58 @@ std::string ImportFix::logText() {
 std::string publicGedcomDir() {
     const std::filesystem::path p = std::filesystem::path(sourceDir()) / ".." / "shared" / "gedcom";
     return std::filesystem::is_directory(p) ? std::filesystem::canonical(p).string() : "";
+}
+
+std::vector<std::string> publicGedcomFiles() {
+    std::vector<std::string> files;
+    const std::string dir = publicGedcomDir();
+    if (dir.empty()) return files;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file() && ucase(e.path().extension().string()) == ".GED")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+PublicFile publicFileFacts(const std::string& bytes) {
+    std::string t;
+    for (char c : bytes)
+        if (c != '\0') t += c;
+    if (t.rfind("\xEF\xBB\xBF", 0) == 0) t = t.substr(3);
+    if (t.rfind("\xFF\xFE", 0) == 0 || t.rfind("\xFE\xFF", 0) == 0) t = t.substr(2);
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : t) {
+        if (c == '\r' || c == '\n') {
+            if (!trim(line).empty()) lines.push_back(trim(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!trim(line).empty()) lines.push_back(trim(line));
+    const bool header = !lines.empty() && lines.front().rfind("0 HEAD", 0) == 0;
+    const bool trailer = !lines.empty() && lines.back() == "0 TRLR";
+    static const std::regex indi(R"(^0\s+@([^@]+)@\s+INDI\b.*)");
+    std::set<std::string> xrefs;
+    std::smatch m;
+    for (const auto& l : lines)
+        if (std::regex_match(l, m, indi)) xrefs.insert(ucase(m[1].str()));
+    PublicFile f;
+    f.persons = xrefs.size();
+    f.replies = {"1"};
+    if (!header) f.replies.push_back("Y");
+    f.replies.push_back("Y");
+    if (f.persons > 0 && !trailer) f.replies.push_back("Y");
+    f.replies.push_back("\r");
+    return f;
 }
 
 } // namespace kvtest

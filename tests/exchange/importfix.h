@@ -26,6 +26,8 @@ void runImport(Session& s, const std::string& name, const std::string& bytes,
 // dates, marks, places, parents, children in chain order, families, notes, events, records
 // and addresses; references to persons by their names.
 std::map<std::string, std::string> familyDump();
+// The same texts in person id order, with each person's "given surname".
+std::vector<std::pair<std::string, std::string>> personDumps();
 // Checks that every parent link is matched by the parent's child chain and every chain
 // ends; returns the faults found.
 std::vector<std::string> linkFaults();
@@ -61,5 +63,17 @@ class ImportFix : public ::testing::Test {
 
 // The public files of other programs (../shared/gedcom), empty when missing.
 std::string publicGedcomDir();
+// Every GEDCOM file of that folder, sorted, and the bytes of one.
+std::vector<std::string> publicGedcomFiles();
+std::string fileBytes(const std::string& path);
+
+// What a public file holds, from its bytes (UTF-16 read as its low bytes): its persons (the
+// distinct INDI cross-references) and the replies its import wants (tag column 1, the yes
+// to a missing header, the header, a missing trailer, and the end).
+struct PublicFile {
+    size_t persons = 0;
+    std::vector<std::string> replies;
+};
+PublicFile publicFileFacts(const std::string& bytes);
 
 } // namespace kvtest
