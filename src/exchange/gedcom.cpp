@@ -133,10 +133,18 @@ void RunGedcomProgram(const std::string& request) {
         return;
     }
     const std::string setup = rtrim(ReportCode);
-    if (setup == "GDEX") ExportGedcom();
-    else if (setup == "GDIM") ImportGedcom();
-    else if (setup == "GDLS") ListGedcomFile();
+    if (setup == "GDEX")
+        ExportGedcom();
+    else if (setup == "GDIM")
+        ImportGedcom();
+    else if (setup == "GDLS")
+        ListGedcomFile();
 }
+
+namespace {
+// The entries of table GEDCOM as the last question loaded them.
+std::vector<std::string> tagEntries;
+} // namespace
 
 void LoadGedcomTags(const std::string& mode) {
     for (;;) {
@@ -151,11 +159,17 @@ void LoadGedcomTags(const std::string& mode) {
     int slot = 0;
     LoadTable("GEDCOM", slot, GedcomTableEntryLen);
     if (RetCode == 0) return;
+    tagEntries = tableEntries(slot);
+    FreeTable("GEDCOM");
+    FillGedcomTags(mode);
+}
+
+void FillGedcomTags(const std::string& mode) {
     GedcomTagTable.assign(GedcomSlots + 1, "");
     const auto [start, width] = columnField(GedcomColumn);
     const std::string filler(static_cast<size_t>(width), '.');
     GedcomTagTable[0] = filler;
-    for (const std::string& entry : tableEntries(slot)) {
+    for (const std::string& entry : tagEntries) {
         const int target = slotOfCode(left(entry, 4));
         if (target == 0) continue;
         std::string tag = padTo(mid(entry, start, width), static_cast<size_t>(width));
@@ -163,7 +177,6 @@ void LoadGedcomTags(const std::string& mode) {
         if (mode == "EXPORT") tag = rtrim(tag);
         GedcomTagTable[static_cast<size_t>(target)] = tag;
     }
-    FreeTable("GEDCOM");
     RetCode = -1;
 }
 

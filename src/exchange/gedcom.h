@@ -58,6 +58,8 @@ void RunGedcomProgram(const std::string& request);
 // "EXPORT" or "IMPORT": asks the column (GDCMM005, again until the reply is 1 to 5) and
 // loads its tags. RetCode -1 when loaded, 0 on Esc or when the table did not load.
 void LoadGedcomTags(const std::string& mode);
+// The tags of GedcomColumn as it stands, from the table the question loaded.
+void FillGedcomTags(const std::string& mode);
 
 // GedcomDialect from GedcomColumn; column 5 asks GDCMM006. False on Esc.
 bool ChooseGedcomDialect();

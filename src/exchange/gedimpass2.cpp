@@ -476,6 +476,7 @@ struct PersonState {
     Item lastItem[4]; // kinds 7 to 10
     Address lastAddress;
     Place birth, death;
+    bool born = false, died = false; // a birth or death block was taken
 };
 PersonState P;
 
@@ -712,7 +713,17 @@ void personLine() {
         if (!option(ImPlaces) || v.empty()) return step(true);
         place.text = v;
     } else if (tagIs(I020) || tagIs(I030)) {
-        state = tagIs(I020) ? 1 : 2;
+        const bool birth = tagIs(I020);
+        bool& taken = birth ? P.born : P.died;
+        if (taken) {
+            // The first is the preferred one; the others and their lines go to the log.
+            state = 8;
+            GedcomLogNote = birth ? importText("BIRTHTWO", "another birth: the first is kept")
+                                  : importText("DEATHTWO", "another death: the first is kept");
+            return step(true);
+        }
+        taken = true;
+        state = birth ? 1 : 2;
         if (state == 2) p.DeathYear = 9999; // died, without a date
     } else if ((state == 1 || state == 2) &&
                (tagIs(E003) || tagIs(E004) || tagIs(E005) || tagIs(E006))) {
@@ -797,11 +808,8 @@ void personRecord() {
                         : 0;
     // A repeated cross-reference was numbered once in pass 1, and is skipped here too.
     if (rec == 0 || R.personDone[static_cast<size_t>(rec)]) return step(true);
-    if (R.fullFrom == 0 && NameHeader.Highest > 32765) {
-        R.fullFrom = rec;
-        MsgValues.Nvar1 = GedcomPersonTotal - rec + 1;
-        ShowMsg("GDCMM072");
-    }
+    // Said at the end of a run that ends well (GDCMM072), once the others are linked.
+    if (R.fullFrom == 0 && NameHeader.Highest > 32765) R.fullFrom = rec;
     if (R.fullFrom != 0) return step(true);
     if (NameHeader.Highest + 1 != ImportIdBase + rec) {
         // Persons and pass-1 numbers out of step would link the wrong persons.

@@ -277,6 +277,10 @@ void endOfRun() {
         GedcomLineCount = R.pass1Lines;
         ShowGedcomTotals();
     }
+    if (R.stop == Stop::None && R.fullFrom != 0) {
+        MsgValues.Nvar1 = GedcomPersonTotal - R.fullFrom + 1;
+        ShowMsg("GDCMM072");
+    }
     if (R.stop == Stop::None || !R.written) {
         MsgValues.Nvar1 = GedcomCounts[1];
         MsgValues.Nvar2 = GedcomCounts[3];
@@ -639,11 +643,26 @@ void ImportGedcom() {
     R.resumePos = 1;
     R.resumeLines = 0;
     if (GedcomInLevel == 0 && tagIs(H000)) {
-        if (!readHeader()) return cancelExit();
+        if (!readHeader()) {
+            if (!escaped()) ShowMsg("GDCMM079"); // the file ends with its header
+            return cancelExit();
+        }
     } else {
         // No header: the whole file is read as records, in the dialect of the column.
         ShowMsg("GDCMM022");
         if (!yes()) return cancelExit();
+    }
+
+    // A header that names its dialect decides the tags: the records are read with that
+    // dialect's column whatever column was answered (the user column for QRKV2), from the
+    // header's end again.
+    if (GedcomDialect >= LDSV55 && GedcomDialect <= QRKV2 && GedcomDialect != GedcomColumn) {
+        GedcomColumn = GedcomDialect;
+        FillGedcomTags("IMPORT");
+        if (RetCode == 0) return cancelExit();
+        GedcomInTagWidth = static_cast<int>(GedcomTagTable[0].size());
+        ResumeGedcomAt(R.resumePos, R.resumeLines);
+        if (!nextLine()) return cancelExit();
     }
 
     frmQRKWUPgm->ShowStats("GEDCOM", -1, "");

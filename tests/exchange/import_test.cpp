@@ -1,6 +1,7 @@
 // The GEDCOM import run: header and dialect, pass-1 numbering, character sets and line
 // ends, and the ways a run ends (no header, no trailer, a failure, a full family file).
 #include "exchange/gedimport.h"
+#include "gedfix.h"
 #include "importfix.h"
 
 #include "base/msghost.h"
@@ -506,4 +507,74 @@ TEST_F(ImportFix, DatesAreStoredAsWrittenOrLoggedWithWhatBecameOfThem) {
             EXPECT_EQ(it->second, c.note);
         }
     }
+}
+
+TEST_F(ImportFix, TheFirstBirthAndDeathAreKeptAndTheOthersLogged) {
+    newFamilyFile();
+    import("TWICE.GED",
+           "0 HEAD\n1 GEDC\n2 VERS 5.5\n0 @I1@ INDI\n1 NAME Ann /Lee/\n"
+           "1 BIRT\n2 DATE 1900\n2 PLAC Boston\n1 BIRT\n2 DATE 1901\n2 PLAC Salem\n"
+           "1 DEAT\n2 DATE 1980\n1 DEAT\n2 DATE ABT 1981\n2 PLAC Far Away\n"
+           "1 CHR\n2 DATE 1900\n1 CHR\n2 DATE 1902\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    const NameREC p = person(1);
+    EXPECT_EQ(p.BirthYear, 1900);
+    EXPECT_EQ(p.DeathYear, 1980);
+    EXPECT_EQ(asc(p.Qualifier) & 0x50, 0);
+    EXPECT_EQ(places(p.PlaceChain), std::make_pair(std::string("Boston"), std::string()));
+    // Christenings are events: each is kept.
+    const std::string d = kvtest::familyDump().at("Ann Lee");
+    EXPECT_NE(d.find("event(CHRISTEN 1900/0"), std::string::npos) << d;
+    EXPECT_NE(d.find("event(CHRISTEN 1902/0"), std::string::npos) << d;
+    const std::string log = logText();
+    for (const char* l : {"1 BIRT\r\n", "(another birth: the first is kept)", "2 DATE 1901",
+                          "2 PLAC Salem", "(another death: the first is kept)", "2 PLAC Far Away"})
+        EXPECT_NE(log.find(l), std::string::npos) << l;
+}
+
+TEST(GedcomImportDialect, TheDialectTheHeaderNamesDecidesTheTagsWhateverColumnIsAnswered) {
+    kvtest::ExportSession s;
+    s.exportAs(3, "1", false, "PAF"); // PAFV20, whose pointer lines only its column reads
+    const bool longPlaces = SysState.LongPlaces == -1;
+    auto importAs = [&](const std::string& column) {
+        kvtest::freshFamilyFile(s, longPlaces, false);
+        std::vector<std::string> replies = {column, "Y"};
+        if (!longPlaces) replies.push_back("N");
+        replies.push_back("\r");
+        kvtest::runImport(s, "PAF.GED", "", replies);
+        EXPECT_EQ(kvtest::linkFaults(), std::vector<std::string>{});
+        return kvtest::familyDump();
+    };
+    const auto right = importAs("3");
+    ASSERT_NE(right.at("Ann Smith").find("father John Henry Smith"), std::string::npos);
+    for (const char* column : {"1", "2"}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(importAs(column), right);
+    }
+}
+
+TEST_F(ImportFix, AFileOfAHeaderOnlySaysSoAndAFullFileThatFailsSaysOnlyThat) {
+    newFamilyFile();
+    const std::string before = datasets(s);
+    import("HEAD.GED", "0 HEAD\n1 SOUR X\n1 GEDC\n2 VERS 5.5\n", {"1", "\r"});
+    EXPECT_TRUE(s.wasShown("GDCMM079"));
+    EXPECT_EQ(datasets(s), before);
+
+    // The third person does not fit, then the family finds no room for its record: the
+    // import stops, and no message says that the others are linked.
+    OpenFamilyFile("WRITE");
+    NameHeader.Highest = 32764;
+    putNameHeader();
+    MiscHeader.Highest = RecNoFromLong(65534 - 2);
+    putMiscHeader();
+    CloseFamilyFile();
+    s.msgs().log.clear();
+    import("FULL.GED",
+           "0 HEAD\n0 @I1@ INDI\n1 NAME A /A/\n1 EVEN\n2 TYPE X\n0 @I2@ INDI\n1 NAME B /B/\n"
+           "1 EVEN\n2 TYPE X\n0 @I3@ INDI\n1 NAME C /C/\n"
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n",
+           {"\r", "1", "Y", "N", "\r", "\r"});
+    EXPECT_FALSE(s.wasShown("GDCMM072"));
+    EXPECT_TRUE(s.wasShown("GDCMM077"));
+    EXPECT_TRUE(s.wasShown("GDCMM075"));
 }
