@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -137,6 +138,7 @@ struct ReportSource {
     kv::RptRecord rec;
     std::string options, lines, texts, fields; // encoded entries
     int optionCount = 0, lineCount = 0, textCount = 0, fieldCount = 0;
+    std::vector<std::pair<std::string, int>> optionCodes; // blank-padded, with the source line
 };
 
 void addOption(ReportSource& r, const Source& at, const std::string& rest) {
@@ -151,6 +153,7 @@ void addOption(ReportSource& r, const Source& at, const std::string& rest) {
     else
         value = number(at, v, -32768, 32767);
     std::string b = kv::padTo(w[0], 4);
+    r.optionCodes.emplace_back(b, at.line);
     kv::putI16(b, 4, value);
     r.options += b;
     ++r.optionCount;
@@ -297,7 +300,8 @@ void compileReports(const std::string& dataDir, const std::string& outDir) {
             fail(f, 0, "setup code defined twice: " + reports.back().rec.Code);
     }
 
-    // A setup the init file does not list would only be skipped with a message at start-up.
+    // A setup the init file does not list would only be skipped with a message at start-up;
+    // an option without its RPTOPTS row is one no program reads and no run form shows.
     if (fs::exists(dataDir + "/tables")) {
         std::vector<TableSource> all = readTableSources(dataDir + "/tables");
         if (const TableSource* listed = findTableSource(all, "REPORTS")) {
@@ -307,6 +311,20 @@ void compileReports(const std::string& dataDir, const std::string& outDir) {
             for (auto& r : reports)
                 if (!known.count(r.rec.Code))
                     fail(r.file, 0, "setup " + r.rec.Code + " is not listed in the table REPORTS");
+        }
+        if (const TableSource* rows = findTableSource(all, "RPTOPTS")) {
+            std::set<std::string> known;
+            for (auto& e : rows->entries)
+                known.insert(kv::padTo(e, 4));
+            auto check = [&](const ReportSource& r) {
+                for (auto& [code, line] : r.optionCodes)
+                    if (!known.count(code))
+                        fail(r.file, line,
+                             "the option " + kv::rtrim(code) + " is no row of the table RPTOPTS");
+            };
+            check(globals);
+            for (auto& r : reports)
+                check(r);
         }
     }
 

@@ -54,11 +54,12 @@ enum : int {
 };
 constexpr int LsSlotCount = 35;
 
+// Slot 27 is no column of either summary.
 const char* const LsCodes[LsSlotCount + 1] = {
     "",      "08041", "07004", "08001", "08002", "08003", "08004", "08006", "08007",
     "08015", "08016", "08017", "08018", "08020", "08021", "08025", "08026", "08027",
     "08028", "08034", "08035", "08036", "08037", "08038", "08039", "08040", "07015",
-    "08005", "08009", "08010", "08011", "01022", "01021", "01032", "01042", "01015"};
+    "",      "08009", "08010", "08011", "01022", "01021", "01032", "01042", "01015"};
 
 // The decades the last YSUM run asked for (0 until the first run).
 int LastFirstYear = 0, LastDecades = 0;
@@ -70,7 +71,7 @@ struct ListSumRun {
     bool isum = false, across = false;
     int F = 0, n = 0, d = 0; // first key field, name form, date form (ISUM)
     bool soundex = false;
-    int k = 0;                             // key length
+    int k = 0;                              // key length
     int yearAt = 1, monthAt = 6, dayAt = 9; // date parts in the key text
     SumOptions opt;
     int skyl = 0;
@@ -123,10 +124,14 @@ void addStatistics(std::vector<int>& list) {
 
 // The key columns of ISUM.
 void addKeyColumns(std::vector<int>& list) {
-    static const std::vector<int> dateSlots[8] = {
-        {LsYear, LsMonth, LsDay}, {LsMonth, LsDay, LsYear}, {LsDay, LsMonth, LsYear},
-        {LsYear, LsMonth},        {LsMonth, LsDay},         {LsYear},
-        {LsMonth},                {LsDay}};
+    static const std::vector<int> dateSlots[8] = {{LsYear, LsMonth, LsDay},
+                                                  {LsMonth, LsDay, LsYear},
+                                                  {LsDay, LsMonth, LsYear},
+                                                  {LsYear, LsMonth},
+                                                  {LsMonth, LsDay},
+                                                  {LsYear},
+                                                  {LsMonth},
+                                                  {LsDay}};
     switch (R.F) {
     case 3:
     case 4:
@@ -536,8 +541,8 @@ void PrintListSummary() {
     const size_t keep = LineBuf.size();
     OpenReportOutput();
     if (RetCode != -1) return finish();
-    LineBuf = space(std::max(keep, static_cast<size_t>(CurPage.TextWidth + CurPage.LeftMargin +
-                                                       CurPage.RightMargin)));
+    LineBuf = space(std::max(
+        keep, static_cast<size_t>(CurPage.TextWidth + CurPage.LeftMargin + CurPage.RightMargin)));
     if (R.isum) OutDest.Section = "S";
     BuildListSummaryHeadings();
     ShowMsg("XXXXM015");

@@ -156,7 +156,7 @@ bool bypassedByRuleB(int p) {
 }
 
 void readOptions() {
-    EuropeanOrder = on("EFURA");
+    EuropeanOrder = on("EFUR");
     UpperRoman = on("URMN");
     PrintLineage = on("PLIN");
     const int byps = rptOption("BYPS");
