@@ -256,6 +256,9 @@ std::string personSortKey() {
 void BuildIndex() {
     SetProgram("QRKINDX");
     RetCode = 0;
+    // The header records the married-name setting the keys are built with (the index
+    // options), whatever the name list or a report's SURH left in the shared flag.
+    SysState.HusbandSurname = useHusband() ? -1 : 0;
     bool sortSeqKeys = false;
     BuildIndexKeys();
     for (int k = 1; k <= KeyCount; ++k)

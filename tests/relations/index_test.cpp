@@ -135,6 +135,20 @@ TEST(IndexBuild, OrdersBySurnameGivenBirthThenId) {
     EXPECT_TRUE(s.wasShown("INDXM003"));
 }
 
+// The husband's-surname option of the index form, whatever the shared flag says when the
+// index is built (the name list clears it), is what the header records and readers take.
+TEST(IndexBuild, TheHeaderRecordsTheMarriedNameSettingOfTheSort) {
+    IndexSession s({{"Zeta", "Anna", "F", 1900, 101}, {"Able", "Bob", "M", 1890, 101}});
+    for (int options : {32, 0}) {
+        SCOPED_TRACE(options);
+        keys({{1, 1, false, 10}, {9, 2, false, 2}}, options);
+        SysState.HusbandSurname = options ? 0 : -1; // left by the name list or by SURH
+        if (options == 0) s.reply("Y"); // replace the index
+        builtOrder(s);
+        EXPECT_EQ(SysState.HusbandSurname, options ? -1 : 0);
+    }
+}
+
 // Names from a fixed generator, so that many persons need several segments.
 std::vector<Person> many(int n) {
     std::vector<Person> out;
