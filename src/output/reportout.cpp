@@ -123,6 +123,17 @@ std::string braceText(const std::string& raw, bool& hiding, bool& endsHidden) {
     return raw;
 }
 
+// The name a PDF file of the report is proposed under: the report's title, without the
+// characters a file name cannot hold.
+std::string pdfFileName() {
+    std::string name;
+    for (char c : rtrim(CurReport.Title))
+        name += std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos ? c : ' ';
+    name = trim(name);
+    if (name.empty()) name = trim(CurReport.Code);
+    return (name.empty() ? std::string("Report") : name) + ".pdf";
+}
+
 } // namespace
 
 void OpenReportOutput() {
@@ -198,6 +209,7 @@ void OpenReportOutput() {
 
     if (OutDest.Kind == OutPrinter) {
         MsgValues.FileName = fixed(OutDest.FileName, 100);
+        Printer().backend().proposePdfFile(ReportPath + pdfFileName());
         SetPrinterFont();
     } else {
         const std::string path = ReportPath + rtrim(OutDest.FileName);

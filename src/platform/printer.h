@@ -59,6 +59,10 @@ class PrinterBackend {
     virtual std::string deviceName() const = 0;
     virtual std::string driverName() const = 0;
     virtual std::string pdfFile() const = 0;
+    // The classic path a PDF file of the next document is proposed under when it is asked
+    // for (its folder and name); "" proposes the home folder.
+    virtual void proposePdfFile(const std::string& classicPath) { proposedPdf_ = classicPath; }
+    const std::string& proposedPdfFile() const { return proposedPdf_; }
     // Makes a device of devices() current; false for an unknown device.
     virtual bool selectDevice(const PrinterChoice& choice) = 0;
     // The printer choice dialog, starting at the current device; nothing on Cancel.
@@ -88,6 +92,9 @@ class PrinterBackend {
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
     virtual void killDoc() = 0;
+
+  private:
+    std::string proposedPdf_;
 };
 
 class PrinterObject {

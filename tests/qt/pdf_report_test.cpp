@@ -25,6 +25,9 @@
 #include "support/session.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
@@ -194,6 +197,44 @@ TEST_F(PdfReport, TheWidePdfSetupsHoldA160ColumnLine) {
         EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
     }
     EXPECT_GE(wide, 2);
+}
+
+// Without a PDF file chosen beforehand the file dialog asks for one, in front of every
+// window, starting in the setup's report folder with the report's name.
+TEST_F(PdfReport, TheFileDialogStartsInTheReportFolderWithTheReportsName) {
+    ASSERT_TRUE(Printer().selectDevice({std::string(kPdfDevice), ""}));
+    QString folder, name;
+    bool modal = false, onTop = false;
+    QTimer::singleShot(0, [&] {
+        for (int tries = 0; tries < 200; ++tries) {
+            QApplication::processEvents();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QFileDialog*>(w);
+                if (d == nullptr || !d->isVisible()) continue;
+                folder = d->directory().absolutePath();
+                if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) name = edit->text();
+                modal = d->windowModality() == Qt::ApplicationModal;
+                onTop = (d->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
+                QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+                return;
+            }
+        }
+    });
+    OutDest.Kind = OutPrinter;
+    OutDest.FileName = padTo("LPT1:", 14);
+    BeginReport("TEST");
+    ASSERT_EQ(RetCode, -1);
+    OpenReportOutput();
+    ASSERT_EQ(RetCode, -1);
+    LineBuf = padTo("A line", LineBuf.size());
+    FlushLine();
+    EndReport();
+    EXPECT_EQ(std::filesystem::path(folder.toStdString()),
+              std::filesystem::path(nativePath(s.startDir())));
+    EXPECT_TRUE(name.startsWith("Family of Jos")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(".pdf")) << name.toStdString();
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(onTop);
 }
 
 TEST_F(PdfReport, TheViewerPrintsAReportFileFromItsWindow) {

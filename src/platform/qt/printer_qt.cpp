@@ -137,7 +137,9 @@ class QtPrinter : public PrinterBackend {
         auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
         QString target, temp;
         if (isPdf()) {
-            std::string file = pdfFile_.empty() ? askPdfFile("C:\\Kinvault Report.pdf") : pdfFile_;
+            const std::string proposed =
+                proposedPdfFile().empty() ? std::string("C:\\Kinvault Report.pdf") : proposedPdfFile();
+            std::string file = pdfFile_.empty() ? askPdfFile(proposed) : pdfFile_;
             if (file.empty()) throw RunError(ErrPrinterError, "no PDF file was chosen");
             target = QString::fromStdString(nativePath(file));
             temp = QString::fromStdString(nativePath(besidePath(file)));

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -43,6 +45,13 @@ QString savePdfName(QWidget* parent, const QString& proposed) {
         for (int c = 1; c < head->count(); ++c)
             head->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
+    // Over every window of the program, so that a run that waits for it is seen waiting.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
@@ -103,7 +112,9 @@ std::optional<PrinterChoice> runPrinterDialog(const std::vector<std::string>& de
 }
 
 std::string askPdfFile(const std::string& proposed) {
-    return classicOf(savePdfName(nullptr, nativeOf(proposed)));
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr) parent = QApplication::activeWindow();
+    return classicOf(savePdfName(parent, nativeOf(proposed)));
 }
 
 } // namespace kv
