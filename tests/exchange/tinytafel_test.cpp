@@ -34,7 +34,7 @@ class TafelSession : public ExportSession {
         SortSpec[1] = 1 * 256 + 15;
         SortSpec[2] = 2 * 256 + 15;
         SortSpec[9] = 3 * 256 + 2;
-        SysState.IndexOptions = 0;
+        SysState.IndexOptions = 32;
         SysState.HusbandSurname = -1;
         ReportCode = "TTFL";
         reply(" ");
