@@ -12,6 +12,7 @@
 #include "exchange/gedimportrun.h"
 #include "exchange/gedvalues.h"
 #include "platform/text.h"
+#include "store/commenttext.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 
@@ -286,26 +287,42 @@ int writeComments(const Owner& o, int head, const std::string& text) {
     return firstNew;
 }
 
+// The value of a note line as the file gives it: after the one blank that follows the tag
+// (a CONC line's value may start with the blank between two words), with each "\" in the
+// stored form of a typed one.
+std::string noteValue() {
+    std::string v = GedcomInValue;
+    const std::string tag = rtrim(GedcomInTag);
+    const size_t at =
+        tag.empty() || !GedcomInPointerText.empty() ? std::string::npos : GedcomInLine.find(tag);
+    if (at != std::string::npos) {
+        size_t from = at + tag.size();
+        if (from < GedcomInLine.size() && GedcomInLine[from] == ' ') ++from;
+        v = GedcomInLine.substr(std::min(from, GedcomInLine.size()));
+    }
+    std::replace(v.begin(), v.end(), '\\', StoredBackslash);
+    return v;
+}
+
 // A note that starts with the line in hand, with the continuation lines after it: another
-// note line joins with "\", a next line (CONT in the shipped columns) with one blank, and
-// a CONC line directly. Leaves the first line that is not part of the note in hand.
+// note line and a next line (CONT in the shipped columns) start a new line of the comment
+// (the stored line break), a CONC line goes on directly. Leaves the first line that is not
+// part of the note in hand; a note line that points to a note record ends the note.
 int noteFromLines(int head) {
     if (!GedcomInPointerText.empty()) {
         step(true); // a pointer to a note record, which the import does not read
         return head;
     }
-    std::string text = GedcomInValue;
+    std::string text = noteValue();
     const Owner o = owner;
     step();
     while (have && R.stop == Stop::None) {
-        if (tagIs(N000) || tagIs(X105) || tagIs(A018) || tagIs(F090)) {
-            text = rtrim(text) + "\\" + GedcomInValue;
-        } else if (tagIs(N001) || tagIs(X106) || tagIs(A019) || tagIs(F091)) {
-            text = rtrim(text);
-            if (!text.empty()) text += ' ';
-            text += GedcomInValue;
+        const bool another = tagIs(N000) || tagIs(X105) || tagIs(A018) || tagIs(F090);
+        if (another && !GedcomInPointerText.empty()) break;
+        if (another || tagIs(N001) || tagIs(X106) || tagIs(A019) || tagIs(F091)) {
+            text = rtrim(text) + CommentBreak + noteValue();
         } else if (tagIs("CONC")) {
-            text += GedcomInValue;
+            text += noteValue();
         } else {
             break;
         }

@@ -12,6 +12,7 @@
 #include "output/frmQRKWView.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/commenttext.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/recno.h"
@@ -149,7 +150,7 @@ TEST_F(ImportFix, CrossReferencesOfOtherProgramsAndDeepLevelsLink) {
     NameREC child = person(3);
     EXPECT_EQ(child.Father, 1);
     EXPECT_EQ(child.Mother, 2);
-    EXPECT_EQ(comments(family(person(1).FirstFamily).FirstComment), "deep a b c");
+    EXPECT_EQ(comments(family(person(1).FirstFamily).FirstComment), "deep\\a\\b\\c");
 }
 
 TEST_F(ImportFix, CharacterSetsAndLineEndsReadIntoWindows1252) {
@@ -577,4 +578,23 @@ TEST_F(ImportFix, AFileOfAHeaderOnlySaysSoAndAFullFileThatFailsSaysOnlyThat) {
     EXPECT_FALSE(s.wasShown("GDCMM072"));
     EXPECT_TRUE(s.wasShown("GDCMM077"));
     EXPECT_TRUE(s.wasShown("GDCMM075"));
+}
+
+TEST_F(ImportFix, NotesKeepTheirBackslashesBlanksAndLinesInTheCommentsStoredForm) {
+    newFamilyFile();
+    import("NOTES.GED",
+           "0 HEAD\n1 GEDC\n2 VERS 5.5\n0 @I1@ INDI\n1 NAME Ann /Lee/\n"
+           "1 NOTE Kept in C:\\DOCS\\TREE here\n2 CONC  and more\n2 CONT a second line\n"
+           "2 CONT \n2 CONT after an empty one\n1 NOTE @N1@\n"
+           "0 @N1@ NOTE A shared note\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    // A typed "\\" is stored as 0x81, a line break as "\\": the comments form shows
+    // the note as the file wrote it.
+    const std::string stored = comments(person(1).FirstComment);
+    EXPECT_EQ(stored, "Kept in C:\x81"
+                      "DOCS\x81TREE here and more\\a second line\\\\after an empty one");
+    EXPECT_EQ(commentTypedText(stored),
+              "Kept in C:\\DOCS\\TREE here and more\r\na second line\r\n\r\n"
+              "after an empty one");
+    EXPECT_NE(logText().find("1 NOTE @N1@"), std::string::npos);
 }

@@ -59,7 +59,7 @@ TEST_F(ImportFix, APersonsEventsRecordsAddressesAndNotes) {
     EXPECT_NE(d.find(" addr(0/0-0/0 12 Main St||Springfield|||201-555-1212 note())"),
               std::string::npos)
         << d;
-    EXPECT_NE(d.find("note(" + note + " the end)"), std::string::npos) << d;
+    EXPECT_NE(d.find("note(" + note + "\\the end)"), std::string::npos) << d;
     // The event's whole place is in its long place record.
     OpenFamilyFile("READ");
     GetNameRec(1);
