@@ -76,19 +76,38 @@ bool isSex(const std::string& sex, int code) {
            sex.substr(0, 1) == left(GenderCodes[static_cast<size_t>(code)], 1);
 }
 
-// Whether a family record's first partner is written as the husband: the partner order of
-// the record, unless the sex codes say the other way round (the second partner male and the
-// first not, or the first female and the second not).
-bool firstIsHusband(const std::string& sex1, const std::string& sex2) {
-    if (isSex(sex2, 1) && !isSex(sex1, 1)) return false;
-    if (isSex(sex1, 2) && !isSex(sex2, 2)) return false;
-    return true;
+// Of two partners, the one that their first child in a's child chain has as father; 0 when
+// they have no child together.
+int fatherOfTheirChild(int a, int b) {
+    int c = 0;
+    if (a >= 1 && a <= NameHeader.Highest) {
+        GetNameRec(a);
+        if (RetCode == -1) c = PersonBuf.FirstChild;
+    }
+    for (int steps = 0; c >= 1 && c <= NameHeader.Highest && steps <= NameHeader.Highest; ++steps) {
+        GetNameRec(c);
+        if (RetCode != -1) return 0;
+        const NameREC& k = PersonBuf;
+        if ((k.Father == a && k.Mother == b) || (k.Father == b && k.Mother == a)) return k.Father;
+        c = k.Father == a ? k.NextFatherChild : k.Mother == a ? k.NextMotherChild : 0;
+    }
+    return 0;
 }
 
 std::string sexOf(int id) {
     if (id < 1 || id > NameHeader.Highest) return "";
     GetNameRec(id);
     return RetCode == -1 ? PersonBuf.Sex : "";
+}
+
+// Whether a family record's first partner is written as the husband: as the sex codes say
+// (one partner male and the other not, or one female and the other not), else as the
+// partners' children have them as father and mother, else in the partner order of the record.
+bool firstIsHusband(int partner1, int partner2) {
+    const std::string sex1 = sexOf(partner1), sex2 = sexOf(partner2);
+    if (isSex(sex1, 1) != isSex(sex2, 1)) return isSex(sex1, 1);
+    if (isSex(sex1, 2) != isSex(sex2, 2)) return isSex(sex2, 2);
+    return fatherOfTheirChild(partner1, partner2) != partner2;
 }
 
 // Pass 1 for one person: its links, then its families, listed in the order of the person's
@@ -126,12 +145,12 @@ void linkPerson(int id, int n) {
                 next = record.Partner1Next;
                 spouse = record.Partner2;
                 spouseNext = record.Partner2Next;
-                husband = firstIsHusband(person.Sex, sexOf(spouse));
+                husband = firstIsHusband(id, spouse);
             } else if (family && record.Partner2 == id) {
                 next = record.Partner2Next;
                 spouse = record.Partner1;
                 spouseNext = record.Partner1Next;
-                husband = !firstIsHusband(sexOf(spouse), person.Sex);
+                husband = !firstIsHusband(spouse, id);
             }
             fam.MarriageRec = rec;
             // The next words hold the raw links of the next families until the walks that

@@ -113,14 +113,20 @@ TEST(GedcomExport, EachDialectWritesItsOwnForms) {
          {{"1 FAMC ", {"2 RIN @1@", "2 ADOF "}},
           {"1 CHIL ", {"2 PTR @4@"}},
           {"1 SIBL ", {"2 RIN @3@"}},
+          // The note's lines stay at the level of its first; a "?" also has its mark line.
+          {"1 NOTE JOHN WAS A CARPENTER IN SALEM FOR MOST OF HIS LIFE AND BUILT THE CHURC",
+           {"1 CONC H ON THE HILL.    SEE HIS TOOLS", "1 CONT IN C:\\TOOLS."}},
+          {"2 DATE 19500305A", {"2 _MRK ?"}},
           {"1 HUSB ", {"2 PTR @1@", "1 WIFE ", "2 PTR @2@"}}}},
         // QRKV1: two-letter tags straight after the level, "Surname, Given", digit dates with
-        // the mark, links on the persons.
+        // the mark, links on the persons, each line of a note whole.
         {4,
          {"0@1@IN ", "1NA Smith, John Henry", "1BD 19500305?", "1BT 0930", "1BP Boston",
           "1DD 20100000", "1CH @3@", "1FA @1@*", "1MO @2@", "1SF @4@", "0@M1@MA ", "1MT Married",
           "1MD 19740601", "1EN Divorced", "1EA 19900303"},
-         {}},
+         {{"1NO JOHN WAS A CARPENTER IN SALEM FOR MOST OF HIS LIFE AND BUILT THE CHURCH ON THE "
+           "HILL.    SEE HIS TOOLS",
+           {"1NC IN C:\\TOOLS."}}}},
         // QRKV2: the own four-letter tags, the father's mark after his pointer.
         {5,
          {"0 @I1@INDI ", "1 FCHI @I3@", "1 FATH @I1@*", "1 MOTH @I2@", "1 NSBF @I4@", "1 FAMS @F1@",

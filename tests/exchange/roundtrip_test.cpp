@@ -9,12 +9,17 @@
 #include "store/familyfile.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
+#include "store/fambuffers.h"
+#include "store/famrecords.h"
+#include "store/recaccess.h"
+#include "support/familyfix.h"
 #include "support/shipped.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -51,6 +56,14 @@ std::string childrenInAnyOrder(const std::string& d, int column) {
     return m.prefix().str() + " children" + sorted + " " + m[2].str() + m.suffix().str();
 }
 
+// PAFV21 and PAFV20 (columns 2 and 3) write no marriage type: it comes back as the import's
+// default.
+std::string marriageTypeAsDefault(const std::string& d, int column) {
+    if (column != 2 && column != 3) return d;
+    static const std::regex type("( family\\([^()]*? -?\\d+/-?\\d+ ).*? end ");
+    return std::regex_replace(d, type, "$1Married end ");
+}
+
 // The import does not yet keep a note's line breaks and typed backslashes (it joins a CONT
 // line with a blank and stores a "\\" as a line break); until it does, a note that differs
 // only so counts as carried. Remove this once the import stores them as the family file does.
@@ -67,7 +80,7 @@ std::string asTheImportReadsNotesToday(std::string d) {
 // equal as far as the dialect carries them.
 std::string difference(const std::string& got, const std::string& want, int column) {
     const std::string g = childrenInAnyOrder(withoutMadeFamilies(got, column), column);
-    const std::string w = childrenInAnyOrder(want, column);
+    const std::string w = marriageTypeAsDefault(childrenInAnyOrder(want, column), column);
     if (g == w || g == asTheImportReadsNotesToday(w)) return "";
     size_t at = 0;
     while (at < g.size() && at < w.size() && g[at] == w[at])
@@ -76,12 +89,13 @@ std::string difference(const std::string& got, const std::string& want, int colu
     return "got ..." + g.substr(from, 100) + "\nwant ..." + w.substr(from, 100);
 }
 
-} // namespace
-
-TEST(GedcomRoundTrip, EveryDialectImportsBackWhatItExported) {
+// The test family, changed by change after it is made, exported in every dialect and
+// imported into a new family file.
+void everyDialectImportsBack(const std::function<void()>& change) {
     for (int column = 1; column <= 5; ++column) {
         SCOPED_TRACE("column " + std::to_string(column));
         kvtest::ExportSession s;
+        if (change) change();
         s.exportAs(column, "1", false, "RT");
         ASSERT_TRUE(s.exists("RT.GED"));
         std::map<std::string, std::string> before = kvtest::familyDump();
@@ -105,6 +119,54 @@ TEST(GedcomRoundTrip, EveryDialectImportsBackWhatItExported) {
         }
         EXPECT_TRUE(kvtest::linkFaults().empty());
     }
+}
+
+} // namespace
+
+TEST(GedcomRoundTrip, EveryDialectImportsBackWhatItExported) {
+    everyDialectImportsBack({});
+}
+
+TEST(GedcomRoundTrip, PartnersOfUnknownSexNamesAndMarksWithoutDatesComeBack) {
+    everyDialectImportsBack([] {
+        OpenFamilyFile("WRITE");
+        ASSERT_EQ(RetCode, -1);
+        // René and Dora, of unknown sex, in a family record that names Dora first, engaged
+        // on no known date; Gus is their son.
+        for (int id : {kvtest::Rene, kvtest::Dora}) {
+            GetNameRec(id);
+            PersonBuf.Sex = " ";
+            PutNameRec();
+        }
+        const int f = kvtest::addFamily(kvtest::Dora, kvtest::Rene, 0, 0);
+        GetMiscRec(f);
+        FamilyBuf.MarrType = padTo("Engaged", 12);
+        PutMiscRec();
+        // Bob: given names with three blanks inside, a surname with a comma, a birth marked
+        // "?" without a date.
+        GetNameRec(kvtest::Bob);
+        PersonBuf.Given = padTo("Bob   Lee", 30);
+        PersonBuf.Surname = padTo("Smith, Jr", 20);
+        PersonBuf.BirthYear = 0;
+        PersonBuf.Qualifier = chr(asc(PersonBuf.Qualifier) | 0x10);
+        PutNameRec();
+        // Ann: an event marked "A" (about) without a date.
+        MiscRecId.Kind = chr(KindEvent);
+        MiscRecId.Id = 0;
+        GetMiscRec(0);
+        ASSERT_EQ(RetCode, -1);
+        const int ev = MiscRecId.Id;
+        EventBuf.OwnerKind = chr(1);
+        EventBuf.Owner = kvtest::Ann;
+        EventBuf.Code = padTo("GRAD", 8);
+        EventBuf.DateMark = "A";
+        EventBuf.Importance = chr(1);
+        PutMiscRec();
+        GetNameRec(kvtest::Ann);
+        PersonBuf.FirstEvent = ev;
+        PutNameRec();
+        CloseFamilyFile();
+    });
 }
 
 namespace {
