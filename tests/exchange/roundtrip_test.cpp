@@ -64,24 +64,12 @@ std::string marriageTypeAsDefault(const std::string& d, int column) {
     return std::regex_replace(d, type, "$1Married end ");
 }
 
-// The import does not yet keep a note's line breaks and typed backslashes (it joins a CONT
-// line with a blank and stores a "\\" as a line break); until it does, a note that differs
-// only so counts as carried. Remove this once the import stores them as the family file does.
-std::string asTheImportReadsNotesToday(std::string d) {
-    for (char& c : d)
-        if (c == '\\')
-            c = ' ';
-        else if (c == '\x81')
-            c = '\\';
-    return d;
-}
-
 // Where two dumps part: the text around the first difference in each, empty when they are
 // equal as far as the dialect carries them.
 std::string difference(const std::string& got, const std::string& want, int column) {
     const std::string g = childrenInAnyOrder(withoutMadeFamilies(got, column), column);
     const std::string w = marriageTypeAsDefault(childrenInAnyOrder(want, column), column);
-    if (g == w || g == asTheImportReadsNotesToday(w)) return "";
+    if (g == w) return "";
     size_t at = 0;
     while (at < g.size() && at < w.size() && g[at] == w[at])
         ++at;
