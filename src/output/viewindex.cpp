@@ -23,11 +23,11 @@ void ViewIndex::build(int fileNo) {
     FileLength = static_cast<int32_t>(length);
     auto addPage = [&](long long pos) {
         if (PageCount >= MaxPages) throw RunError(ErrOverflow, "too many pages");
-        Pages.push_back(static_cast<double>(pos));
+        Pages.push_back(static_cast<int32_t>(pos));
         ++PageCount;
     };
     auto addLine = [&](long long pos, long long width) {
-        Lines.push_back(static_cast<double>(pos));
+        Lines.push_back(static_cast<int32_t>(pos));
         ++LineCount;
         Widest = static_cast<int>(std::min<long long>(std::max<long long>(Widest, width), 32767));
     };
@@ -78,12 +78,12 @@ void ViewIndex::build(int fileNo) {
         if (ended) break;
         pos += static_cast<long long>(i);
         // Until the first form feed, each further block begins a page.
-        if (!formFeedSeen && pos <= FileLength && Pages.back() != static_cast<double>(pos))
+        if (!formFeedSeen && pos <= FileLength && Pages.back() != pos)
             addPage(pos);
     }
     if (lastFeedLine == 0) PageLength = LineCount;
-    Pages.push_back(static_cast<double>(FileLength));
-    Lines.push_back(static_cast<double>(FileLength));
+    Pages.push_back(FileLength);
+    Lines.push_back(FileLength);
 }
 
 std::string ViewIndex::stats() const {
@@ -92,7 +92,7 @@ std::string ViewIndex::stats() const {
            ";  File Size=" + numText(FileLength) + "; #Buffers=" + numText(Blocks);
 }
 
-int32_t ViewIndex::lineAt(double position, int32_t from) const {
+int32_t ViewIndex::lineAt(int32_t position, int32_t from) const {
     const int32_t last = LineCount + 1;
     if (from < 1) from = 1;
     auto begin = Lines.begin() + from, end = Lines.begin() + last + 1;
@@ -105,8 +105,8 @@ std::string ViewIndex::pageText(int fileNo, int page, int offset, int32_t* first
     if (firstLine) *firstLine = 0;
     if (page < 1 || page > PageCount) return "";
     if (offset < 0) offset = 0;
-    const double start = Pages[static_cast<size_t>(page)];
-    const double next = Pages[static_cast<size_t>(page) + 1];
+    const int32_t start = Pages[static_cast<size_t>(page)];
+    const int32_t next = Pages[static_cast<size_t>(page) + 1];
     const int32_t first = lineAt(start);
     std::string text;
     if (first == 0) {

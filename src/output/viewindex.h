@@ -14,9 +14,10 @@ struct ViewIndex {
     static constexpr int LineCut = 512; // bytes of a line shown from the column offset
 
     // 1-based byte positions: Pages[1..PageCount] and Lines[1..LineCount], each followed by
-    // one entry at the file's last byte that marks the end.
-    std::vector<double> Pages{0};
-    std::vector<double> Lines{0};
+    // one entry at the file's last byte that marks the end. Four bytes a line: the index of
+    // a report of a million lines holds 4 MB.
+    std::vector<int32_t> Pages{0};
+    std::vector<int32_t> Lines{0};
     int PageCount = 0;
     int32_t LineCount = 0;
     int Widest = 0;         // characters of the widest line
@@ -29,7 +30,7 @@ struct ViewIndex {
     // "Total of:..." as the viewer's statistics show them.
     std::string stats() const;
     // Index of the first line whose entry is the position, searching from line `from`.
-    int32_t lineAt(double position, int32_t from = 1) const;
+    int32_t lineAt(int32_t position, int32_t from = 1) const;
     // The text of page n from the column offset: its lines joined, CR LF after each.
     std::string pageText(int fileNo, int page, int offset, int32_t* firstLine = nullptr) const;
 };

@@ -17,6 +17,7 @@
 #include "output/frmQRKWRPgm.h"
 #include "output/frmQRKWTTFL.h"
 #include "output/frmQRKWUPgm.h"
+#include "output/frmQRKWView.h"
 #include "output/nodebuild.h"
 #include "output/outstate.h"
 #include "output/rptdefs.h"
@@ -461,6 +462,22 @@ int main(int argc, char** argv) {
              typeIntoDialog(base);
          },
          report("VBOX", "DVBX", 2)},
+        {"viewer: the 99 levels' report", nullptr,
+         [base] {
+             setOption("DVBX", "MXDL", 99);
+             typeIntoDialog(base);
+             reportProgram("VBOX", "DVBX", 2);
+             frmQRKWRPgm.Unload();
+             closeAll();
+         },
+         [] { showReportFile(); }},
+        {"viewer: the fixed group sheets", nullptr,
+         [] {
+             reportProgram("GRPR", "FXGR", 0);
+             frmQRKWRPgm.Unload();
+             closeAll();
+         },
+         [] { showReportFile(); }},
         {"AHBX ancestor horizontal box", nullptr, [] { buildNodes(1, g_deepest, 0); },
          hbox(1, "AHBX")},
         {"DHBX descendant horizontal box", nullptr, [] { buildNodes(2, 1, 0); }, hbox(2, "DHBX")},
