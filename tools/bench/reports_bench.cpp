@@ -495,8 +495,6 @@ int main(int argc, char** argv) {
              kvbench::pickFile("AGAIN");
          },
          utility("GDCM", "GDEX")},
-        {"GDIM GEDCOM import", nullptr, [] { kvbench::newFamilyFile(); },
-         [] { kvbench::timedImport("BENCH.GED"); }},
         {"GDLS GEDCOM file listing", nullptr, [] { kvbench::pickFile("BENCH.GED"); },
          utility("GDCM", "GDLS")},
         {"MMEX mail-merge export", "MAILMERG.TXT", [] { kvbench::pickFile("MAILMERG.TXT"); },
@@ -520,6 +518,10 @@ int main(int argc, char** argv) {
         {"PVLD pointer check", nullptr, nullptr, utility("VLDT", "PVLD")},
         {"DVLD data check", nullptr, nullptr, utility("VLDT", "DVLD")},
         {"MDAT duplicate search", nullptr, nullptr, utility("VLDT", "MDAT")},
+        // Last: the import makes the family file anew, and the files made from the one before
+        // no longer match it.
+        {"GDIM GEDCOM import", nullptr, [] { kvbench::newFamilyFile(); },
+         [] { kvbench::timedImport("BENCH.GED"); }},
     };
 
     std::printf("persons %d; the deepest line of descent ends at %d; best of %d runs, each in "
