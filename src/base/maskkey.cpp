@@ -155,4 +155,57 @@ void MaskKey(int& key, int shift, int kind, int& caret, int& selLength, std::str
     key = v;
 }
 
+int NearestTypingPosition(int kind, int pos) {
+    if (!isMasked(kind)) return pos;
+    const std::string& mask = maskOf(kind);
+    const int len = static_cast<int>(mask.size());
+    auto typable = [&](int i) {
+        return i >= 0 && i < len && isPlaceholder(static_cast<unsigned char>(mask[i]));
+    };
+    pos = std::clamp(pos, 0, std::max(0, len - 1));
+    if (typable(pos)) return pos;
+    for (int d = 1; d <= len; ++d) {
+        if (typable(pos + d)) return pos + d; // a tie goes to the right
+        if (typable(pos - d)) return pos - d;
+    }
+    return pos;
+}
+
+namespace {
+
+// The number under the positions of the mask that hold the letter part; -1 when none.
+int maskPart(const std::string& text, const std::string& mask, char part) {
+    int value = -1;
+    for (size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] != part) continue;
+        const char c = i < text.size() ? text[i] : ' ';
+        if (value < 0) value = 0;
+        if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+        else if (c != ' ') return -1; // a month name: not checked here
+    }
+    return value;
+}
+
+} // namespace
+
+bool ImpossibleDate(const std::string& text) {
+    const int month = maskPart(text, DateMask, 'M'), day = maskPart(text, DateMask, 'D');
+    const int year = std::max(0, maskPart(text, DateMask, 'Y'));
+    if (DateMask.find("DDD") != std::string::npos) return day > 366;
+    if (month > 12) return true;
+    if (day <= 0) return false;
+    static const int lengths[] = {31, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int most = lengths[std::max(0, month)];
+    if (month == 2 && year > 0) {
+        const bool leap = year % 4 == 0 && (CalendarKind == 1 || year % 100 != 0 || year % 400 == 0);
+        if (!leap) most = 28;
+    }
+    return day > most;
+}
+
+bool ImpossibleTime(const std::string& text) {
+    const int hours = maskPart(text, "HH:NN", 'H'), minutes = maskPart(text, "HH:NN", 'N');
+    return hours > 23 || minutes > 59;
+}
+
 } // namespace kv

@@ -28,4 +28,14 @@ enum EditKind {
 void MaskKey(int& key, int shift, int kind, int& caret, int& selLength, std::string& text,
              bool typedChar = false);
 
+// The caret position nearest to pos at which a masked kind takes a character (a click past
+// the mask's end or on a separator lands on a digit position); pos for the other kinds.
+int NearestTypingPosition(int kind, int pos);
+// A date typed over DateMask that no calendar has: a month over 12, or a day past its month's
+// end (29 February only in a leap year or one not known). Day and month 0 stand for a part
+// not known; a day of the year (format 3) is checked against 366.
+bool ImpossibleDate(const std::string& text);
+// A time typed over "99:99" past 23:59.
+bool ImpossibleTime(const std::string& text);
+
 } // namespace kv

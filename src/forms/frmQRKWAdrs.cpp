@@ -147,7 +147,12 @@ frmQRKWAdrs::frmQRKWAdrs() : Form("frmQRKWAdrs"), chain_(addressAccess()) {
         cmdSetup(1);
     };
     commands_.blank = [this] { ClearSCRN(); };
-    commands_.save = [this] { SaveADRInfo(); };
+    commands_.save = [this] {
+        RetCode = 0;
+        for (int i = 0; i < 2; ++i)
+            if (refuseImpossible(ARValue[i], EditDate)) return;
+        SaveADRInfo();
+    };
     commands_.remove = [this] { DeleteADRRec(); };
     commands_.close = [] { kv::frmQRKWAdrs.Unload(); };
 
@@ -160,6 +165,7 @@ frmQRKWAdrs::frmQRKWAdrs() : Form("frmQRKWAdrs"), chain_(addressAccess()) {
     ARValue.onGotFocus = [this](int i) { ARValue_GotFocus(i); };
     ARValue.onKeyDown = [this](int i, int& k, int s) { ARValue_KeyDown(i, k, s); };
     ARValue.onKeyPress = [this](int i, int& k) { ARValue_KeyPress(i, k); };
+    wireMaskedFields(ARValue, [this](int i) { return fieldKind(i); });
 }
 
 // ---- life cycle ----
@@ -556,7 +562,7 @@ void frmQRKWAdrs::ARValue_GotFocus(int Index) {
     focusField_ = Index;
     focusText_ = rtrim(t.Text());
     t.setText(focusText_);
-    editKind_ = Index <= 1 ? EditDate : Index == 2 && !longLayout() ? EditPhone : EditFreeText;
+    editKind_ = fieldKind(Index);
     t.setSelStart(editKind_ == EditPhone ? 1 : 0);
     t.setSelLength(editKind_ == EditFreeText ? static_cast<int>(focusText_.size()) : 0);
 }

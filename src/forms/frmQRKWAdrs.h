@@ -4,6 +4,7 @@
 // open from here.
 #pragma once
 
+#include "base/maskkey.h"
 #include "forms/datedchain.h"
 #include "platform/forms/forms.h"
 
@@ -42,6 +43,10 @@ class frmQRKWAdrs : public Form {
     int ownerId() const { return ownerId_; }
     const DatedChain& list() const { return chain_; }
     bool longLayout() const { return layout_ != 0; }
+    // The edit kind of a field: the From and To dates, the telephone of the short layout.
+    int fieldKind(int i) const {
+        return i <= 1 ? EditDate : i == 2 && !longLayout() ? EditPhone : EditFreeText;
+    }
 
     Frame DATAFrame{*this, "DATAFrame"};
     ControlArray<TextBox> ARValue{*this, "ARValue", 11};

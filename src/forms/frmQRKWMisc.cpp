@@ -205,7 +205,12 @@ frmQRKWMisc::frmQRKWMisc() : Form("frmQRKWMisc"), chain_(miscAccess(7)) {
         ShowMiscRec();
     };
     commands_.blank = [this] { ClearMiscSCRN(); };
-    commands_.save = [this] { SaveMiscRec(); };
+    commands_.save = [this] {
+        RetCode = 0;
+        for (int i = 0; i < 2; ++i)
+            if (refuseImpossible(DTValue[i], EditDate)) return;
+        SaveMiscRec();
+    };
     commands_.remove = [this] { DeleteMiscRec(); };
     commands_.close = [] { kv::frmQRKWMisc.Unload(); };
 
@@ -217,6 +222,7 @@ frmQRKWMisc::frmQRKWMisc() : Form("frmQRKWMisc"), chain_(miscAccess(7)) {
     DTValue.onGotFocus = [this](int i) { DTValue_GotFocus(i); };
     DTValue.onKeyDown = [this](int i, int& k, int s) { DTValue_KeyDown(i, k, s); };
     DTValue.onKeyPress = [this](int i, int& k) { DTValue_KeyPress(i, k); };
+    wireMaskedFields(DTValue, [](int) { return int(EditDate); });
     MRValue.onGotFocus = [this](int i) { MRValue_GotFocus(i); };
 }
 

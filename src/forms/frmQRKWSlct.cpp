@@ -107,6 +107,7 @@ frmQRKWSlct::frmQRKWSlct() : Form(FormName) {
     cmdRCHG.onClick = [this](int i) { cmdRCHG_Click(i); };
     txtRule.onGotFocus = [this](int i) { txtRule_GotFocus(i); };
     txtRule.onKeyDown = [this](int i, int& k, int s) { txtRule_KeyDown(i, k, s); };
+    wireMaskedFields(txtRule, [](int i) { return isLinkMarkBox(i) ? int(EditFreeText) : editKindOf(i); });
     txtRule.onKeyPress = [this](int i, int& k) { txtRule_KeyPress(i, k); };
 }
 

@@ -118,6 +118,7 @@ frmQRKWSpse::frmQRKWSpse() : Form("frmQRKWSpse") {
     cmdLIST.onClick = [this] { cmdLIST_Click(); };
     FRValue.onGotFocus = [this](int i) { FRValue_GotFocus(i); };
     FRValue.onKeyDown = [this](int i, int& k, int s) { FRValue_KeyDown(i, k, s); };
+    wireMaskedFields(FRValue, editKindOf);
     FRValue.onKeyPress = [this](int i, int& k) { FRValue_KeyPress(i, k); };
 }
 
@@ -796,6 +797,8 @@ void frmQRKWSpse::cmdBUTTON_Click(int Index) {
         }
         if (familyCount() > 0) cmdSetup(1);
     } else if (caption == "Save") {
+        for (int f : {FRMarrDate, FREndDate})
+            if (refuseImpossible(FRValue[f], EditDate)) return;
         UpdateFamilyREC();
     } else if (caption == "Restore") {
         restore();

@@ -125,6 +125,7 @@ frmQRKWUPDT::frmQRKWUPDT() : Form("frmQRKWUPDT") {
     NRValue.onGotFocus = [this](int i) { NRValue_GotFocus(i); };
     NRValue.onKeyDown = [this](int i, int& k, int s) { NRValue_KeyDown(i, k, s); };
     NRValue.onKeyPress = [this](int i, int& k) { NRValue_KeyPress(i, k); };
+    wireMaskedFields(NRValue, editKindOf);
 }
 
 void frmQRKWUPDT::layOut() {
@@ -804,6 +805,8 @@ void frmQRKWUPDT::cmdBUTTON_Click(int Index) {
         else
             cmdSetup(1);
     } else if (caption == "Save") {
+        for (int b : {BoxBirthDate, BoxBirthTime, BoxDeathDate, BoxDeathTime})
+            if (refuseImpossible(NRValue[b], editKindOf(b))) return;
         UpdtNameREC();
         idBeforeAdd_ = 0;
         cmdSetup(1);

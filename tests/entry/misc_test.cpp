@@ -318,3 +318,26 @@ TEST(CompanionForms, EveryChainTheyWalkStopsAtALoopAndSaysSo) {
         }
     }
 }
+
+TEST(MiscForm, AnImpossibleDateIsNeitherLeftNorSaved) {
+    UpdateSession s;
+    s.open();
+    openMisc(Al, 7);
+    auto& f = misc();
+    ASSERT_EQ(f.mode(), 3);
+    typeInto(f.DTValue[0], "02301960");
+    s.reply(" ");
+    hl::click(f.cmdButton[0]); // Save: the date keeps the focus, nothing is clicked
+    EXPECT_EQ(s.takeShown(), std::vector<std::string>{"XXXXM048"});
+    EXPECT_EQ(f.ActiveControl(), &f.DTValue[0]);
+    typeInto(f.DTValue[0], "02291960"); // a leap year
+    f.DTValue[1].setText("13-01-1961"); // as an earlier build may have stored it
+    hl::focus(f.MRValue[1]);
+    s.reply(" ");
+    hl::click(f.cmdButton[0]);
+    EXPECT_EQ(s.takeShown(), std::vector<std::string>{"XXXXM048"});
+    EXPECT_EQ(f.mode(), 3) << "nothing stored";
+    EXPECT_EQ(f.ActiveControl(), &f.DTValue[1]);
+    GetNameRec(Al);
+    EXPECT_EQ(PersonBuf.FirstEducation, 0);
+}

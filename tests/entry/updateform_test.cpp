@@ -225,6 +225,53 @@ TEST(UpdateForm, ABirthDateChangeResortsTheChildInBothParentsChains) {
     EXPECT_EQ(rtrim(PersonBuf.Surname), "Smyth");
 }
 
+TEST(UpdateForm, ImpossibleDatesAndTimesAreRefusedWhereTyped) {
+    UpdateSession s;
+    s.open();
+    showId("5");
+    startEditing();
+    struct Case {
+        int box;
+        const char* typed;
+        const char* message; // nullptr: taken
+    };
+    const Case cases[] = {
+        {forms::BoxBirthDate, "02311890", "XXXXM048"}, {forms::BoxBirthDate, "13451900", "XXXXM048"},
+        {forms::BoxDeathTime, "2500", "XXXXM049"},     {forms::BoxDeathTime, "1260", "XXXXM049"},
+        {forms::BoxBirthDate, "00001890", nullptr},    {forms::BoxBirthDate, "02001890", nullptr},
+        {forms::BoxDeathTime, "2359", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        hl::focus(box(c.box));
+        box(c.box).setSelStart(0);
+        hl::type(c.typed);
+        if (c.message) s.reply(" ");
+        hl::pressKey(vbKeyTab);
+        EXPECT_EQ(s.takeShown(), c.message ? std::vector<std::string>{c.message}
+                                           : std::vector<std::string>{});
+        EXPECT_EQ(form().ActiveControl() == &box(c.box), c.message != nullptr)
+            << "a refused field keeps the focus";
+        if (c.message) { // a click elsewhere is refused too, and Save saves nothing
+            s.reply(" ");
+            hl::click(box(forms::BoxSurname));
+            EXPECT_EQ(form().ActiveControl(), &box(c.box));
+            s.reply(" ");
+            hl::click(button(1));
+            EXPECT_EQ(form().mode(), 3) << "still editing";
+            EXPECT_EQ(s.takeShown().size(), 2u);
+            box(c.box).setText(c.box == forms::BoxDeathTime ? "  :  " : "00-00-0000");
+        }
+    }
+    hl::click(button(1));
+    EXPECT_TRUE(s.takeShown().empty());
+    s.closeAndReopen();
+    GetNameRec(Cy);
+    EXPECT_EQ(PersonBuf.BirthMD, 200);
+    EXPECT_EQ(PersonBuf.BirthYear, 1890);
+    EXPECT_EQ(PersonBuf.DeathHM, 2359);
+}
+
 TEST(UpdateForm, PlacesAreStoredAndShownAgain) {
     UpdateSession s;
     s.open();

@@ -334,3 +334,43 @@ TEST(MaskKey, NumpadAndFunctionKeysInKeyDown) {
          true},
     });
 }
+
+TEST(MaskKey, DatesAndTimesNoCalendarHas) {
+    kvtest::Session s;
+    struct Case {
+        int format;
+        const char* text;
+        bool impossible;
+    };
+    const Case cases[] = {
+        {1, "31.02.1890", true},  {1, "28.02.1890", false}, {1, "29.02.1900", true},
+        {1, "29.02.2000", false}, {1, "29.02.0000", false}, {1, "00.02.1890", false},
+        {1, "15.00.1890", false}, {1, "32.00.1890", true},  {1, "00.00.0000", false},
+        {0, "19-20-    ", true},  {0, "13-45-1900", true},  {0, "12-31-1900", false},
+        {0, "04-31-1900", true},  {0, "  -  -    ", false}, {2, "1900.13.01", true},
+        {2, "1900.06.31", true},  {2, "1900.06.30", false}, {3, "2001 366", false},
+        {3, "2001 367", true},    {5, "31 FEB 1890", false}, // the calculator's month names
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SelectDateFormat(c.format);
+        EXPECT_EQ(ImpossibleDate(c.text), c.impossible);
+    }
+    for (auto [text, impossible] : {std::pair{"23:59", false}, {"24:00", true}, {"12:60", true},
+                                    {"  :  ", false}, {"00:00", false}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ImpossibleTime(text), impossible);
+    }
+}
+
+TEST(MaskKey, AClickLandsOnTheNearestTypingPosition) {
+    kvtest::Session s;
+    SelectDateFormat(0); // MM-DD-YYYY
+    const std::pair<int, int> dates[] = {{0, 0}, {2, 3}, {5, 6}, {10, 9}, {40, 9}, {4, 4}};
+    for (auto [clicked, caret] : dates)
+        EXPECT_EQ(NearestTypingPosition(EditDate, clicked), caret) << clicked;
+    EXPECT_EQ(NearestTypingPosition(EditTime, 2), 3);
+    EXPECT_EQ(NearestTypingPosition(EditTime, 5), 4);
+    EXPECT_EQ(NearestTypingPosition(EditPhone, 0), 1);
+    EXPECT_EQ(NearestTypingPosition(EditNumber, 7), 7) << "inserting kinds keep the caret";
+}

@@ -141,7 +141,15 @@ void mouseDown(Control& target, int button, int shift, int x, int y) {
     toForm(target, x, y);
     Control* r = receiver(target);
     formsys::setMouseCapture(r);
-    if (r->kind() != ControlKind::Form && r->focusable() && button == vbLeftButton) f.focusTo(r);
+    if (r->kind() != ControlKind::Form && r->focusable() && button == vbLeftButton) {
+        f.focusTo(r);
+        // The control that had the focus kept it (its LostFocus refused what it holds): the
+        // press goes no further, so a button pressed so does not click.
+        if (f.live() && f.ActiveControl() != r) {
+            formsys::setMouseCapture(nullptr);
+            return;
+        }
+    }
     if (!f.live()) return;
     fromForm(*r, x, y);
     if (r->live()) r->beforeMouseDown(button, shift, x, y);
