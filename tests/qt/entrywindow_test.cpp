@@ -2,7 +2,9 @@
 // events as a user drives them: every frame shows its controls whole, the event form works
 // by keyboard, and masked fields take a click as the classic fields did.
 #include "base/state.h"
+#include "base/mainstate.h"
 #include "forms/frmQRKWMisc.h"
+#include "forms/frmQRKWUPDT.h"
 #include "platform/forms/forms.h"
 #include "platform/text.h"
 #include "qtfixture.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QLineEdit>
 
 using namespace kv;
 
@@ -78,4 +81,26 @@ TEST_F(QtEntry, TheMiscFormsShowTheirButtonFrameWhole) {
         kvtest::expectDrawn(qt->windowOf(*frmQRKWMisc), "misc" + std::to_string(kind));
         frmQRKWMisc.Unload();
     }
+}
+
+TEST_F(QtEntry, AClickInADateFieldPutsTheCaretOnADigit) {
+    CloseFamilyFile();
+    Updating = -1;
+    frmQRKWUPDT.Load();
+    auto& f = *frmQRKWUPDT;
+    kvtest::clickWidget(qt->widgetOf(f.cmdNEXT));
+    ASSERT_EQ(f.currentId(), 1);
+    kvtest::clickWidget(qt->widgetOf(f.cmdBUTTON[1])); // Update
+    kvtest::clickWidget(qt->widgetOf(f.cmdBUTTON[1])); // Change
+    ASSERT_EQ(f.mode(), 3);
+    auto* birth = qobject_cast<QLineEdit*>(qt->widgetOf(f.NRValue[forms::BoxBirthDate]));
+    ASSERT_NE(birth, nullptr);
+    ASSERT_EQ(birth->text(), "00-00-0000");
+    // Past the end of the text: the caret goes to the last digit, and a digit is taken.
+    kvtest::clickAt(birth, QPoint(birth->width() - 4, birth->height() / 2));
+    EXPECT_EQ(Screen.ActiveControl(), &f.NRValue[forms::BoxBirthDate]);
+    EXPECT_EQ(f.NRValue[forms::BoxBirthDate].SelStart(), 9);
+    EXPECT_EQ(birth->cursorPosition(), 9);
+    kvtest::typeInto(birth, "5");
+    EXPECT_EQ(f.NRValue[forms::BoxBirthDate].Text(), "00-00-0005");
 }

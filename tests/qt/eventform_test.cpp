@@ -21,17 +21,8 @@ using namespace kv;
 
 namespace {
 
-// A left click at a point of the widget (an entry of a list's popup).
-void clickAt(QWidget* w, QPoint local) {
-    ASSERT_NE(w, nullptr);
-    const QPointF p(local), global(w->mapToGlobal(local));
-    QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
+using kvtest::clickAt;
+
 
 } // namespace
 

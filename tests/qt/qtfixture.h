@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSet>
@@ -53,6 +54,39 @@ inline void clickWidget(QWidget* w) {
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// A left click at a point of the widget (an entry of a list's popup, a place in a field).
+inline void clickAt(QWidget* w, QPoint local) {
+    ASSERT_NE(w, nullptr);
+    const QPointF p(local), global(w->mapToGlobal(local));
+    QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// Each character as the key that types it, pressed and released on the widget.
+inline void typeInto(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        const int key = c.toUpper().unicode();
+        const auto mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent down(QEvent::KeyPress, key, mods, QString(c));
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, QString(c));
+        QApplication::sendEvent(w, &up);
+    }
+}
+
+// A key without text (Tab, F4, Esc, arrows) pressed and released on the widget.
+inline void pressOn(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                    const QString& text = QString()) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &up);
 }
 
 // Saves the window as build/<name>.png and checks that it is not blank.

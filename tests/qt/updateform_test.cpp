@@ -39,17 +39,8 @@ using namespace kv;
 namespace {
 
 using kvtest::clickWidget;
+using kvtest::typeInto;
 
-void typeInto(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        const int key = c.toUpper().unicode();
-        const auto mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        QKeyEvent down(QEvent::KeyPress, key, mods, QString(c));
-        QApplication::sendEvent(w, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, mods, QString(c));
-        QApplication::sendEvent(w, &up);
-    }
-}
 
 // The shipped tables and messages loaded as start-up loads them, and a family file of the
 // built-in setup in the start folder with one person.
