@@ -17,6 +17,7 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "forms/frmQRKWNote.h"
+#include "forms/maskedbox.h"
 #include "forms/frmQRKWUPDT.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -169,6 +170,7 @@ frmQRKWEvnt::frmQRKWEvnt() : Form("frmQRKWEvnt") {
     grdEventLIST.onSelChange = [this] { grdEventLIST_SelChange(); };
     EventLIST.onClick = [this] { EventLIST_Click(); };
     EventLIST.onKeyDown = [this](int& k, int s) { EventLIST_KeyDown(k, s); };
+    EventLIST.onKeyPress = [](int& k) { k = 0; }; // the key-down has picked the code
     EventLIST.onLostFocus = [this] { EventLIST_LostFocus(); };
 }
 
@@ -186,6 +188,7 @@ void frmQRKWEvnt::layOut() {
         c->setContainer(&frameEventLIST);
 
     Grid& g = grdEventLIST;
+    g.setTabIndex(0);
     g.Move(120, 240, FormWidth - 540, gridHeight);
     g.setCols(8);
     g.setRows(2);
@@ -220,7 +223,7 @@ void frmQRKWEvnt::layOut() {
         CommandButton& b = cmdButton[i];
         b.setContainer(&frameEventLIST);
         b.setCaption(captions[i]);
-        b.setTabStop(false);
+        b.setTabIndex(2 + i); // after the grid: the form is worked by keyboard too
         b.Move((FormWidth - 7140) / 2 + 1125 * i, buttonsTop, 1100, 375);
     }
 
@@ -541,6 +544,13 @@ void frmQRKWEvnt::BeginEventEdit() {
     cmdButton[3].setVisible(true);
     cmdButton[4].setVisible(false);
     cmdButton[5].setVisible(false);
+    // Editing: Tab moves between the cells, Enter is Save and Esc is Cancel.
+    cmdButton[0].setDefault(false);
+    cmdButton[5].setCancel(false);
+    cmdButton[2].setDefault(true);
+    cmdButton[3].setCancel(true);
+    g.setTabBehavior(1);
+    typedCode_.clear();
 
     LookupEventDesc(work_);
     EventLIST.Move(g.Left() + g.ColPos(1), g.Top() + g.RowPos(curRow_), listWidth(g),
@@ -563,9 +573,15 @@ void frmQRKWEvnt::EndEventEdit() {
     cmdButton[2].setCaption("Delete");
     cmdButton[3].setCaption("Move");
     cmdButton[4].setCaption("Comments");
+    // Browse mode: Tab goes on to the buttons, Enter is Change and Esc is Return.
+    cmdButton[2].setDefault(false);
+    cmdButton[3].setCancel(false);
+    cmdButton[0].setDefault(true);
+    cmdButton[5].setCancel(true);
     EventLIST.ZOrder(1);
     EventLIST.setVisible(false);
     Grid& g = grdEventLIST;
+    g.setTabBehavior(0);
     g.setEnabled(true);
     editing_ = operation_ = keepCol_ = false;
     g.setHighLight(false);
@@ -638,6 +654,10 @@ void frmQRKWEvnt::cmdButton_Click(int Index) {
         cmdButton[3].setCaption("End");
         cmdButton[4].setCaption("Move Down");
         cmdButton[5].setVisible(false);
+        cmdButton[0].setDefault(false);
+        cmdButton[5].setCancel(false);
+        cmdButton[3].setCancel(true); // Esc is End
+        grdEventLIST.setTabBehavior(1);
         curRow_ = grdEventLIST.Row();
         HighlightEventRow();
     } else if (caption == "Move Up") {
@@ -689,12 +709,19 @@ void frmQRKWEvnt::KeyDown(int& KeyCode, int& Shift) {
     }
     Grid& g = grdEventLIST;
     const int c = g.Col();
+    if (editing_ && c == 1 &&
+        (key == vbKeyF1 + 3 || ((Shift & vbAltMask) && (key == vbKeyDown || key == vbKeyUp)))) {
+        openCodeList();
+        return;
+    }
     int next = c;
     if (key == vbKeyTab || key == vbKeyRight)
         next = c == 2 ? 4 : c == 6 ? 6 : c + 1;
     else if (key == vbKeyLeft)
         next = c == 4 ? 2 : c == 1 ? 1 : c - 1;
     next = std::clamp(next, 1, 6);
+    if (editing_ && c == 4 && next != 4 && refuseRowDate()) return;
+    if (next != c) typedCode_.clear();
     if (next == 1)
         listToFront(true);
     else
@@ -742,8 +769,9 @@ void frmQRKWEvnt::grdEventLIST_KeyPress(int& KeyAscii) {
         caretPos = std::min(caretPos, width);
         break;
     }
-    default: // the event code is chosen from the list
-        break;
+    default: // the event code is chosen from the list: typed letters pick one
+        pickCodeByLetter(ch);
+        return;
     }
     if (rtrim(buffer) != rtrim(cell)) {
         if (rowIdx_ >= 1 && rowIdx_ <= count_) edited_[static_cast<size_t>(rowIdx_)] = -1;
@@ -754,7 +782,10 @@ void frmQRKWEvnt::grdEventLIST_KeyPress(int& KeyAscii) {
 void frmQRKWEvnt::grdEventLIST_MouseDown(int Button, int Shift, int X, int Y) {
     Grid& g = grdEventLIST;
     g.setHighLight(false);
-    const int clickedCol = g.Col();
+    int clickedCol = g.Col();
+    typedCode_.clear();
+    if (editing_ && curCol_ == 4 && clickedCol != 4 && clickedCol != 3 && refuseRowDate())
+        clickedCol = 4;
     if (operation_) {
         selCol0_ = 1;
         selCol1_ = 7;
@@ -829,7 +860,71 @@ void frmQRKWEvnt::EventLIST_Click() {
 }
 
 void frmQRKWEvnt::EventLIST_KeyDown(int& KeyCode, int Shift) {
+    const int key = KeyCode;
     KeyCode = 0;
+    if (!editing_) return;
+    if (key >= vbKeyA && key <= vbKeyA + 25) {
+        pickCodeByLetter(key);
+    } else if (key == vbKeyDown || key == vbKeyUp) {
+        if (Shift & vbAltMask) return openCodeList();
+        const int i = std::clamp(EventLIST.ListIndex() + (key == vbKeyDown ? 1 : -1), 0,
+                                 EventLIST.ListCount() - 1);
+        if (i >= 0 && i != EventLIST.ListIndex()) EventLIST.setListIndex(i);
+    } else if (key == vbKeyF1 + 3) {
+        openCodeList();
+    }
+}
+
+bool frmQRKWEvnt::pickCodeByLetter(int ch) {
+    if (!editing_ || ch < 32 || ch > 255) return false;
+    const char typed = ucaseChar(static_cast<char>(ch));
+    // A letter picks the next code that starts with it; the letters typed after it go on
+    // while a code starts with them all, else the letter starts again.
+    auto find = [&](const std::string& prefix, int from) {
+        const int n = EventLIST.ListCount();
+        for (int k = 0; k < n; ++k) {
+            const int i = (from + k) % n;
+            if (ucase(EventLIST.List(i)).compare(0, prefix.size(), prefix) == 0) return i;
+        }
+        return -1;
+    };
+    const int at = std::max(0, EventLIST.ListIndex());
+    std::string prefix = typedCode_ + typed;
+    int i = typedCode_.empty() ? -1 : find(prefix, at);
+    if (i < 0 || (typedCode_.size() == 1 && typedCode_[0] == typed)) {
+        prefix = std::string(1, typed);
+        i = find(prefix, at + 1); // as a list box: the next code with that letter
+    }
+    if (i < 0) return false;
+    typedCode_ = prefix;
+    if (i != EventLIST.ListIndex())
+        EventLIST.setListIndex(i);
+    else
+        EventLIST_Click();
+    return true;
+}
+
+void frmQRKWEvnt::openCodeList() {
+    listToFront(true);
+    if (EventLIST.focusable()) EventLIST.SetFocus();
+    EventLIST.dropDown();
+}
+
+bool frmQRKWEvnt::refuseRowDate() {
+    Grid& g = grdEventLIST;
+    if (curRow_ < 1 || curRow_ >= g.Rows()) return false;
+    const std::string date = padTo(g.TextMatrix(curRow_, 4), 10);
+    if (!ImpossibleDate(date)) return false;
+    MsgValues.Mvar = date;
+    ShowMsg("XXXXM048");
+    curCol_ = 4;
+    if (g.Row() != curRow_) g.setRow(curRow_);
+    g.setCol(4);
+    caret_[4] = 0;
+    EventLIST.ZOrder(1);
+    HighlightEventRow();
+    if (g.focusable()) g.SetFocus();
+    return true;
 }
 
 void frmQRKWEvnt::EventLIST_LostFocus() {
@@ -915,6 +1010,16 @@ bool frmQRKWEvnt::EventLineToRec(std::string& line, int row) {
 
 void frmQRKWEvnt::SaveEvent() {
     GridRowToLine(work_);
+    // An event is kept by its code: one without a code is not stored.
+    if (trim(mid(work_, 1, 8)).empty()) {
+        ShowMsg("XXXXM057");
+        curCol_ = 1;
+        grdEventLIST.setCol(1);
+        listToFront(true);
+        HighlightEventRow();
+        return;
+    }
+    if (refuseRowDate()) return;
     curRec_ = recordOf(rowIdx_);
     MiscRecId.Kind = chr(KindEvent);
     GetMiscRec(curRec_);

@@ -61,6 +61,11 @@ class frmQRKWEvnt : public Form {
     void EventLIST_Click();
     void EventLIST_KeyDown(int& KeyCode, int Shift);
     void EventLIST_LostFocus();
+    // Keyboard use of the code list: the first letters typed pick a code; F4 opens the list.
+    bool pickCodeByLetter(int ch);
+    void openCodeList();
+    // The date of the edited row when no calendar has it: message, the Date column current.
+    bool refuseRowDate();
 
     // The event line and the grid row.
     void EventRecToLine(std::string& line);
@@ -110,6 +115,7 @@ class frmQRKWEvnt : public Form {
     std::string work_, saved_, blank_, addRow_;
     bool editing_ = false, operation_ = false, adding_ = false, comments_ = false;
     bool keepCol_ = false;
+    std::string typedCode_; // the first letters of a code typed since the column was entered
     int selRow0_ = 1, selRow1_ = 1, selCol0_ = 1, selCol1_ = 7;
 };
 

@@ -284,7 +284,9 @@ TEST(EventForm, ColumnsTakeOnlyTheirCharactersAndCountAsEditedOnlyWhenChanged) {
         {"ST: * is taken", 5, "*", "*"},
         {"ST: a blank is taken", 5, " ", ""},
         {"ST: any other key blanks it", 5, "a", ""},
-        {"Event: typing blanks the code", 1, "B", ""},
+        {"Event: the first letters typed pick a code", 1, "bu", "BURIAL"},
+        {"Event: the same letter again steps on", 1, "bb", "BAPTISM"},
+        {"Event: a key no code starts with changes nothing", 1, "#", "BIRTH"},
         {"Date: digits go over the mask", 4, "12251901", "12-25-1901"},
         {"Date: a letter changes nothing", 4, "x", "01-01-1900"},
         {"Place: typing from the caret replaces the rest", 6, "York", "York"},
@@ -725,4 +727,72 @@ TEST(EventForm, TheShippedEventTableHoldsTheCommonEventsWithTheirGedcomTags) {
         EXPECT_EQ(it->substr(8, 4), tag);
         EXPECT_GT(it->size(), 12u) << "a description from character 13";
     }
+}
+
+TEST(EventForm, WorksByKeyboardAlone) {
+    EventsSession s;
+    s.open(s.ann); // no events: a new row in edit mode on the Event column
+    ASSERT_TRUE(ev().editing());
+    EXPECT_EQ(ev().ActiveControl(), &grid());
+    hl::pressKey(vbKeyF1 + 3); // F4 opens the code list
+    EXPECT_TRUE(ev().EventLIST.DroppedDown());
+    EXPECT_EQ(ev().ActiveControl(), &ev().EventLIST);
+    hl::type("bu"); // the first letters pick the code
+    EXPECT_EQ(cell(1, 1), "BURIAL");
+    EXPECT_EQ(cell(1, 7), "Burial");
+    hl::focus(grid());
+    hl::pressKey(vbKeyDown, vbAltMask); // Alt+Down too
+    EXPECT_TRUE(ev().EventLIST.DroppedDown());
+    hl::pressKey(vbKeyDown); // the next code in the list
+    EXPECT_EQ(cell(1, 1), "CENSUS");
+    hl::focus(grid());
+    hl::pressKey(vbKeyTab); // Tab moves between the cells while editing
+    EXPECT_EQ(ev().currentColumn(), 2);
+    EXPECT_EQ(ev().ActiveControl(), &grid());
+    hl::pressKey(vbKeyReturn); // Enter saves
+    EXPECT_FALSE(ev().editing());
+    EXPECT_EQ(chainCodes(s.ann), (Texts{"CENSUS"}));
+    // Browse mode: Tab reaches the buttons, Enter there presses one, Esc leaves the form.
+    hl::pressKey(vbKeyTab);
+    EXPECT_EQ(ev().ActiveControl(), &eventButton(0));
+    hl::pressKey(vbKeyTab);
+    EXPECT_EQ(ev().ActiveControl(), &eventButton(1));
+    hl::pressKey(vbKeyEscape);
+    EXPECT_FALSE(frmQRKWEvnt.Loaded());
+    EXPECT_TRUE(s.takeShown().empty());
+}
+
+TEST(EventForm, AnEventWithoutACodeOrWithAnImpossibleDateIsNotSaved) {
+    EventsSession s;
+    writeEvents(s.ann, {{"", 1900, 101, "Leeds"}}); // as an earlier build could store it
+    s.open(s.ann);
+    press("Change");
+    s.reply(" ");
+    press("Save");
+    EXPECT_EQ(s.takeShown(), Texts{"XXXXM057"});
+    EXPECT_TRUE(ev().editing());
+    EXPECT_EQ(ev().currentColumn(), 1);
+    hl::type("b");
+    EXPECT_EQ(cell(1, 1), "BAPTISM");
+    typeInto(1, 4, "1920"); // month 19 of MM-DD-YYYY
+    EXPECT_EQ(cell(1, 4), "19-20-1900");
+    s.reply(" ");
+    hl::pressKey(vbKeyTab);
+    EXPECT_EQ(s.takeShown(), Texts{"XXXXM048"});
+    EXPECT_EQ(ev().currentColumn(), 4) << "the date keeps its column";
+    s.reply(" ");
+    press("Save");
+    EXPECT_EQ(s.takeShown(), Texts{"XXXXM048"});
+    EXPECT_TRUE(ev().editing());
+    clickCell(1, 4);
+    hl::type("0229"); // 1900 is no leap year
+    s.reply(" ");
+    press("Save");
+    EXPECT_EQ(s.takeShown(), Texts{"XXXXM048"});
+    clickCell(1, 4);
+    hl::type("02281900");
+    press("Save");
+    EXPECT_FALSE(ev().editing());
+    EXPECT_EQ(chainCodes(s.ann), (Texts{"BAPTISM"}));
+    EXPECT_TRUE(s.takeShown().empty());
 }

@@ -37,6 +37,8 @@ class FormsBackend {
     // The model moved the focus (c is nullptr when the form itself holds it).
     virtual void focusChanged(Form& f, Control* c) {}
     virtual void refresh(Control& c) {}
+    // Opens the drop-down list of a combo box.
+    virtual void dropDown(Control& c) {}
     virtual void doEvents() {}
     virtual int msgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
     virtual int screenWidth() const = 0;  // twips

@@ -133,6 +133,8 @@ class Control {
     // --- used by the layer and its backends ---
     // The kind can hold the focus at all (labels, frames and menus never do).
     virtual bool canFocus() const;
+    // Tab goes to the control (a grid that moves between its cells) instead of moving on.
+    virtual bool takesTab() const { return false; }
     // Enabled and visible along the whole container chain and on its form.
     bool effectiveEnabled() const;
     bool effectiveVisible() const;

@@ -52,6 +52,10 @@ class Grid : public Control {
     void setSelStartCol(int v);
     void setSelEndCol(int v);
     // Whether the selection is drawn highlighted.
+    // 0: Tab moves on to the next control; 1: Tab reaches the grid's key events.
+    int TabBehavior() const { return tabBehavior_; }
+    void setTabBehavior(int v) { tabBehavior_ = v; }
+    bool takesTab() const override { return tabBehavior_ == 1; }
     bool HighLight() const { return highLight_; }
     void setHighLight(bool v);
 
@@ -131,6 +135,7 @@ class Grid : public Control {
     int topRow_ = 1, leftCol_ = 1;
     int mouseRow_ = -1, mouseCol_ = -1;
     bool highLight_ = true, dragging_ = false;
+    int tabBehavior_ = 0;
 };
 
 } // namespace kv

@@ -60,7 +60,7 @@ void keyDown(Form& f, int keyCode, int shift) {
     if (!formsys::acceptsInput(f)) return;
     Control* c = focused(f);
     // Tab moves the focus; with no other control to take it, the control gets the key.
-    if (keyCode == vbKeyTab && !(shift & CtrlOrAlt) &&
+    if (keyCode == vbKeyTab && !(shift & CtrlOrAlt) && !(c && c->takesTab()) &&
         (f.focusNext(!(shift & vbShiftMask)) || !c)) {
         f.swallowPress = true;
         return;

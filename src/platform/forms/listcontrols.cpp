@@ -3,6 +3,8 @@
 // classic list boxes did), keyboard movement and the selected entry.
 #include "platform/forms/listcontrols.h"
 
+#include "platform/forms/backend.h"
+
 #include "platform/errors.h"
 #include "platform/forms/form.h"
 #include "platform/text.h"
@@ -265,8 +267,15 @@ void ComboBox::setSelText(const std::string& v) {
     raise(onChange);
 }
 
+void ComboBox::dropDown() {
+    if (style_ == vbComboSimple) return;
+    dropped_ = true;
+    if (live()) formsBackend().dropDown(*this);
+}
+
 void ComboBox::setListIndex(int i) {
     if (i < -1 || i >= ListCount()) throw RunError(380, "invalid property value");
+    dropped_ = false;
     if (i == listIndex_) return;
     listIndex_ = i;
     if (style_ != vbComboDropDownList) {

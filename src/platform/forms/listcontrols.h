@@ -75,6 +75,10 @@ class ComboBox : public ListControl {
     bool Locked() const { return locked_; }
     void setLocked(bool v) { locked_ = v; }
 
+    // Opens the drop-down list, as F4 does on the box; open until an entry is chosen.
+    void dropDown();
+    bool DroppedDown() const { return dropped_; }
+
     void setListIndex(int i) override;
     void defaultKeyDown(int keyCode, int shift) override;
     void defaultKeyPress(int keyAscii) override;
@@ -84,7 +88,7 @@ class ComboBox : public ListControl {
   private:
     TextEdit edit_;
     int style_ = vbComboDropDown, maxLength_ = 0;
-    bool locked_ = false;
+    bool locked_ = false, dropped_ = false;
 };
 
 class ListBox : public ListControl {

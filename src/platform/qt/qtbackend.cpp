@@ -1147,6 +1147,10 @@ void QtBackend::refresh(Control& c) {
     if (QWidget* w = widgetOf(c)) w->update();
 }
 
+void QtBackend::dropDown(Control& c) {
+    if (auto* cb = qobject_cast<QComboBox*>(widgetOf(c)); cb && cb->isVisible()) cb->showPopup();
+}
+
 void QtBackend::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -54,6 +54,7 @@ class QtBackend : public QObject, public FormsBackend {
     void formActivated(Form& f) override;
     void focusChanged(Form& f, Control* c) override;
     void refresh(Control& c) override;
+    void dropDown(Control& c) override;
     void doEvents() override;
     int msgBox(const std::string& prompt, int buttons, const std::string& title) override;
     int screenWidth() const override;
