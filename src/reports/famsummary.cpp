@@ -250,7 +250,7 @@ void printTable(const Counts& c) {
     for (int k = 6; k <= 11 && ReplyKey != 27; ++k) {
         const size_t ks = static_cast<size_t>(k);
         blank();
-        setMid(LineBuf, 1, right("0" + numText(k), 2));
+        setMid(LineBuf, 1, rightIn(numText(k), 2)); // " 6" to "11", as " 1" to " 5" above
         setMid(LineBuf, 4, t(k), 30);
         num(35, k >= 7 && k <= 10 ? c.personKinds[ks] : k == 6 ? c.events : 0);
         num(65, c.kindRecords[ks]);
