@@ -152,6 +152,8 @@ bool shown(int slot, const GenSumRec& r) {
     if (slot == SumBirthFirst || slot == SumBirthLast) return r.BirthDates > 0;
     if (slot == SumMarrFirst || slot == SumMarrLast) return r.MarrDates > 0;
     if (slot == SumDeathFirst || slot == SumDeathLast) return r.DeathDates > 0;
+    // Ages at death only where someone's age was counted.
+    if (slot == SumAgeMin || slot == SumAgeMax) return r.AgeMax > 0;
     return true;
 }
 
