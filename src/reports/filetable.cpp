@@ -51,8 +51,7 @@ void printPass() {
         MsgValues.SetupName = fixed(SetupRecs[static_cast<size_t>(def)].Name, 8);
         MsgValues.Subject = fixed(SetupRecs[static_cast<size_t>(def)].Description, 30);
     }
-    blankLine();
-    PrintLine();
+    // The first page begins with its heading and titles; the line itself is the blank one.
     blankLine();
     PrintLine();
 

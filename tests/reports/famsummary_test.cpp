@@ -13,6 +13,8 @@
 #include "store/famrecords.h"
 #include "store/recaccess.h"
 
+#include "store/setupstore.h"
+
 #include <gtest/gtest.h>
 
 namespace kvtest {
@@ -59,6 +61,11 @@ TEST(FamilySummary, CountsEveryRecordAndTheFreeChains) {
 
 TEST(FileTable, PrintsTheDefinitionFileSharedSlotsAndEverySetup) {
     ReportSession s;
+    // Drives and folders, so that a label is seen apart from its drive letter.
+    for (FamSetup& f : SetupRecs) {
+        f.TransferDrive = "C";
+        f.TransferFolder = padTo("\\GEDCOM\\", 25);
+    }
     PrintFileTable();
     expectFile(s.out(), "filetable.txt");
 }
