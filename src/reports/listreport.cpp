@@ -154,7 +154,8 @@ bool readRelations() {
 std::string relationCell(int id, const std::string& sex) {
     if (id <= 0 || id >= static_cast<int>(run.relations.size())) return "";
     const Relation& r = run.relations[static_cast<size_t>(id)];
-    if (!r.known) return "";
+    // The base person's own cell stays empty: the list is of the base's relatives.
+    if (!r.known || (r.g == 0 && r.level == 0)) return "";
     const std::string words = RelationshipText("M", sex, r.g, r.level + r.g, RelationNames);
     return (r.mark ? "*" : "") + words;
 }
