@@ -204,7 +204,8 @@ void dataCell(std::string& line, int slot, int s, const LineValues& v) {
         if (v.hasPerson) cell(line, s, cw + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
         break;
     case 9:
-        if (v.hasPartner) cell(line, s, cw, RecNoText(v.partner, 5));
+        // A family without a partner has no spouse id to show.
+        if (v.hasPartner && v.partner > 0) cell(line, s, cw, RecNoText(v.partner, 5));
         break;
     case 10:
         if (v.hasPerson) cell(line, s, cw, mid(genderEntry(), 2, 1));

@@ -187,7 +187,7 @@ bool idCell(std::string& line, int slot, int s, int w, const LineValues& v) {
         cell(line, s, w + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
         return true;
     case SlotSpouseId:
-        if (v.withSpouse || v.spouseLine) cell(line, s, w, RecNoText(v.spouseId, 5));
+        if ((v.withSpouse || v.spouseLine) && v.spouseId > 0) cell(line, s, w, RecNoText(v.spouseId, 5));
         return true;
     default:
         return false;

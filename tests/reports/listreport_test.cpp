@@ -148,6 +148,28 @@ TEST(ListReport, EachFormReadsAsExpected) {
     }
 }
 
+// A family without a partner: "(Unknown)" on the spouse line and on the person line, and no
+// spouse id "0" beside it.
+TEST(ListReport, AFamilyWithoutAPartnerShowsNoSpouseId) {
+    for (int mary : {1, 4}) {
+        SCOPED_TRACE(mary);
+        ReportSession s;
+        OpenFamilyFile("WRITE");
+        addFamily(Gus, 0, 1965);
+        CloseFamilyFile();
+        s.usePaper(132, 60);
+        s.buildIndex({{3, 1}}, 0);
+        setOption("LIST", "MARY", mary);
+        setOption("LIST", "PRID", 1);
+        const std::string out = printList(s, {"1", "2"});
+        for (const std::string& l : reportLines(out)) {
+            if (l.find("Gus Lind") == std::string::npos && l.find("nknown") == std::string::npos)
+                continue;
+            EXPECT_EQ(l.find("    0 "), std::string::npos) << l << "\n" << out;
+        }
+    }
+}
+
 TEST(ListReport, EscOnTheFormQuestionPrintsNothing) {
     ReportSession s;
     EXPECT_EQ(printList(s, {"\x1b"}), "");
