@@ -219,10 +219,14 @@ void PrintCommentLines(BlockState& s) {
     if (pg.WrapWidth == 0) pg.WrapWidth = pg.TextWidth - pg.CommentIndent;
     if (CommentHead != 0 || SpouseCommentHead != 0) {
         int printed = 0;
+        // The register's running text introduces its comments with the comments label.
+        const int freeForm = CurOptions.FreeForm;
+        if (s.Program == BlockProgram::Register) CurOptions.FreeForm = 0;
         if (CommentHead != 0) PrintComments(CommentHead, printed);
         CommentHead = 0;
         if (SpouseCommentHead != 0) PrintComments(SpouseCommentHead, printed);
         SpouseCommentHead = 0;
+        CurOptions.FreeForm = freeForm;
     } else if (group && s.FillLines > 0) {
         const int oldCont = pg.ContIndent;
         WrapBuf = labelText(1);
