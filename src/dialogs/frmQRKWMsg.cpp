@@ -60,14 +60,22 @@ void frmQRKWMsg::ShowText(const std::string& text) {
         QRKWMsg.setText(text);
 }
 
+namespace {
+// Where the window opens: its remembered top, or three quarters down the screen.
+int openingTop() {
+    const int defaultTop = GetSettingInt(App, Section, "TOP", 0) == 0
+                               ? static_cast<int>(roundHalfEven(0.75 * Screen.Height()))
+                               : 0;
+    return static_cast<int>(GetSettingInt(App, Section, "Top", defaultTop));
+}
+} // namespace
+
 void frmQRKWMsg::Form_Load() {
     setFormBit("frmQRKWMsg", true);
-    int defaultTop = 0, defaultCenter = 0;
-    if (GetSettingInt(App, Section, "TOP", 0) == 0) {
-        defaultTop = static_cast<int>(roundHalfEven(0.75 * Screen.Height()));
+    int defaultCenter = 0;
+    if (GetSettingInt(App, Section, "TOP", 0) == 0)
         defaultCenter = static_cast<int>(roundHalfEven(0.5 * Screen.Width()));
-    }
-    setTop(static_cast<int>(GetSettingInt(App, Section, "Top", defaultTop)));
+    setTop(openingTop());
     Center = static_cast<int>(GetSettingInt(App, Section, "Center", defaultCenter));
     LastReply.clear();
 }
@@ -148,4 +156,8 @@ void frmQRKWMsg::closeWindow() {
 }
 
 } // namespace forms
+
+int messageWindowTop() {
+    return frmQRKWMsg.Loaded() ? frmQRKWMsg->Top() : forms::openingTop();
+}
 } // namespace kv

@@ -38,4 +38,7 @@ class frmQRKWMsg : public Form {
 
 extern FormRef<forms::frmQRKWMsg> frmQRKWMsg;
 
+// The top of the message window (twips): where it is, or where it opens next.
+int messageWindowTop();
+
 } // namespace kv

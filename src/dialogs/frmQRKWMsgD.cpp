@@ -6,6 +6,7 @@
 #include "base/formbits.h"
 #include "base/state.h"
 #include "dialogs/frmQRKWList.h"
+#include "dialogs/frmQRKWMsg.h"
 #include "platform/forms/runtime.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -377,6 +378,10 @@ void frmQRKWMsgD::editHeader(Frame& frame, ControlArray<TextBox>& boxes, int fie
     if (Top() + Height() > Screen.Height()) setTop(std::max(0, Screen.Height() - Height()));
     frame.setVisible(true);
     if (rtrim(ucase(OPT)) == "SHOW") {
+        // A question about the header follows in the message window: the header ends above it.
+        const int question = messageWindowTop();
+        if (Top() < question + 600 && Top() + Height() > question)
+            setTop(std::max(0, question - Height()));
         Show();
         return;
     }

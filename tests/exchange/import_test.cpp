@@ -6,6 +6,8 @@
 
 #include "base/msghost.h"
 #include "base/state.h"
+#include "dialogs/frmQRKWMsg.h"
+#include "dialogs/frmQRKWMsgD.h"
 #include "exchange/gedcom.h"
 #include "exchange/gedcomfile.h"
 #include "output/frmQRKWUPgm.h"
@@ -597,4 +599,29 @@ TEST_F(ImportFix, NotesKeepTheirBackslashesBlanksAndLinesInTheCommentsStoredForm
               "Kept in C:\\DOCS\\TREE here and more\r\na second line\r\n\r\n"
               "after an empty one");
     EXPECT_NE(logText().find("1 NOTE @N1@"), std::string::npos);
+}
+
+namespace {
+
+// Notes where the header dialog and the message window are when GDCMM024 asks about the
+// header.
+struct HeaderWatch : CounterWatch {
+    int dialogBottom = -1, questionTop = -1;
+    void showMessage(const std::string& code, const std::string& text, bool wantReply) override {
+        if (code == "GDCMM024" && frmQRKWMsgD.Loaded()) {
+            dialogBottom = frmQRKWMsgD->Top() + frmQRKWMsgD->Height();
+            questionTop = messageWindowTop();
+        }
+        CounterWatch::showMessage(code, text, wantReply);
+    }
+};
+
+} // namespace
+
+TEST_F(ImportFix, TheQuestionAboutTheHeaderLeavesTheHeaderInSight) {
+    HeaderWatch watch;
+    newFamilyFile();
+    import("SMALL.GED", SmallFile, {"1", "Y", "N", "\r"});
+    ASSERT_GT(watch.questionTop, 0);
+    EXPECT_LE(watch.dialogBottom, watch.questionTop);
 }
