@@ -224,8 +224,7 @@ void writePersons() {
                       static_cast<unsigned char>(p.Qualifier.empty() ? 0 : p.Qualifier[0]);
         rec.Qualifier = std::string(1, static_cast<char>(q));
         PersonBuf = rec;
-        PutNameRec();
-        if (RetCode != -1) {
+        if (!PutNameRec()) {
             R.stop = Stop::Failed;
             return;
         }
@@ -249,8 +248,7 @@ void writeFamilies() {
         FamilyBuf = rec;
         MiscRecId.Kind = std::string(1, static_cast<char>(KindFamily));
         MiscRecId.Id = g.MarriageRec;
-        PutMiscRec();
-        if (RetCode != -1) {
+        if (!PutMiscRec()) {
             R.stop = Stop::Failed;
             return;
         }

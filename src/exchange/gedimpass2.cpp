@@ -161,15 +161,14 @@ int allocMisc(int kind) {
     return MiscRecId.Id;
 }
 
-void checkWrite() {
-    if (RetCode != -1) R.stop = Stop::Failed; // the store showed its message
+void checkWrite(bool written) {
+    if (!written) R.stop = Stop::Failed; // the store showed its message
 }
 
 void putMisc(int kind, int id) {
     MiscRecId.Kind = one(kind);
     MiscRecId.Id = id;
-    PutMiscRec();
-    checkWrite();
+    checkWrite(PutMiscRec());
 }
 
 std::string& detailOf(int kind) {
@@ -214,8 +213,7 @@ void writeAddress(const Address& a) {
     AddrBuf = a.head;
     AddrShortBuf = a.s;
     AddrLongBuf = a.l;
-    PutAddressRec();
-    checkWrite();
+    checkWrite(PutAddressRec());
 }
 
 // The owner of new records and notes.
@@ -834,8 +832,7 @@ void personRecord() {
         have = false;
         return;
     }
-    AppendNameRec();
-    if (RetCode != -1) {
+    if (!AppendNameRec()) {
         R.stop = Stop::Failed;
         have = false;
         return;

@@ -59,69 +59,6 @@ int linesSinceTotals = 0;
 const char* const EnglishMonths =
     " 0    1JAN 2FEB 3MAR 4APR 5MAY 6JUN 7JUL 8AUG 9SEP10OCT11NOV12DEC13???";
 
-// ---- the copies that put the family file back ------------------------------------------
-
-constexpr int CopyFileNo = 11;
-
-std::string backupPath(int slot) {
-    return setupFilePath(slot) + "$G";
-}
-
-void copyFile(const std::string& from, const std::string& to) {
-    closeAll();
-    if (fileExists(to)) killFile(to);
-    openFile(from, OpenMode::Binary, CopyFileNo, Access::Read);
-    openFile(to, OpenMode::Binary, CopyFileNo + 1, Access::Write);
-    const long long size = lof(CopyFileNo);
-    for (long long at = 0; at < size; at += 1 << 20) {
-        const size_t n = static_cast<size_t>(std::min<long long>(1 << 20, size - at));
-        putBytes(CopyFileNo + 1, at + 1, getBytes(CopyFileNo, at + 1, n));
-    }
-    closeFile(CopyFileNo);
-    closeFile(CopyFileNo + 1);
-}
-
-// Copies the three datasets; false (after the message) when a copy cannot be made.
-bool saveFamilyFile() {
-    try {
-        for (int slot = 1; slot <= 3; ++slot)
-            if (fileExists(setupFilePath(slot))) copyFile(setupFilePath(slot), backupPath(slot));
-    } catch (const RunError& e) {
-        closeAll();
-        MsgValues.FileName = fixed(backupPath(1), 100);
-        ShowErrMsg("XXXXM030", e.Number, 1);
-        return false;
-    }
-    return true;
-}
-
-void dropCopies() {
-    for (int slot = 1; slot <= 3; ++slot) {
-        try {
-            if (fileExists(backupPath(slot))) killFile(backupPath(slot));
-        } catch (const RunError&) {
-        }
-    }
-}
-
-// Puts the copies back over the datasets; false when one could not be put back (the copy
-// then stays beside the dataset).
-bool restoreFamilyFile() {
-    closeAll();
-    bool ok = true;
-    for (int slot = 1; slot <= 3; ++slot) {
-        const std::string copy = backupPath(slot);
-        try {
-            if (!fileExists(copy)) continue;
-            if (fileExists(setupFilePath(slot))) killFile(setupFilePath(slot));
-            nameFile(copy, setupFilePath(slot));
-        } catch (const RunError&) {
-            ok = false;
-        }
-    }
-    return ok;
-}
-
 // ---- start, header and end ---------------------------------------------------------------
 
 struct Saved {
@@ -136,8 +73,8 @@ void restoreMonths() {
 
 void cancelExit() {
     ClearMsg();
+    if (familyChangeOpen()) endFamilyChange(false);
     closeAll();
-    dropCopies();
     frmQRKWUPgm->ShowStats("GEDCOM", 99, "");
     restoreMonths();
 }
@@ -254,21 +191,26 @@ bool trailerAndLinks() {
 }
 
 void endOfRun() {
-    // Written back before the log's end, which may close the family file.
-    if (R.stop == Stop::None && SysState.FamilyOpen && !flushFamilyFile()) R.stop = Stop::Failed;
+    // The whole import lands in one change before the log's end, which may close the family
+    // file; a run that stopped drops it, and the family file stays as it was.
+    if (familyChangeOpen()) {
+        endFamilyChange(R.stop == Stop::None);
+        // A journal left in place is finished by the next open: the import lands then.
+        if (R.stop == Stop::None && RetCode != -1 && !fileExists(familyJournal()))
+            R.stop = Stop::Failed;
+    }
     endLog();
     const bool imported = GedcomCounts[1] > 0;
     if (SysState.FamilyOpen) CloseFamilyFile();
     closeAll();
     if (R.stop != Stop::None && R.written) {
-        const bool back = restoreFamilyFile();
-        // The headers in memory are those of the import; read the restored ones.
+        // The headers in memory are those of the import; read the ones on disk.
         OpenFamilyFile("READQ");
+        const bool back = SysState.FamilyOpen != 0;
         if (SysState.FamilyOpen) CloseFamilyFile();
         ShowMsg(back ? (R.stop == Stop::Cancelled ? "GDCMM074" : "GDCMM075") : "GDCMM076");
-    } else {
-        dropCopies();
-        if (imported) SelFlags.resize(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, 0);
+    } else if (imported) {
+        SelFlags.resize(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, 0);
     }
     restoreMonths();
     // The main window shows the persons the import added (or, put back, the earlier count).
@@ -625,11 +567,10 @@ void ImportGedcom() {
     GedcomInStatusWidth = 1;
     GedcomInValueWidth = 0; // values are kept whole
 
-    if (!saveFamilyFile()) return cancelExit();
     OpenFamilyFile("WRITE");
     if (RetCode == 0) return cancelExit();
-    // Written back before the close of a run that ends well; the copies put back any other.
-    bufferFamilyFile();
+    // Every write of the import is held in memory and lands at its end, or never.
+    beginFamilyRun();
     ImportIdBase = NameHeader.Highest;
     LongAddress = AddrHeader.Flags & 1;
     R.placeLimit = SysState.LongPlaces == -1 ? 42 : 23;

@@ -258,32 +258,37 @@ void SaveInterestLevels() {
         if (replyIsYes()) {
             CloseFamilyFile();
             OpenFamilyFile("WRITE");
+            // Every person's level lands in one change, or none does.
             if (RetCode == -1) {
-                for (int g = 1; g <= TTGroups && g < static_cast<int>(TTRows.size()); ++g) {
+                beginFamilyRun();
+                bool ok = true;
+                auto setLevel = [&ok](int id, int mask, int bits) {
+                    if (!ok) return;
+                    GetNameRec(id);
+                    ok = RetCode == -1;
+                    if (!ok) return;
+                    PersonBuf.Status = chr((asc(PersonBuf.Status) & ~mask) | bits);
+                    ok = PutNameRec();
+                };
+                for (int g = 1; ok && g <= TTGroups && g < static_cast<int>(TTRows.size()); ++g) {
                     const size_t k = static_cast<size_t>(g);
                     if (TTRows[k].empty() || TTRows[k][0] == '\0') continue;
-                    int& flags = TTFlags[k];
-                    if (flags & DilChanged) {
-                        GetNameRec(TTLatest[k]);
-                        if (RetCode == -1) {
-                            PersonBuf.Status = chr((asc(PersonBuf.Status) & ~0x03) | dil(flags));
-                            PutNameRec();
-                        }
-                    }
-                    if (flags & AilChanged) {
-                        GetNameRec(TTEarliest[k]);
-                        if (RetCode == -1) {
-                            PersonBuf.Status =
-                                chr((asc(PersonBuf.Status) & ~0x0C) | (ail(flags) << 2));
-                            PutNameRec();
-                        }
-                    }
-                    flags &= ~(DilChanged | AilChanged);
+                    const int flags = TTFlags[k];
+                    if (flags & DilChanged) setLevel(TTLatest[k], 0x03, dil(flags));
+                    if (flags & AilChanged) setLevel(TTEarliest[k], 0x0C, ail(flags) << 2);
                     MsgValues.Nvar1 = g;
                     ShowMsg("TTFLM014");
-                    TTRows[k][0] = '\0';
                 }
-                TTChanges = 0;
+                endFamilyChange(ok);
+                if (RetCode == -1) {
+                    for (int g = 1; g <= TTGroups && g < static_cast<int>(TTRows.size()); ++g) {
+                        const size_t k = static_cast<size_t>(g);
+                        if (TTRows[k].empty() || TTRows[k][0] == '\0') continue;
+                        TTFlags[k] &= ~(DilChanged | AilChanged);
+                        TTRows[k][0] = '\0';
+                    }
+                    TTChanges = 0;
+                }
             }
         }
     }

@@ -442,8 +442,7 @@ void writePerson(NameREC p, int id) {
     PV.Repaired = true;
     p.Id = id;
     PersonBuf = p;
-    PutNameRec();
-    if (RetCode != -1) throw RepairWriteFailed{};
+    if (!PutNameRec()) throw RepairWriteFailed{};
 }
 
 std::string readMisc(int32_t n) {
@@ -484,8 +483,7 @@ void writeMisc(int32_t n, const std::string& image) {
         if (kind == KindMedical) MedicalBuf = decodeMiscDetail(rec);
         break;
     }
-    PutMiscRec();
-    if (RetCode != -1) throw RepairWriteFailed{};
+    if (!PutMiscRec()) throw RepairWriteFailed{};
 }
 
 std::string readAddr(int32_t n) {
@@ -502,8 +500,7 @@ void writeAddr(int32_t n, const std::string& image) {
         AddrLongBuf = decodeAddrLong(image);
     else
         AddrShortBuf = decodeAddrShort(image);
-    PutAddressRec();
-    if (RetCode != -1) throw RepairWriteFailed{};
+    if (!PutAddressRec()) throw RepairWriteFailed{};
 }
 
 int getMark(int32_t n) {

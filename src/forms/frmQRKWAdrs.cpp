@@ -65,8 +65,7 @@ DatedChain::Access addressAccess() {
         GetAddressRec(r);
         if (RetCode != -1) return false;
         AddrBuf.Next = next;
-        PutAddressRec();
-        return RetCode == -1;
+        return PutAddressRec();
     };
     a.limit = [] { return addressChainLimit(); };
     return a;
@@ -357,6 +356,15 @@ void frmQRKWAdrs::SaveADRInfo() {
     if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
     SelectDateFormat(configDateFormat());
     const int oldHead = chain_.head();
+    // The address, a new record taken for it, its place in the chain and the head land
+    // together.
+    ScopedFamilyChange change;
+    auto failed = [&] {
+        change.end(false);
+        chain_.build(oldHead);
+        showNumbers();
+        RetCode = 0;
+    };
     int rec = 0;
     if (newEntry_) {
         GetAddressRec(0);
@@ -372,15 +380,11 @@ void frmQRKWAdrs::SaveADRInfo() {
         }
     }
     GetADRInfo();
-    PutAddressRec();
-    if (RetCode != -1) {
-        if (newEntry_) FreeAddressRec(rec);
-        RetCode = 0;
-        return;
-    }
-    if (!newEntry_ && !RemoveADREntry()) return;
+    if (!PutAddressRec()) return failed();
+    if (!newEntry_ && !RemoveADREntry()) return failed();
     BldADRCHN(rec);
-    if (chain_.head() != oldHead) StoreADRHead(chain_.head());
+    if (chain_.head() != oldHead && !StoreADRHead(chain_.head())) return failed();
+    if (!change.end(true)) return failed();
     newEntry_ = false;
     RetCode = -1;
 }
@@ -391,21 +395,20 @@ bool frmQRKWAdrs::RemoveADREntry() {
     return done;
 }
 
-void frmQRKWAdrs::StoreADRHead(int head) {
+bool frmQRKWAdrs::StoreADRHead(int head) {
     if (ownerKind_ == 1) {
         GetNameRec(ownerId_);
-        if (RetCode != -1) return;
+        if (RetCode != -1) return false;
         PersonBuf.FirstAddress = head;
-        PutNameRec();
-        return;
+        return PutNameRec();
     }
     GetMiscRec(ownerId_);
-    if (RetCode != -1) return;
+    if (RetCode != -1) return false;
     if (ownerKind_ == 3)
         FamilyBuf.FirstAddress = head;
     else
         MiscItemBuf.FirstAddress = head;
-    PutMiscRec();
+    return PutMiscRec();
 }
 
 void frmQRKWAdrs::DeleteADRRec() {
@@ -426,39 +429,25 @@ void frmQRKWAdrs::DeleteADRRec() {
             return;
         }
     }
-    // The address stays, with the comments that are left, and the user is told.
-    auto keep = [rec, comments](int left) {
-        if (left != comments) {
-            GetAddressRec(rec);
-            if (RetCode == -1) {
-                AddrBuf.FirstComment = left;
-                PutAddressRec();
-            }
-        }
+    // The comments, the address and its place in the chain go in one change; when it fails
+    // the address stays whole, and the user is told.
+    const int oldHead = chain_.head();
+    ScopedFamilyChange change;
+    auto keep = [&] {
+        change.end(false);
+        chain_.build(oldHead);
+        showNumbers();
         MsgValues.Nvar1 = RecNoToLong(rec);
         ShowMsg(NotDeletedMsg);
         RetCode = 0;
     };
     if (comments != 0) {
-        const int left = FreeCommentChain(comments);
-        if (RetCode != -1) return keep(left);
+        FreeCommentChain(comments);
+        if (RetCode != -1) return keep();
     }
-    const int oldHead = chain_.head();
-    if (!RemoveADREntry()) return keep(0);
-    if (chain_.head() != oldHead) {
-        StoreADRHead(chain_.head());
-        if (RetCode != -1) {
-            // The owner still names the address.
-            chain_.build(oldHead);
-            showNumbers();
-            return keep(0);
-        }
-    }
-    FreeAddressRec(rec);
-    if (RetCode != -1) {
-        MsgValues.Nvar1 = RecNoToLong(rec);
-        ShowMsg(NotDeletedMsg);
-    }
+    if (!RemoveADREntry()) return keep();
+    if (chain_.head() != oldHead && !StoreADRHead(chain_.head())) return keep();
+    if (!FreeAddressRec(rec) || !change.end(true)) return keep();
     RetCode = -1;
 }
 

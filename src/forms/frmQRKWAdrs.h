@@ -68,7 +68,7 @@ class frmQRKWAdrs : public Form {
     void ARValue_KeyPress(int Index, int& KeyAscii);
 
     // Stores a new chain head in the owner record; RetCode as the write left it.
-    void StoreADRHead(int head);
+    [[nodiscard]] bool StoreADRHead(int head);
     // Takes the current entry out of the list and the chain.
     bool RemoveADREntry();
     // Reads the address shown into the buffers; false when none is shown or it does not read.

@@ -414,7 +414,7 @@ void frmQRKWChld::placeAfter(int parent, int after, int moved) {
                 int& link = childLink(PersonBuf, parent);
                 childLink(PersonSave, parent) = link;
                 link = moved;
-                PutNameRec();
+                (void)PutNameRec(); // RetCode tells the move
                 return;
             }
             cur = childLink(PersonBuf, parent);
@@ -427,13 +427,14 @@ void frmQRKWChld::placeAfter(int parent, int after, int moved) {
         MsgValues.Nvar2 = moved;
         childLink(PersonSave, parent) = PersonBuf.FirstChild;
         PersonBuf.FirstChild = moved;
-        PutNameRec();
+        if (!PutNameRec()) return;
         ShowMsg("XXXXM093");
+        RetCode = -1;
         return;
     }
     childLink(PersonSave, parent) = PersonBuf.FirstChild;
     PersonBuf.FirstChild = moved;
-    PutNameRec();
+    (void)PutNameRec(); // RetCode tells the move
 }
 
 void frmQRKWChld::MoveCHILD() {
@@ -462,7 +463,7 @@ void frmQRKWChld::MoveCHILD() {
     if (M > 0) step([&] { placeAfter(M, preceding, moved); });
     step([] {
         PersonBuf = PersonSave;
-        PutNameRec();
+        (void)PutNameRec(); // RetCode tells the step
     });
     endFamilyChange(ok);
 }

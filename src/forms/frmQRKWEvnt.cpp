@@ -108,8 +108,7 @@ bool readEvent(int n, HeldEvent& out) {
 bool writeEvent(const HeldEvent& e) {
     MiscRecId = e.id;
     EventBuf = e.rec;
-    PutMiscRec();
-    return RetCode == -1;
+    return PutMiscRec();
 }
 
 // What names the event of a row: the owner's chain head for row 1, else the next field of
@@ -136,8 +135,7 @@ bool writeLink(RowLink& l, int target) {
     }
     PersonBuf = l.owner;
     PersonBuf.FirstEvent = target;
-    PutNameRec();
-    return RetCode == -1;
+    return PutNameRec();
 }
 
 } // namespace
@@ -981,8 +979,7 @@ bool frmQRKWEvnt::EventLineToRec(std::string& line, int row) {
             LongPlaceBuf.OwnerKind = chr(KindEvent);
             LongPlaceBuf.Owner = curRec_;
             LongPlaceBuf.Place = mid(line, 24, 41);
-            PutMiscRec();
-            ok = RetCode == -1;
+            ok = PutMiscRec();
         }
         if (ok && reuse == 0) {
             HeldEvent linked = event;
@@ -1001,7 +998,10 @@ bool frmQRKWEvnt::EventLineToRec(std::string& line, int row) {
         }
     } else if (oldPlace != 0) {
         GetMiscRec(oldPlace);
-        if (RetCode == -1 && kindOf(MiscRecId) == KindLongPlace) FreeMiscRec(oldPlace);
+        if (RetCode == -1 && kindOf(MiscRecId) == KindLongPlace && !FreeMiscRec(oldPlace)) {
+            ReportEventError();
+            return false;
+        }
         placeRec = 0;
     }
     longPlace_[static_cast<size_t>(row)] = placeRec;
@@ -1021,11 +1021,24 @@ void frmQRKWEvnt::SaveEvent() {
     }
     if (refuseRowDate()) return;
     curRec_ = recordOf(rowIdx_);
+    // The event, a new record for it, its place and the link to it land together.
+    const size_t r = static_cast<size_t>(rowIdx_);
+    const int wasRec = curRec_;
+    const int keptRow[] = {recNo_[r], comHead_[r], longPlace_[r], edited_[r]};
+    auto failed = [&] {
+        endFamilyChange(false);
+        recNo_[r] = keptRow[0];
+        comHead_[r] = keptRow[1];
+        longPlace_[r] = keptRow[2];
+        edited_[r] = keptRow[3];
+        curRec_ = wasRec;
+        RetCode = 0;
+    };
+    beginFamilyChange();
     MiscRecId.Kind = chr(KindEvent);
     GetMiscRec(curRec_);
     ReportEventError();
-    if (RetCode != -1) return;
-    const size_t r = static_cast<size_t>(rowIdx_);
+    if (RetCode != -1) return failed();
     if (curRec_ == 0) {
         curRec_ = MiscRecId.Id;
         EventBuf.OwnerKind = chr(ownerKind_);
@@ -1037,13 +1050,16 @@ void frmQRKWEvnt::SaveEvent() {
         recNo_[r] = curRec_;
         comHead_[r] = longPlace_[r] = edited_[r] = 0;
     }
-    if (!EventLineToRec(work_, rowIdx_)) return;
+    if (!EventLineToRec(work_, rowIdx_)) return failed();
+    RowLink link;
+    if (!readLink(rowIdx_, ownerNo_, recordOf(rowIdx_ - 1), link) || !writeLink(link, curRec_)) {
+        ReportEventError();
+        return failed();
+    }
+    endFamilyChange(true);
+    if (RetCode != -1) return failed();
     // The place as stored (long places off cut it to 22 characters).
     grdEventLIST.setTextMatrix(rowIdx_, 6, cellText(work_, 6));
-
-    RowLink link;
-    if (readLink(rowIdx_, ownerNo_, recordOf(rowIdx_ - 1), link)) writeLink(link, curRec_);
-    ReportEventError();
 
     if (adding_) {
         numberRows(curRow_);
@@ -1134,17 +1150,12 @@ void frmQRKWEvnt::DeleteEvent() {
         }
     }
 
-    // The event leaves the chain before anything of it is freed, so that the chain never
-    // names a freed record.
+    // The event leaves the chain and is freed with its comments and long place, in one change.
+    beginFamilyChange();
     const int below = rowIdx_ < count_ ? recordOf(rowIdx_ + 1) : 0;
     RowLink link;
     bool ok = readLink(rowIdx_, ownerNo_, recordOf(rowIdx_ - 1), link) && writeLink(link, below);
     const int headWritten = link.head ? below : -1;
-    if (!ok) {
-        operationFailed();
-        EndEventEdit();
-        return;
-    }
 
     // Then its comments, its long place and the event itself; the first failure ends it.
     int comment = event.rec.FirstComment;
@@ -1154,25 +1165,24 @@ void frmQRKWEvnt::DeleteEvent() {
         ok = RetCode == -1 && kindOf(MiscRecId) == KindComment;
         if (!ok) break;
         const int next = CommentBuf.Next;
-        FreeMiscRec(comment);
-        ok = RetCode == -1;
+        ok = FreeMiscRec(comment);
         comment = next;
     }
     if (ok && event.rec.LongPlace != 0) {
-        FreeMiscRec(event.rec.LongPlace);
-        ok = RetCode == -1;
+        ok = FreeMiscRec(event.rec.LongPlace);
     }
     if (ok) {
         event.rec.Next = event.rec.FirstComment = event.rec.LongPlace = 0;
         ok = writeEvent(event);
     }
     if (ok) {
-        FreeMiscRec(curRec_);
-        ok = RetCode == -1;
+        ok = FreeMiscRec(curRec_);
     }
-    if (!ok) {
-        RetCode = 0;
-        ReportEventError();
+    endFamilyChange(ok);
+    if (RetCode != -1) {
+        operationFailed();
+        EndEventEdit();
+        return;
     }
 
     const bool wasLast = rowIdx_ == count_;
@@ -1187,8 +1197,11 @@ void frmQRKWEvnt::DeleteEvent() {
     curRec_ = recordOf(curRow_);
     if (g.Row() != curRow_) g.setRow(curRow_);
     if (rowIdx_ == 1 && recordOf(1) != headWritten && readLink(1, ownerNo_, 0, link)) {
-        writeLink(link, recordOf(1));
-        ReportEventError();
+        ScopedFamilyChange change;
+        if (!writeLink(link, recordOf(1))) {
+            change.end(false);
+            ReportEventError();
+        }
     }
     EndEventEdit();
 }
@@ -1225,7 +1238,10 @@ void frmQRKWEvnt::MoveEventUp() {
     if (ok) {
         prev.rec.Next = n;
         cur.rec.Next = p;
+        beginFamilyChange();
         ok = writeEvent(prev) && writeEvent(cur) && writeLink(link, c);
+        endFamilyChange(ok);
+        ok = RetCode == -1;
     }
     if (!ok) {
         operationFailed();
@@ -1262,7 +1278,10 @@ void frmQRKWEvnt::MoveEventDown() {
         // The moved event first, the link to its new place last: no step leaves a loop.
         cur.rec.Next = below.rec.Next;
         below.rec.Next = c;
+        beginFamilyChange();
         ok = writeEvent(cur) && writeEvent(below) && writeLink(link, n);
+        endFamilyChange(ok);
+        ok = RetCode == -1;
     }
     if (!ok) {
         operationFailed();

@@ -111,8 +111,7 @@ DatedChain::Access miscAccess(int kind) {
         if (RetCode != -1) return false;
         MiscRecId.Kind = chr(kind);
         MiscItemBuf.Next = next;
-        PutMiscRec();
-        return RetCode == -1;
+        return PutMiscRec();
     };
     a.limit = [] { return miscChainLimit(); };
     return a;
@@ -350,6 +349,9 @@ void frmQRKWMisc::ShowMiscFld(int field) {
 void frmQRKWMisc::SaveMiscRec() {
     if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
     SelectDateFormat(configDateFormat());
+    // The record, a new one taken for it, its place in the chain and the head land together.
+    const int shownHead = chain_.head();
+    ScopedFamilyChange change;
     int rec = 0;
     if (newEntry_) {
         MiscRecId.Kind = chr(kind_);
@@ -380,24 +382,26 @@ void frmQRKWMisc::SaveMiscRec() {
             d.replace(static_cast<size_t>(m.offset), static_cast<size_t>(m.width),
                       padTo(MRValue[m.index].Text(), static_cast<size_t>(m.width)));
     detail() = d;
-    PutMiscRec();
-    if (RetCode != -1) {
-        if (newEntry_) FreeMiscRec(rec);
+    auto failed = [&] {
+        change.end(false);
+        chain_.build(shownHead);
+        showNumbers();
         RetCode = 0;
-        return;
-    }
+    };
+    if (!PutMiscRec()) return failed();
     const int oldHead = chain_.head();
     const bool moved = MiscItemBuf.FromYear != oldYear || MiscItemBuf.FromMD != oldMd;
-    if (!newEntry_ && moved && !chain_.remove()) return;
-    if ((newEntry_ || moved) && !chain_.place(rec)) return;
-    if (chain_.head() != oldHead) storeHead(chain_.head());
+    if (!newEntry_ && moved && !chain_.remove()) return failed();
+    if ((newEntry_ || moved) && !chain_.place(rec)) return failed();
+    if (chain_.head() != oldHead && !storeHead(chain_.head())) return failed();
+    if (!change.end(true)) return failed();
     newEntry_ = false;
     RetCode = -1;
 }
 
-void frmQRKWMisc::storeHead(int head) {
+bool frmQRKWMisc::storeHead(int head) {
     GetNameRec(person_);
-    if (RetCode != -1) return;
+    if (RetCode != -1) return false;
     switch (kind_) {
     case 7:
         PersonBuf.FirstEducation = head;
@@ -412,17 +416,11 @@ void frmQRKWMisc::storeHead(int head) {
         PersonBuf.FirstMedical = head;
         break;
     }
-    PutNameRec();
+    return PutNameRec();
 }
 
-void frmQRKWMisc::keepRecord(int rec, int addresses, int comments) {
-    GetMiscRec(rec);
-    if (RetCode == -1) {
-        MiscRecId.Kind = chr(kind_);
-        MiscItemBuf.FirstAddress = addresses;
-        MiscItemBuf.FirstComment = comments;
-        PutMiscRec();
-    }
+// A delete that failed part-way: its change is dropped, so the record keeps all it had.
+void frmQRKWMisc::keepRecord(int rec) {
     MsgValues.Nvar1 = RecNoToLong(rec);
     ShowMsg(NotDeletedMsg);
     RetCode = 0;
@@ -447,28 +445,24 @@ void frmQRKWMisc::DeleteMiscRec() {
         ShowMsg("UPDTM009");
         if (!yes()) return;
     }
+    ScopedFamilyChange change;
     if (addresses != 0) {
-        const int left = FreeAddressChain(addresses);
-        if (RetCode != -1) return keepRecord(rec, left, comments);
+        FreeAddressChain(addresses);
+        if (RetCode != -1) return keepRecord(rec);
     }
     if (comments != 0) {
-        const int left = FreeCommentChain(comments);
-        if (RetCode != -1) return keepRecord(rec, 0, left);
+        FreeCommentChain(comments);
+        if (RetCode != -1) return keepRecord(rec);
     }
     const int oldHead = chain_.head();
-    if (!chain_.remove()) return keepRecord(rec, 0, 0);
-    if (chain_.head() != oldHead) {
-        storeHead(chain_.head());
-        if (RetCode != -1) {
-            // The person still names the record.
-            chain_.build(oldHead);
-            return keepRecord(rec, 0, 0);
-        }
-    }
-    FreeMiscRec(rec);
-    if (RetCode != -1) {
-        MsgValues.Nvar1 = RecNoToLong(rec);
-        ShowMsg(NotDeletedMsg);
+    if (!chain_.remove()) return keepRecord(rec);
+    if ((chain_.head() != oldHead && !storeHead(chain_.head())) || !FreeMiscRec(rec) ||
+        !change.end(true)) {
+        change.end(false);
+        // The person still names the record.
+        chain_.build(oldHead);
+        showNumbers();
+        return keepRecord(rec);
     }
     showNumbers();
     RetCode = -1;

@@ -68,9 +68,9 @@ class frmQRKWMisc : public Form {
     // The detail buffer of the form's kind.
     std::string& detail();
     // Stores a new head of the kind in the person; RetCode as the write left it.
-    void storeHead(int head);
+    [[nodiscard]] bool storeHead(int head);
     // Keeps a record whose delete stopped, naming only the chains that are left.
-    void keepRecord(int rec, int addresses, int comments);
+    void keepRecord(int rec);
     void showNumbers();
     void restore();
     TextBox& focusBox();

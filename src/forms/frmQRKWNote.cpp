@@ -235,90 +235,70 @@ void frmQRKWNote::SaveComments() {
     const std::string stored = commentStoredText(txtNOTES.Text());
     const int pieces = linesOf(static_cast<int>(stored.size()));
 
-    // The old chain is reused in its order; the records it lacks are all taken first.
+    // The old chain is reused in its order, the records it lacks are taken, and the owner
+    // names the new head: all in one change, so that a failure leaves the old comment whole.
     records_.resize(static_cast<size_t>(std::max(pieces, loaded_) + 2), 0);
-    std::vector<int> taken;
-    auto giveBack = [&taken] {
-        for (int r : taken)
-            FreeMiscRec(r);
-    };
-    for (int k = loaded_ + 1; k <= pieces; ++k) {
+    const std::vector<int> before = records_;
+    beginFamilyChange();
+    bool ok = true;
+    for (int k = loaded_ + 1; ok && k <= pieces; ++k) {
         MiscRecId.Kind = chr(KindComment);
         MiscRecId.Id = 0;
         GetMiscRec(0);
-        if (RetCode != -1) {
-            giveBack();
-            ShowMsg(NotSavedMsg);
-            RetCode = 0;
-            return;
-        }
+        ok = RetCode == -1;
         records_[static_cast<size_t>(k)] = MiscRecId.Id;
-        taken.push_back(MiscRecId.Id);
     }
-    for (int k = 1; k <= pieces; ++k) {
-        const int r = records_[static_cast<size_t>(k)];
-        GetMiscRec(r);
-        if (RetCode == -1) {
-            MiscRecId.Kind = chr(KindComment);
-            CommentBuf.OwnerKind = chr(ownerKind_);
-            CommentBuf.Owner = ownerId_;
-            CommentBuf.Prev = records_[static_cast<size_t>(k - 1)];
-            CommentBuf.Next = k < pieces ? records_[static_cast<size_t>(k + 1)] : 0;
-            CommentBuf.LineCount = k == 1 ? pieces : k;
-            CommentBuf.Text = padTo(
-                stored.substr(static_cast<size_t>((k - 1) * CommentPieceLen), CommentPieceLen),
-                CommentPieceLen);
-            PutMiscRec();
-        }
-        if (RetCode != -1) {
-            // What was written stays a whole chain: with no old chain nothing of it is kept;
-            // else the old records lead on as before, and a new record k is cut off.
-            if (loaded_ > 0 && k > loaded_) {
-                GetMiscRec(records_[static_cast<size_t>(k - 1)]);
-                if (RetCode == -1) {
-                    CommentBuf.Next = 0;
-                    PutMiscRec();
-                }
-            }
-            const int kept = loaded_ == 0 ? 0 : std::max(k - 1, loaded_);
-            for (int j = kept + 1; j <= pieces; ++j)
-                FreeMiscRec(records_[static_cast<size_t>(j)]);
-            ShowMsg(NotSavedMsg);
-            RetCode = 0;
-            return;
-        }
+    for (int k = 1; ok && k <= pieces; ++k) {
+        GetMiscRec(records_[static_cast<size_t>(k)]);
+        ok = RetCode == -1;
+        if (!ok) break;
+        MiscRecId.Kind = chr(KindComment);
+        CommentBuf.OwnerKind = chr(ownerKind_);
+        CommentBuf.Owner = ownerId_;
+        CommentBuf.Prev = records_[static_cast<size_t>(k - 1)];
+        CommentBuf.Next = k < pieces ? records_[static_cast<size_t>(k + 1)] : 0;
+        CommentBuf.LineCount = k == 1 ? pieces : k;
+        CommentBuf.Text =
+            padTo(stored.substr(static_cast<size_t>((k - 1) * CommentPieceLen), CommentPieceLen),
+                  CommentPieceLen);
+        ok = PutMiscRec();
+    }
+    // The old records beyond the new end are freed.
+    for (int k = pieces + 1; ok && k <= loaded_; ++k)
+        ok = FreeMiscRec(records_[static_cast<size_t>(k)]);
+    const int newHead = pieces > 0 ? records_[1] : 0;
+    if (ok) ok = storeHead(newHead);
+    endFamilyChange(ok);
+    if (RetCode != -1) {
+        // Nothing was written: the text stays as typed and unsaved.
+        records_ = before;
+        ShowMsg(NotSavedMsg);
+        RetCode = 0;
+        return;
     }
     written_ = pieces;
-    // The old records beyond the new end are freed, stopping at the first that will not go.
-    for (int k = pieces + 1; k <= loaded_; ++k) {
-        FreeMiscRec(records_[static_cast<size_t>(k)]);
-        if (RetCode != -1) break;
+    for (int k = pieces + 1; k <= loaded_; ++k)
         records_[static_cast<size_t>(k)] = 0;
-    }
-    const int newHead = pieces > 0 ? records_[1] : 0;
-    storeHead(newHead);
     head_ = newHead;
     LoadComments();
     CloseFamilyFile();
 }
 
-void frmQRKWNote::storeHead(int head) {
+bool frmQRKWNote::storeHead(int head) {
     switch (ownerKind_) {
     case 1:
         GetNameRec(ownerId_);
-        if (RetCode != -1) return;
+        if (RetCode != -1) return false;
         PersonBuf.FirstComment = head;
-        PutNameRec();
-        break;
+        return PutNameRec();
     case 2:
         GetAddressRec(ownerId_);
-        if (RetCode != -1) return;
+        if (RetCode != -1) return false;
         AddrBuf.FirstComment = head;
-        PutAddressRec();
-        break;
+        return PutAddressRec();
     default:
         GetMiscRec(ownerId_);
-        if (RetCode != -1) return;
+        if (RetCode != -1) return false;
         switch (asc(MiscRecId.Kind)) {
         case KindFamily:
             FamilyBuf.FirstComment = head;
@@ -331,8 +311,7 @@ void frmQRKWNote::storeHead(int head) {
             MiscItemBuf.FirstComment = head;
             break;
         }
-        PutMiscRec();
-        break;
+        return PutMiscRec();
     }
 }
 

@@ -54,7 +54,7 @@ class frmQRKWNote : public Form {
     // Asks before unsaved changes are dropped; true when they may be.
     bool mayDropChanges();
     // Stores the new chain head in the owner record.
-    void storeHead(int head);
+    [[nodiscard]] bool storeHead(int head);
     // The form that opened this one for its owner kind, when it is loaded.
     Form* opener() const;
 

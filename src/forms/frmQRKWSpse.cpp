@@ -79,10 +79,18 @@ bool readFamily(int r) {
     return true;
 }
 
-void putFamily(int r) {
+// A family as Add shows it before its record is taken: the person as first partner.
+FamilyREC newFamily(int person) {
+    FamilyREC f = decodeFamilyREC(blankMiscRecord(KindFamily, 0));
+    f.OwnerKind = chr(1);
+    f.Partner1 = person;
+    return f;
+}
+
+bool putFamily(int r) {
     MiscRecId.Kind = chr(KindFamily);
     MiscRecId.Id = r;
-    PutMiscRec();
+    return PutMiscRec();
 }
 
 // The number a field starts with (0 when none), kept whole so that a large id is refused
@@ -273,11 +281,8 @@ void frmQRKWSpse::Form_Unload(int& Cancel) {
     }
 }
 
+// A new family has no record until it is saved: nothing to give back.
 void frmQRKWSpse::dropNewFamily() {
-    if (adding_ && editFamily_ != 0 && editFamily_ != currentFamily_) {
-        if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
-        FreeMiscRec(editFamily_);
-    }
     adding_ = false;
     editFamily_ = 0;
 }
@@ -459,8 +464,11 @@ void frmQRKWSpse::ReadFamilyDATA() {
         GetNameRec(spouse_);
         if (RetCode != -1) return;
     }
-    // The family as stored, so that chains stored meanwhile are kept.
-    if (!readFamily(editFamily_)) return;
+    // The family as stored, so that chains stored meanwhile are kept; a new one as Add made it.
+    if (adding_)
+        FamilyBuf = newFamily(person_);
+    else if (!readFamily(editFamily_))
+        return;
     auto date = [this](int i) { return padTo(FRValue[i].Text(), 20); };
     FamilyREC& f = FamilyBuf;
     f.MarrType = padTo(FRValue[FRMarrType].Text(), 12);
@@ -479,15 +487,23 @@ void frmQRKWSpse::UpdateFamilyREC() {
     if (RetCode != -1) return;
     const FamilyREC typed = FamilyBuf;
     const std::string typedMarriage = MarriagePlace, typedEnd = EndPlace;
-    const bool isNew = editFamily_ != currentFamily_;
+    const bool isNew = adding_;
     const bool relink = isNew || spouse_ != spouseAtDisplay_ || typed.MarrMD != shown_.MarrMD ||
                         typed.MarrYear != shown_.MarrYear;
 
+    // The record of a new family is taken in the change that links it.
     beginFamilyChange();
     bool ok = true;
     auto step = [&ok](bool done) { ok = ok && done; };
-    putFamily(editFamily_);
-    step(RetCode == -1);
+    if (isNew) {
+        MiscRecId.Kind = chr(KindFamily);
+        MiscRecId.Id = 0;
+        GetMiscRec(0);
+        step(RetCode == -1);
+        editFamily_ = MiscRecId.Id;
+        FamilyBuf = typed;
+    }
+    if (ok) step(putFamily(editFamily_));
     if (ok) {
         int chain = typed.PlaceChain;
         RetCode = -1;
@@ -530,16 +546,20 @@ void frmQRKWSpse::UpdateFamilyREC() {
         chainStep("ADD", spouse_);
         chainStep("ADD", person_);
     }
+    if (ok) {
+        UpdateCHG();
+        step(RetCode == -1);
+    }
     endFamilyChange(ok);
     if (RetCode != -1) {
         // Nothing was written: the typed places are still to be saved.
         MarriagePlace = typedMarriage;
         EndPlace = typedEnd;
+        if (isNew) editFamily_ = 0;
         RetCode = 0;
         return;
     }
     currentFamily_ = editFamily_;
-    UpdateCHG();
     adding_ = false;
     int p = person_, f = editFamily_, gl = genLevel_;
     editFamily_ = 0;
@@ -547,43 +567,34 @@ void frmQRKWSpse::UpdateFamilyREC() {
     RetCode = -1;
 }
 
+// Marks the persons of the family changed, inside the change of the save; RetCode 0 when a
+// write failed.
 void frmQRKWSpse::UpdateCHG() {
-    if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
+    RetCode = -1;
     if (AttachChange == 0) return;
-    auto mark = [](int p) {
+    bool ok = true;
+    auto mark = [&ok](int p) {
+        if (!ok) return;
         GetNameRec(p);
-        if (RetCode != -1) return;
+        ok = RetCode == -1;
+        if (!ok) return;
         AttachChange = -1;
-        PutNameRec();
+        ok = PutNameRec();
     };
     if (person_ != 0) mark(person_);
     if (spouseAtDisplay_ != 0 && spouseAtDisplay_ != spouse_ && spouseAtDisplay_ != person_)
         mark(spouseAtDisplay_);
     if (spouse_ != 0) mark(spouse_);
     AttachChange = 0;
+    RetCode = ok ? -1 : 0;
 }
 
 void frmQRKWSpse::NewFamilyRec() {
     RetCode = 0;
     if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
     dropNewFamily();
-    MiscRecId.Kind = chr(KindFamily);
-    MiscRecId.Id = 0;
-    GetMiscRec(0);
-    if (RetCode != -1) {
-        RetCode = 0;
-        return;
-    }
-    const int rec = MiscRecId.Id;
-    FamilyBuf.OwnerKind = chr(1);
-    FamilyBuf.Partner1 = person_;
-    putFamily(rec);
-    if (RetCode != -1) {
-        FreeMiscRec(rec);
-        RetCode = 0;
-        return;
-    }
-    editFamily_ = rec;
+    FamilyBuf = newFamily(person_);
+    editFamily_ = 0;
     shown_ = FamilyBuf;
     spouse_ = spouseAtDisplay_ = 0;
     MarriagePlace = EndPlace = NewMarriagePlace = NewEndPlace = space(41);
@@ -623,12 +634,10 @@ void frmQRKWSpse::DeleteFamilyREC() {
             ok = RetCode == -1;
             const int next = ok && asc(MiscRecId.Kind) == KindLongPlace ? LongPlaceBuf.Next : 0;
             if (ok && next != 0) {
-                FreeMiscRec(next);
-                ok = RetCode == -1;
+                ok = FreeMiscRec(next);
             }
             if (ok) {
-                FreeMiscRec(f.PlaceChain);
-                ok = RetCode == -1;
+                ok = FreeMiscRec(f.PlaceChain);
             }
         }
         if (ok && f.FirstAddress != 0) {
@@ -660,7 +669,10 @@ void frmQRKWSpse::DeleteFamilyREC() {
             ok = RetCode == -1;
         }
     } else if (ok) {
-        FreeMiscRec(currentFamily_);
+        ok = FreeMiscRec(currentFamily_);
+    }
+    if (ok) {
+        UpdateCHG();
         ok = RetCode == -1;
     }
     endFamilyChange(ok);
@@ -673,7 +685,6 @@ void frmQRKWSpse::DeleteFamilyREC() {
     list_.erase(list_.begin() + (n_ - 1));
     if (n_ > familyCount()) n_ = familyCount();
     currentFamily_ = n_ > 0 ? list_[static_cast<size_t>(n_ - 1)] : 0;
-    UpdateCHG();
     FRDisplay(n_);
     RetCode = -1;
 }

@@ -700,8 +700,7 @@ void frmQRKWUPDT::UpdtNameREC() {
     }
     if (ok) {
         PersonBuf = PersonSave;
-        PutNameRec();
-        ok = RetCode == -1;
+        ok = PutNameRec();
     }
     endFamilyChange(ok);
     if (RetCode != -1) {
@@ -717,7 +716,9 @@ void frmQRKWUPDT::UpdtNameREC() {
 
 void frmQRKWUPDT::NewNameRec() {
     if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
-    AppendNameRec();
+    // The new person's record is in place at once, as its own change: Save only fills it.
+    beginFamilyChange();
+    endFamilyChange(AppendNameRec());
     if (RetCode != -1) return;
     idBeforeAdd_ = curId_ > 0 ? curId_ : -1;
     curId_ = NameHeader.Highest;

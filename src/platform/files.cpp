@@ -189,6 +189,7 @@ struct FileBuffer {
     std::vector<bool> dirty;
     bool stream = false;
     long long base = 0;
+    bool journalOnly = false; // written only through commitFileBuffers
 };
 
 struct OpenFile {
@@ -199,6 +200,7 @@ struct OpenFile {
     int recLen = 128;
     std::string native;
     std::shared_ptr<FileBuffer> buffer; // set while buffered
+    bool guarded = false;               // written only through a batch or a journal buffer
 };
 
 std::map<int, OpenFile>& table() {
@@ -215,6 +217,8 @@ int g_writeFaultErr = 0;
 std::function<void(const std::string&, OpenMode)> g_openHook;
 std::function<void()> g_changeHook;
 std::function<void(const std::string&, long long)> g_readHook;
+std::vector<std::string> g_guarded; // Linux paths
+bool g_unguardedWrites = false;
 
 void noteChange() {
     if (g_changeHook) g_changeHook();
@@ -380,6 +384,8 @@ void writeAt(OpenFile& f, long long pos, const std::string& data) {
         g_batch.writes.push_back(HeldWrite{held, pos, data});
         return;
     }
+    if (f.guarded && !g_unguardedWrites && !(f.buffer && f.buffer->journalOnly))
+        throw RunError(ErrPermissionDenied, "a guarded file written outside a journalled change");
     if (f.buffer) return writeBuffer(f, pos, data);
     writeFd(f.fd, pos, data);
 }
@@ -387,7 +393,7 @@ void writeAt(OpenFile& f, long long pos, const std::string& data) {
 // Writes the changed blocks of a buffered file back, a run of neighbouring blocks at a time;
 // a block is clean once its write succeeded.
 void writeBack(OpenFile& f) {
-    if (!f.buffer) return;
+    if (!f.buffer || f.buffer->journalOnly) return;
     if (f.buffer->stream) return writeStream(f);
     FileBuffer& b = *f.buffer;
     const long long size = static_cast<long long>(b.bytes.size());
@@ -727,6 +733,7 @@ void openFile(const std::string& path, OpenMode mode, int fn, Access access, int
     f.access = mode == OpenMode::Input ? Access::Read : access;
     f.recLen = recLen > 0 ? recLen : 128;
     f.native = n;
+    f.guarded = std::find(g_guarded.begin(), g_guarded.end(), n) != g_guarded.end();
     OpenFile& opened = table()[fn] = f;
     g_byNumber[static_cast<size_t>(fn)] = &opened;
     if (mode == OpenMode::Append) opened.pos = sizeOf(opened);
@@ -760,6 +767,29 @@ void bufferFile(int fn) {
         b->bytes = readFd(f.fd, 0, static_cast<size_t>(size));
     }
     f.buffer = std::move(b);
+}
+
+void guardFiles(const std::vector<std::string>& files) {
+    g_guarded.clear();
+    for (const auto& p : files)
+        g_guarded.push_back(nativePath(p));
+    for (auto& [fn, f] : table())
+        f.guarded = std::find(g_guarded.begin(), g_guarded.end(), f.native) != g_guarded.end();
+}
+
+void allowUnguardedWrites(bool allow) {
+    g_unguardedWrites = allow;
+}
+
+void bufferFileForJournal(int fn) {
+    bufferFile(fn);
+    OpenFile& f = fileOf(fn);
+    if (f.buffer && !f.buffer->stream) f.buffer->journalOnly = true;
+}
+
+void dropFileBuffer(int fn) {
+    auto it = table().find(fn);
+    if (it != table().end()) it->second.buffer.reset();
 }
 
 bool fileBuffered(int fn) {
@@ -1160,6 +1190,58 @@ void commitWriteBatch(const std::string& journal) {
         steps.push_back(std::move(st));
     }
     commitJournal(journal, batch.files, steps);
+}
+
+void commitFileBuffers(const std::string& journal, const std::vector<std::string>& files) {
+    const std::vector<std::string> natives = nativesOf(files);
+    std::vector<JournalStep> steps;
+    std::vector<FileBuffer*> held;
+    for (auto& [fn, f] : table()) {
+        if (!f.buffer || !f.buffer->journalOnly) continue;
+        const auto at = std::find(natives.begin(), natives.end(), f.native);
+        if (at == natives.end()) continue;
+        FileBuffer& b = *f.buffer;
+        held.push_back(&b);
+        const long long size = static_cast<long long>(b.bytes.size());
+        for (size_t k = 0; k < b.dirty.size();) {
+            if (!b.dirty[k]) {
+                ++k;
+                continue;
+            }
+            size_t stop = k;
+            while (stop < b.dirty.size() && b.dirty[stop])
+                ++stop;
+            const long long from = static_cast<long long>(k) * BufferBlock;
+            const long long to = std::min(size, static_cast<long long>(stop) * BufferBlock);
+            if (from < to) {
+                JournalStep st;
+                st.File = static_cast<int>(at - natives.begin());
+                st.Pos = from;
+                st.Bytes = b.bytes.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+                steps.push_back(std::move(st));
+            }
+            k = stop;
+        }
+    }
+    if (steps.empty()) return;
+    commitJournal(journal, files, steps);
+    for (FileBuffer* b : held)
+        b->dirty.assign(b->dirty.size(), false);
+}
+
+bool heldChanges(const std::vector<std::string>& files) {
+    const std::vector<std::string> natives = nativesOf(files);
+    auto named = [&](const std::string& n) {
+        return std::find(natives.begin(), natives.end(), n) != natives.end();
+    };
+    if (g_batch.open)
+        for (const auto& w : g_batch.writes)
+            if (named(g_batch.natives[static_cast<size_t>(w.file)])) return true;
+    for (auto& [fn, f] : table())
+        if (f.buffer && f.buffer->journalOnly && named(f.native))
+            for (bool d : f.buffer->dirty)
+                if (d) return true;
+    return false;
 }
 
 void discardWriteBatch() {

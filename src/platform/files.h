@@ -93,6 +93,11 @@ void putRecord(int fn, long long recNo, const std::string& data);
 void bufferFile(int fn);
 bool fileBuffered(int fn);
 void flushFile(int fn);
+// Buffers the open file fn as bufferFile does, except that its changes reach the disk only
+// through commitFileBuffers: a flush or a close leaves the disk as it was.
+void bufferFileForJournal(int fn);
+// Forgets the memory copy of the open file fn with whatever it held that was not written.
+void dropFileBuffer(int fn);
 
 long long seekPos(int fn); // next byte position, from 1
 void seekTo(int fn, long long pos);
@@ -142,6 +147,16 @@ bool writeBatchOpen();
 // no write). The held writes are dropped either way.
 void commitWriteBatch(const std::string& journal);
 void discardWriteBatch();
+// Writes the changed bytes of the open files of the given paths that bufferFileForJournal
+// holds through one journal, as commitJournal does, and counts them written once it is done.
+// True when a write batch or bufferFileForJournal holds a change of a file of the paths.
+bool heldChanges(const std::vector<std::string>& files);
+void commitFileBuffers(const std::string& journal, const std::vector<std::string>& files);
+
+// Writes to the files of these paths are refused with error 70 unless a write batch or
+// bufferFileForJournal holds them, so that no change of them can bypass a journal. The list
+// replaces the one before; an empty list guards nothing.
+void guardFiles(const std::vector<std::string>& files);
 
 // ---- fault injection for tests ------------------------------------------------------
 
@@ -150,6 +165,9 @@ void injectWriteFault(int nthWrite, int errNumber);
 // With false, bufferFile does nothing, so that a test can compare a run with buffers and one
 // without.
 void allowFileBuffers(bool allow);
+// With true, guarded files take writes outside a journal too: tests lay out their
+// fixtures that way.
+void allowUnguardedWrites(bool allow);
 // Runs before every change on disk: a write, a rename, a delete, an open that makes or
 // empties a file. The kill tests end the process from it.
 void setChangeHook(std::function<void()> hook);

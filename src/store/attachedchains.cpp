@@ -72,7 +72,7 @@ void setAddressComments(int a, int head) {
     GetAddressRec(a);
     if (RetCode != -1) return;
     AddrBuf.FirstComment = head;
-    PutAddressRec();
+    (void)PutAddressRec(); // RetCode tells the caller
 }
 
 } // namespace
@@ -123,8 +123,7 @@ int FreeCommentChain(int head) {
     walkCommentChain(head, records);
     if (RetCode != -1) return head;
     for (size_t i = 0; i < records.size(); ++i) {
-        FreeMiscRec(records[i]);
-        if (RetCode == -1) continue;
+        if (FreeMiscRec(records[i])) continue;
         // The rest of the chain stays whole and starts here, or after the record when it
         // was marked free before the failing header write.
         size_t from = i;
@@ -138,7 +137,7 @@ int FreeCommentChain(int head) {
             GetMiscRec(left);
             if (RetCode == -1) {
                 CommentBuf.Prev = 0;
-                PutMiscRec();
+                (void)PutMiscRec(); // the chain is cut short either way
             }
         }
         RetCode = 0;
@@ -160,8 +159,7 @@ int FreeAddressChain(int head) {
                 return a.id;
             }
         }
-        FreeAddressRec(a.id);
-        if (RetCode != -1) {
+        if (!FreeAddressRec(a.id)) {
             const size_t i = static_cast<size_t>(&a - chain.data());
             if (addressIsFree(a.id)) {
                 RetCode = 0;

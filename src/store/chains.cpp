@@ -75,7 +75,7 @@ void addMarriage(int p, int f) {
     if (RetCode != -1) return;
     if (PersonBuf.FirstFamily == 0) {
         PersonBuf.FirstFamily = f;
-        PutNameRec();
+        (void)PutNameRec(); // RetCode tells the caller
         return;
     }
     if (!readFamily(f)) return;
@@ -103,18 +103,18 @@ void addMarriage(int p, int f) {
         if (!readFamily(prev)) return;
         succ = familyLink(FamilyBuf, p);
         setFamilyLink(FamilyBuf, p, f);
-        PutMiscRec();
+        if (!PutMiscRec()) return;
     } else {
         GetNameRec(p);
         if (RetCode != -1) return;
         succ = PersonBuf.FirstFamily;
         PersonBuf.FirstFamily = f;
-        PutNameRec();
+        if (!PutNameRec()) return;
         if (damaged) reportDamaged("family", p, f);
     }
     if (!readFamily(f)) return;
     setFamilyLink(FamilyBuf, p, succ);
-    PutMiscRec();
+    (void)PutMiscRec(); // RetCode tells the caller
 }
 
 void removeMarriage(int p, int f) {
@@ -124,7 +124,7 @@ void removeMarriage(int p, int f) {
     if (RetCode != -1) return;
     if (PersonBuf.FirstFamily == f) {
         PersonBuf.FirstFamily = succ;
-        PutNameRec();
+        (void)PutNameRec(); // RetCode tells the caller
         return;
     }
     int cur = PersonBuf.FirstFamily, steps = 0;
@@ -133,7 +133,7 @@ void removeMarriage(int p, int f) {
         int next = familyLink(FamilyBuf, p);
         if (next == f) {
             setFamilyLink(FamilyBuf, p, succ);
-            PutMiscRec();
+            (void)PutMiscRec(); // RetCode tells the caller
             return;
         }
         cur = next;
@@ -163,7 +163,7 @@ void childAtHead(int a) {
     if (RetCode != -1) return;
     childLink(PersonSave, a) = PersonBuf.FirstChild;
     PersonBuf.FirstChild = PersonSave.Id;
-    PutNameRec();
+    (void)PutNameRec(); // RetCode tells the caller
 }
 
 void addChild(int a) {
@@ -173,7 +173,7 @@ void addChild(int a) {
     if (PersonBuf.FirstChild == 0) {
         PersonBuf.FirstChild = c;
         childLink(PersonSave, a) = 0;
-        PutNameRec();
+        (void)PutNameRec(); // RetCode tells the caller
         return;
     }
     int cur = PersonBuf.FirstChild, prev = 0, steps = 0;
@@ -195,7 +195,7 @@ void addChild(int a) {
             int& link = childLink(PersonBuf, a);
             childLink(PersonSave, a) = link;
             link = c;
-            PutNameRec();
+            (void)PutNameRec(); // RetCode tells the caller
             return;
         }
         damaged = true;
@@ -228,9 +228,8 @@ void removeChild(int a) {
             cur = link;
         }
     }
-    PutNameRec();
     // The child keeps its parent while the chain still names it.
-    if (RetCode != -1) return;
+    if (!PutNameRec()) return;
 
     GetNameRec(c);
     if (RetCode != -1) return;
@@ -244,7 +243,7 @@ void removeChild(int a) {
         PersonBuf.NextMotherChild = 0;
         PersonBuf.Mother = 0;
     }
-    PutNameRec();
+    (void)PutNameRec(); // RetCode tells the caller
 }
 
 // ---- places ----
@@ -258,14 +257,16 @@ bool allocatePlace(int kind, std::vector<int>& allocated) {
     return true;
 }
 
-// Frees a place chain: the record and, for a long place, the record it links to.
-void freePlaces(int head) {
-    if (head == 0) return;
+// Frees a place chain: the record and, for a long place, the record it links to. False when
+// a record could not be freed (after its message).
+bool freePlaces(int head) {
+    if (head == 0) return true;
     GetMiscRec(head);
-    if (RetCode != -1) return;
-    if (asc(MiscRecId.Kind) == KindLongPlace && LongPlaceBuf.Next != 0)
-        FreeMiscRec(LongPlaceBuf.Next);
-    FreeMiscRec(head);
+    if (RetCode != -1) return false;
+    if (asc(MiscRecId.Kind) == KindLongPlace && LongPlaceBuf.Next != 0 &&
+        !FreeMiscRec(LongPlaceBuf.Next))
+        return false;
+    return FreeMiscRec(head);
 }
 
 // Writes the new place records and sets head to the new chain head; false when a record
@@ -282,9 +283,8 @@ bool writePlaces(std::string& cur1, std::string& cur2, int k, int o, int& head,
         PlacePairBuf.Owner = o;
         PlacePairBuf.Place1 = padTo(cur1, 22);
         PlacePairBuf.Place2 = padTo(cur2, 22);
-        PutMiscRec();
         head = MiscRecId.Id;
-        return RetCode == -1;
+        return PutMiscRec();
     }
     int second = 0;
     if (!cur2.empty()) {
@@ -294,8 +294,7 @@ bool writePlaces(std::string& cur1, std::string& cur2, int k, int o, int& head,
         LongPlaceBuf.Next = 0;
         LongPlaceBuf.Sort = chr(k + 1);
         LongPlaceBuf.Place = padTo(cur2, 41);
-        PutMiscRec();
-        if (RetCode != -1) return false;
+        if (!PutMiscRec()) return false;
         second = MiscRecId.Id;
     }
     head = second;
@@ -306,9 +305,8 @@ bool writePlaces(std::string& cur1, std::string& cur2, int k, int o, int& head,
     LongPlaceBuf.Next = second;
     LongPlaceBuf.Sort = chr(k);
     LongPlaceBuf.Place = padTo(cur1, 41);
-    PutMiscRec();
     head = MiscRecId.Id;
-    return RetCode == -1;
+    return PutMiscRec();
 }
 
 } // namespace
@@ -359,15 +357,19 @@ void SavePlaces(int& chainField, int ownerKind, int owner) {
     if (!writePlaces(cur1, cur2, ownerKind, owner, head, allocated)) {
         // Give back what was allocated; the owner keeps its old chain.
         for (int n : allocated)
-            FreeMiscRec(n);
+            if (!FreeMiscRec(n)) break;
         RetCode = 0;
         return;
     }
     const int oldHead = chainField;
     chainField = head;
-    freePlaces(oldHead);
+    if (!freePlaces(oldHead)) {
+        RetCode = 0;
+        return;
+    }
     *place1 = padTo(cur1, 41);
     *place2 = padTo(cur2, 41);
+    RetCode = -1;
 }
 
 } // namespace kv

@@ -35,8 +35,6 @@ const int SetFileNo[] = {NameFileNo, AddrFileNo, MiscFileNo};
 
 // Steps reported in [NVAR2] with XXXXM030.
 enum Step { StepExists = 0, StepOpen = 1, StepHeader = 2, StepCreate = 3, StepReplace = 4 };
-// Held records written back report the step of a record write.
-constexpr int StepWriteBack = 2;
 
 // Asks a question when it is shown; one that is not shown counts as answered with no.
 bool ask(const std::string& code, bool show) {
@@ -147,6 +145,10 @@ bool planDataset(Which which, bool askReplace, NewDataset& plan) {
 
 std::string besideName(const std::string& path) {
     return path + "$";
+}
+
+std::vector<std::string> datasetPaths() {
+    return {setupFilePath(1), setupFilePath(2), setupFilePath(3)};
 }
 
 // Finishes a change of the set that a kill stopped, and removes new datasets that were
@@ -267,6 +269,7 @@ void openDataset(Which which, const std::string& request) {
     MsgValues.FileName = fixed(path, 100);
     int step = StepExists;
     if (!settleFamilySet(showErrors)) return;
+    guardFiles(datasetPaths());
     MsgValues.FileName = fixed(path, 100);
     try {
         int err;
@@ -279,8 +282,13 @@ void openDataset(Which which, const std::string& request) {
                 break;
             }
             if ((w == "READ" || w == "WRITE") && !rq.quiet) {
-                ShowErrMsg("XXXXM030", err, 0);
-                if (err == ErrDiskNotReady && ReplyKey != 27) continue;
+                // Only a drive that is not ready is worth another try.
+                if (err != ErrDiskNotReady) {
+                    ShowErrMsg("XXXXM030", err, 0);
+                    break;
+                }
+                ShowErrMsg("XXXXM035", err, 0);
+                if (ReplyKey != 27) continue;
             }
             break;
         }
@@ -334,6 +342,9 @@ namespace {
 // The headers as they were when the change began, given back when it is not written.
 struct ChangeStart {
     bool open = false;
+    bool run = false; // held in memory copies of the datasets, not as single writes
+    int depth = 1;    // changes begun inside it end with it
+    bool failed = false;
     NameHDR name;
     ADRHDR addr;
     MiscHDR misc;
@@ -350,38 +361,147 @@ void restoreChangeStart() {
     AttachChange = g_change.attachChange;
 }
 
-} // namespace
+void dropHeld() {
+    discardWriteBatch();
+    for (int fn : SetFileNo)
+        dropFileBuffer(fn);
+}
 
-void beginFamilyChange() {
-    if (g_change.open) discardWriteBatch();
-    g_change = ChangeStart{true, NameHeader, AddrHeader, MiscHeader, FileChanged, AttachChange};
+bool headersChanged() {
+    return encodeNameHDR(NameHeader) != encodeNameHDR(g_change.name) ||
+           encodeSetHDR(AddrHeader) != encodeSetHDR(g_change.addr) ||
+           encodeSetHDR(MiscHeader) != encodeSetHDR(g_change.misc);
+}
+
+void openChange(bool run) {
+    if (g_change.open) {
+        ++g_change.depth;
+        return;
+    }
+    g_change = ChangeStart{true,        run,        1,           false,       NameHeader,
+                           AddrHeader,  MiscHeader, FileChanged, AttachChange};
+    if (run) {
+        bool all = true;
+        for (int fn : SetFileNo)
+            if (isOpen(fn)) {
+                bufferFileForJournal(fn);
+                all = all && fileBuffered(fn);
+            }
+        if (all) return;
+        // Without memory copies the run's writes are held one by one.
+        for (int fn : SetFileNo)
+            dropFileBuffer(fn);
+        g_change.run = false;
+    }
     beginWriteBatch(familyJournalFiles());
 }
 
-void endFamilyChange(bool keep) {
-    if (!g_change.open) return;
-    g_change.open = false;
-    if (!keep) {
-        discardWriteBatch();
-        restoreChangeStart();
-        RetCode = 0;
-        return;
+const bool registered = (registerStateReset([] {
+                             if (g_change.open) dropHeld();
+                             g_change = ChangeStart{};
+                         }),
+                         true);
+
+} // namespace
+
+void beginFamilyChange() {
+    openChange(false);
+}
+
+void beginFamilyRun() {
+    openChange(true);
+}
+
+bool familyChangeOpen() {
+    return g_change.open;
+}
+
+int commitFamilyChange() {
+    if (!g_change.open) return 0;
+    if (g_change.depth > 1) {
+        --g_change.depth;
+        return 0;
     }
-    try {
-        commitWriteBatch(familyJournal());
-        RetCode = -1;
-    } catch (const RunError& e) {
+    g_change.open = false;
+    if (g_change.failed) {
+        dropHeld();
         restoreChangeStart();
-        MsgValues.FileName = fixed(familyJournal(), 100);
-        ShowErrMsg("XXXXM030", e.Number, StepReplace);
-        RetCode = 0;
+        return -1;
+    }
+    const std::vector<std::string> files = familyJournalFiles();
+    try {
+        if (!heldChanges(files) && !headersChanged()) {
+            dropHeld();
+            return 0;
+        }
+        // The headers land with the records they count: the highest number, the free
+        // chains and the changed bit.
+        if (isOpen(NameFileNo)) putNameHeader();
+        if (isOpen(AddrFileNo)) putAddrHeader();
+        if (isOpen(MiscFileNo)) putMiscHeader();
+        if (g_change.run)
+            commitFileBuffers(familyJournal(), files);
+        else
+            commitWriteBatch(familyJournal());
+        dropHeld();
+        return 0;
+    } catch (const RunError& e) {
+        dropHeld();
+        restoreChangeStart();
         // Part of the change is on disk: the next open finishes it from the journal.
         if (fileExists(familyJournal())) {
             closeAll();
             SysState.FamilyOpen = 0;
             FileChanged = 0;
         }
+        return e.Number;
     }
+}
+
+void endFamilyChange(bool keep) {
+    if (!g_change.open) {
+        RetCode = -1;
+        return;
+    }
+    if (!keep && g_change.depth > 1) {
+        --g_change.depth;
+        g_change.failed = true;
+        RetCode = 0;
+        return;
+    }
+    if (!keep) {
+        g_change.open = false;
+        dropHeld();
+        restoreChangeStart();
+        RetCode = 0;
+        return;
+    }
+    const bool inner = g_change.depth > 1;
+    const int err = commitFamilyChange();
+    if (err == 0 || inner) {
+        RetCode = -1;
+        return;
+    }
+    RetCode = 0;
+    if (err < 0) return; // a change inside it failed and said so
+    MsgValues.FileName = fixed(familyJournal(), 100);
+    ShowErrMsg("XXXXM030", err, StepReplace);
+    RetCode = 0;
+}
+
+ScopedFamilyChange::ScopedFamilyChange() {
+    beginFamilyChange();
+}
+
+ScopedFamilyChange::~ScopedFamilyChange() {
+    if (!ended_) end(RetCode == -1);
+}
+
+bool ScopedFamilyChange::end(bool keep) {
+    if (ended_) return false;
+    ended_ = true;
+    endFamilyChange(keep);
+    return RetCode == -1;
 }
 
 std::string familyJournal() {
@@ -389,9 +509,7 @@ std::string familyJournal() {
 }
 
 std::vector<std::string> familyJournalFiles() {
-    std::vector<std::string> files;
-    for (int slot = 1; slot <= 3; ++slot)
-        files.push_back(setupFilePath(slot));
+    std::vector<std::string> files = datasetPaths();
     for (int slot = 1; slot <= 3; ++slot)
         files.push_back(besideName(setupFilePath(slot)));
     return files;
@@ -401,21 +519,6 @@ void bufferFamilyFile() {
     if (!SysState.FamilyOpen) return;
     for (int fn : {NameFileNo, AddrFileNo, MiscFileNo})
         if (isOpen(fn)) bufferFile(fn);
-}
-
-bool flushFamilyFile() {
-    for (int slot = 1; slot <= 3; ++slot) {
-        const int fn = slot == 1 ? NameFileNo : slot == 2 ? AddrFileNo : MiscFileNo;
-        if (!fileBuffered(fn)) continue;
-        try {
-            flushFile(fn);
-        } catch (const RunError& e) {
-            MsgValues.FileName = fixed(setupFilePath(slot), 100);
-            ShowErrMsg("XXXXM030", e.Number, StepWriteBack);
-            return false;
-        }
-    }
-    return true;
 }
 
 bool replyIsYes() {
@@ -473,34 +576,29 @@ void OpenFamilyFile(const std::string& request) {
 
 void CloseFamilyFile() {
     // A change not ended is not written.
-    if (g_change.open) endFamilyChange(false);
+    if (g_change.open) {
+        g_change.depth = 1;
+        endFamilyChange(false);
+    }
     if (SysState.FamilyOpen && FileChanged == -1) {
         DayStamp today = stampNow();
-        auto stamp = [&](auto& header, int slot, auto put) {
+        beginFamilyChange();
+        auto stamp = [&](auto& header) {
             if (!changedBitSet(header.Flags)) return;
-            auto saved = header;
             header.UpdateYear = today.Year;
             header.UpdateMD = today.MonthDay;
             header.Flags &= 0xFF;
-            try {
-                put();
-            } catch (const RunError& e) {
-                // The changed bit stays on disk, so the next open warns.
-                header = saved;
-                MsgValues.FileName = fixed(setupFilePath(slot), 100);
-                int keep = RetCode;
-                ShowErrMsg("XXXXM030", e.Number, 5);
-                RetCode = keep;
-            }
         };
-        stamp(NameHeader, 1, putNameHeader);
-        stamp(AddrHeader, 2, putAddrHeader);
-        stamp(MiscHeader, 3, putMiscHeader);
-    }
-    if (SysState.FamilyOpen) {
-        int keep = RetCode;
-        flushFamilyFile();
-        RetCode = keep;
+        stamp(NameHeader);
+        stamp(AddrHeader);
+        stamp(MiscHeader);
+        // The changed bits stay on disk when this fails, so the next open warns.
+        if (const int err = commitFamilyChange()) {
+            MsgValues.FileName = fixed(setupFilePath(1), 100);
+            int keep = RetCode;
+            ShowErrMsg("XXXXM030", err, 5);
+            RetCode = keep;
+        }
     }
     closeAll();
     SysState.FamilyOpen = 0;

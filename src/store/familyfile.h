@@ -30,28 +30,52 @@ void OpenNameFile(const std::string& request);
 void OpenAddressFile(const std::string& request);
 void OpenMiscFile(const std::string& request);
 
-// Write the header in memory at byte 0 of its open dataset; RunError on failure.
+// Write the header in memory at byte 0 of its open dataset (inside a change); RunError on
+// failure.
 void putNameHeader();
 void putAddrHeader();
 void putMiscHeader();
 
-// A change of several records that is written whole or not at all: from beginFamilyChange
-// the writes to the datasets are held (reads see them), and endFamilyChange(true) writes
-// them through the journal; endFamilyChange(false), or a journal that cannot be written,
-// drops them and gives the headers in memory back as they were. RetCode -1 when written.
+// The one way to change the family file. The datasets take writes only inside a change
+// (anywhere else a write fails with error 70), and a change lands through the journal
+// beside the NAME dataset whole or not at all, with the three headers as they stand at its
+// end. beginFamilyChange holds the writes of a save of a few records (reads see them);
+// beginFamilyRun holds a run over many records in memory copies of the datasets.
+// endFamilyChange(true) writes what was held; endFamilyChange(false), or a journal that
+// cannot be written, drops it and gives the headers in memory back as they were (after
+// XXXXM030 when the journal failed). RetCode -1 when written or when nothing was held.
+// A change begun inside an open one ends with it: its end(false) drops the whole change.
 void beginFamilyChange();
+void beginFamilyRun();
 void endFamilyChange(bool keep);
+bool familyChangeOpen();
+// As endFamilyChange(true) without the message: the error number of the failure, -1 when a
+// change inside it failed, 0 when the change was written.
+int commitFamilyChange();
+
+// A change for the length of a scope: end() ends it; otherwise it lands when the scope
+// is left with RetCode -1, and is dropped when left with any other.
+class ScopedFamilyChange {
+  public:
+    ScopedFamilyChange();
+    ~ScopedFamilyChange();
+    ScopedFamilyChange(const ScopedFamilyChange&) = delete;
+    ScopedFamilyChange& operator=(const ScopedFamilyChange&) = delete;
+    // endFamilyChange(keep); true when the change landed.
+    bool end(bool keep);
+
+  private:
+    bool ended_ = false;
+};
 
 // The journal of the set beside the NAME dataset, and the files its steps may name: the
 // three datasets (0 to 2), then the new datasets beside them (3 to 5).
 std::string familyJournal();
 std::vector<std::string> familyJournalFiles();
 
-// For a run over many records: the open datasets are held in memory (files.h bufferFile)
-// until flushFamilyFile or the close writes them back. flushFamilyFile gives false after
-// XXXXM030 when a dataset cannot be written; the close reports a failure the same way.
+// For a run that only reads many records: the open datasets are held in memory (files.h
+// bufferFile) until the close.
 void bufferFamilyFile();
-bool flushFamilyFile();
 
 // True when LastReply is the yes key (AnswerKeys 1).
 bool replyIsYes();

@@ -166,12 +166,12 @@ void GetNameRec(int n) {
     }
 }
 
-void PutNameRec() {
+bool PutNameRec() {
     RetCode = 0;
     int id = PersonBuf.Id;
     if (id <= 0 || id > NameHeader.Highest) {
         showRange("XXXXM050", id);
-        return;
+        return false;
     }
     NameHDR h = NameHeader;
     int s = statusOf(PersonBuf);
@@ -196,7 +196,7 @@ void PutNameRec() {
     } catch (const RunError& e) {
         if (firstWrite && step == StepWrite) NameHeader.Flags |= ChangedBit;
         fileError(e, 1, step);
-        return;
+        return false;
     }
     NameHeader = h;
     PersonBuf.Status = rec.Status;
@@ -204,12 +204,13 @@ void PutNameRec() {
     RetCode = -1;
     FileChanged = -1;
     markNameListStale();
+    return true;
 }
 
-void AppendNameRec() {
+bool AppendNameRec() {
     RetCode = 0;
     int n = NameHeader.Highest + 1;
-    if (n > 32767) return;
+    if (n > 32767) return false;
     // A blank record: zeros, then blanks from byte 50 on.
     static const NameREC blank = [] {
         std::string image(NameRecLen, '\0');
@@ -232,11 +233,12 @@ void AppendNameRec() {
         putBytes(NameFileNo, 1, encodeNameHDR(h));
     } catch (const RunError& e) {
         fileError(e, 1, step);
-        return;
+        return false;
     }
     NameHeader = h;
     PersonBuf = rec;
     RetCode = -1;
+    return true;
 }
 
 void GetAddressRec(int n) {
@@ -305,12 +307,12 @@ void GetAddressRec(int n) {
     }
 }
 
-void PutAddressRec() {
+bool PutAddressRec() {
     RetCode = 0;
     int32_t id = RecNoToLong(AddrBuf.Id);
     if (id <= 0 || id > RecNoToLong(AddrHeader.Highest)) {
         showRange("XXXXM052", id);
-        return;
+        return false;
     }
     LongAddress = AddrHeader.Flags & 0xFF;
     int len = addrLen();
@@ -326,13 +328,13 @@ void PutAddressRec() {
     }
     ADRHDR h = AddrHeader;
     if (!(h.Flags & ChangedBit)) h.Flags = LongAddress + ChangedBit;
-    putMarked(AddrFileNo, 2, AddrHeader, h, posOf(id, len), rec.substr(0, written));
+    return putMarked(AddrFileNo, 2, AddrHeader, h, posOf(id, len), rec.substr(0, written));
 }
 
-void FreeAddressRec(int n) {
+bool FreeAddressRec(int n) {
     RetCode = 0;
     int32_t id = RecNoToLong(n);
-    if (id <= 0 || id > RecNoToLong(AddrHeader.Highest)) return;
+    if (id <= 0 || id > RecNoToLong(AddrHeader.Highest)) return false;
     LongAddress = AddrHeader.Flags & 0xFF;
     int len = addrLen();
     int step = StepRead;
@@ -340,7 +342,7 @@ void FreeAddressRec(int n) {
         AddrBuf = decodeADRRec(getBytes(AddrFileNo, posOf(id, len), AddrHeadLen));
         if (AddrBuf.Mark == "\xff") {
             RetCode = -1; // already free: nothing changes
-            return;
+            return true;
         }
         AddrBuf.Mark = "\xff";
         AddrBuf.Next = AddrHeader.FreeHead;
@@ -358,11 +360,12 @@ void FreeAddressRec(int n) {
         AddrHeader = h;
     } catch (const RunError& e) {
         fileError(e, 2, step);
-        return;
+        return false;
     }
     RetCode = -1;
     AttachChange = -1;
     FileChanged = -1;
+    return true;
 }
 
 void GetMiscRec(int n) {
@@ -417,7 +420,7 @@ void GetMiscRec(int n) {
     }
 }
 
-void PutMiscRec() {
+bool PutMiscRec() {
     RetCode = 0;
     int32_t id = RecNoToLong(MiscRecId.Id);
     int kind = asc(MiscRecId.Kind);
@@ -428,7 +431,7 @@ void PutMiscRec() {
             showRange("XXXXM054", id);
         else
             MsgPause(0);
-        return;
+        return false;
     }
     std::string rec(MiscRecLen, '\0');
     encodeMiscId(rec, MiscRecId);
@@ -464,20 +467,20 @@ void PutMiscRec() {
     }
     MiscHDR h = MiscHeader;
     h.Flags |= ChangedBit;
-    putMarked(MiscFileNo, 3, MiscHeader, h, posOf(id, MiscRecLen), rec.substr(0, written));
+    return putMarked(MiscFileNo, 3, MiscHeader, h, posOf(id, MiscRecLen), rec.substr(0, written));
 }
 
-void FreeMiscRec(int n) {
+bool FreeMiscRec(int n) {
     RetCode = 0;
     int32_t id = RecNoToLong(n);
-    if (id <= 0 || id > RecNoToLong(MiscHeader.Highest)) return;
+    if (id <= 0 || id > RecNoToLong(MiscHeader.Highest)) return false;
     int step = StepRead;
     try {
         std::string rec = getBytes(MiscFileNo, posOf(id, MiscRecLen), MiscRecLen);
         MiscRecId = decodeMiscId(rec);
         if (getU8(rec, 0) == KindFree) {
             RetCode = -1; // already free: nothing changes
-            return;
+            return true;
         }
         MiscRecId.Kind = std::string(1, static_cast<char>(KindFree));
         MiscItemBuf = decodeMiscKindREC(rec);
@@ -497,11 +500,12 @@ void FreeMiscRec(int n) {
         MiscHeader = h;
     } catch (const RunError& e) {
         fileError(e, 3, step);
-        return;
+        return false;
     }
     RetCode = -1;
     AttachChange = -1;
     FileChanged = -1;
+    return true;
 }
 
 } // namespace kv

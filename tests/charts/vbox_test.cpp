@@ -49,7 +49,7 @@ int person(const std::string& given, const std::string& sex, int born, int died,
         GetNameRec(id);
         PersonBuf.DeathYear = died;
         PersonBuf.DeathMD = 1103;
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
     }
     return id;
 }

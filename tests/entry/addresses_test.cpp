@@ -189,6 +189,8 @@ TEST(AddressForm, DeletingAnAddressFreesItsCommentsOrKeepsWhatIsLeft) {
         injectWriteFault(0, 0);
         s.msgs().unexpected.clear();
         s.msgs().replies.clear(); // no comments left: the second question is not asked
+        // A fault after the journal was in place closed the file; the open finishes it.
+        if (!SysState.FamilyOpen) OpenFamilyFile("VLDT");
         deleted = firstAddress(Cy) == 0;
         if (!deleted) {
             EXPECT_TRUE(s.wasShown("UPDTM051"));
@@ -226,7 +228,7 @@ TEST(AddressForm, AChainThatLoopsIsReportedInsteadOfFollowed) {
     ASSERT_EQ(chain.size(), 2u);
     GetAddressRec(chain[1]);
     AddrBuf.Next = chain[0];
-    PutAddressRec();
+    EXPECT_TRUE(PutAddressRec());
 
     s.reply("\r");
     hl::click(button(1)); // Res

@@ -38,7 +38,7 @@ int savePersonPlaces(int id) {
     SavePlaces(PersonSave.PlaceChain, 1, id);
     int rc = RetCode;
     PersonBuf = PersonSave;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     return rc;
 }
 
@@ -136,7 +136,7 @@ TEST(Chains, RemovingAChildClearsItsLinkToThatParentOnly) {
     GetNameRec(stray);
     PersonBuf.Father = dad;
     PersonBuf.NextFatherChild = b;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     PersonSave = PersonBuf;
     ChainChild("REM", dad);
     s.reopen();
@@ -161,7 +161,7 @@ TEST(Chains, AChildBehindADamagedLinkGoesFirstAndIsReported) {
             PersonBuf.Father = 0; // no longer names the parent
         else
             PersonBuf.NextFatherChild = 999;
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         s.takeShown();
         if (!tc.strayPredecessor) s.reply("\r"); // the unreadable person
         s.reply("\r");
@@ -182,7 +182,7 @@ TEST(Chains, AFamilyBehindAnUnreadableLinkGoesFirstAndIsReported) {
     int f1 = addFamily(p, 0, 1900, 0);
     GetMiscRec(f1);
     FamilyBuf.Partner1Next = 999; // names no record
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     s.takeShown();
     s.reply("\r"); // the unreadable record
     s.reply("\r");
@@ -290,7 +290,7 @@ TEST(Chains, AFailedPlaceWriteKeepsTheOldPlaces) {
         EXPECT_EQ(rtrim(BirthPlace), "Dublin") << "the texts hold the places as read";
         EXPECT_TRUE(s.wasShown("XXXXM030"));
         PersonBuf = PersonSave;
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         s.reopen();
 
         StoredPlace kept = readPlace(placeChainOf(p));

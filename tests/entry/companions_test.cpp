@@ -209,7 +209,7 @@ TEST(ChildrenForm, AMoveIntoADamagedChainKeepsTheChildReachable) {
     OpenFamilyFile("WRITE");
     GetNameRec(Al);
     PersonBuf.NextMotherChild = Cy;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     CloseFamilyFile();
     s.open();
     showId("3");

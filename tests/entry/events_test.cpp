@@ -56,17 +56,17 @@ Ids writeEvents(int person, const std::vector<Ev>& evs) {
         EventBuf.Importance = chr(e.importance);
         EventBuf.DateMark = e.mark;
         EventBuf.LongPlace = e.longPlace;
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         ids.push_back(MiscRecId.Id);
     }
     for (size_t i = 0; i + 1 < ids.size(); ++i) {
         GetMiscRec(ids[i]);
         EventBuf.Next = ids[i + 1];
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
     }
     GetNameRec(person);
     PersonBuf.FirstEvent = ids.empty() ? 0 : ids[0];
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     return ids;
 }
 
@@ -77,7 +77,7 @@ int writeLongPlace(const std::string& place) {
     EXPECT_EQ(RetCode, -1);
     LongPlaceBuf.OwnerKind = chr(KindEvent);
     LongPlaceBuf.Place = padTo(place, 41);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     return MiscRecId.Id;
 }
 
@@ -442,15 +442,15 @@ TEST(EventForm, DeletingEventsKeepsTheChainAndFreesCommentsAndPlaces) {
         CommentBuf.OwnerKind = chr(6);
         CommentBuf.Owner = ids[1];
         CommentBuf.Text = padTo("note", 38);
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         comments.push_back(MiscRecId.Id);
     }
     GetMiscRec(comments[0]);
     CommentBuf.Next = comments[1];
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     GetMiscRec(ids[1]);
     EventBuf.FirstComment = comments[0];
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
 
     s.open(s.ann);
     EXPECT_EQ(cell(2, 3), answerKey(1));
@@ -552,7 +552,7 @@ TEST(EventForm, AChainThatRunsBackIntoItselfIsShownUpToTheLoopAndReported) {
     const Ids ids = writeEvents(s.ann, {{"BIRTH"}, {"BAPTISM"}, {"DEATH"}});
     GetMiscRec(ids[2]);
     EventBuf.Next = ids[1]; // DEATH leads back to BAPTISM
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     s.reply("\r");
     s.open(s.ann);
     EXPECT_EQ(s.takeShown(), (Texts{"UPDTM060"}));
@@ -569,7 +569,7 @@ TEST(EventForm, AChainThatRunsBackIntoItselfIsShownUpToTheLoopAndReported) {
     const int place = writeLongPlace("Leeds");
     GetMiscRec(ids[2]);
     EventBuf.Next = place;
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     s.reply("\r");
     s.open(s.ann);
     EXPECT_EQ(s.takeShown(), (Texts{"UPDTM060"}));

@@ -201,6 +201,8 @@ TEST(MiscForm, DeletingARecordFreesItsAddressesAndCommentsOrKeepsWhatIsLeft) {
         injectWriteFault(0, 0);
         s.msgs().unexpected.clear();
         s.msgs().replies.clear();
+        // A fault after the journal was in place closed the file; the open finishes it.
+        if (!SysState.FamilyOpen) OpenFamilyFile("VLDT");
         GetNameRec(Cy);
         deleted = PersonBuf.FirstMilitary == 0;
         if (!deleted) {
@@ -258,7 +260,7 @@ TEST(CompanionForms, EveryChainTheyWalkStopsAtALoopAndSaysSo) {
                 MiscItemBuf.Next = r[1 - i];
                 MiscItemBuf.FromYear = 1900 - i;
             }
-            PutMiscRec();
+            EXPECT_TRUE(PutMiscRec());
         }
         return r[0];
     };
@@ -268,7 +270,7 @@ TEST(CompanionForms, EveryChainTheyWalkStopsAtALoopAndSaysSo) {
              const int head = loopOf(KindComment, 1, p);
              GetNameRec(p);
              PersonBuf.FirstComment = head;
-             PutNameRec();
+             EXPECT_TRUE(PutNameRec());
          },
          [](int p) {
              showId(std::to_string(p));
@@ -281,7 +283,7 @@ TEST(CompanionForms, EveryChainTheyWalkStopsAtALoopAndSaysSo) {
              const int head = loopOf(KindEducation, 1, p);
              GetNameRec(p);
              PersonBuf.FirstEducation = head;
-             PutNameRec();
+             EXPECT_TRUE(PutNameRec());
          },
          [](int p) { openMisc(p, 7); }, 2},
         {"families",
@@ -289,7 +291,7 @@ TEST(CompanionForms, EveryChainTheyWalkStopsAtALoopAndSaysSo) {
              const int later = addFamily(p, Mary, 1900, 101), earlier = addFamily(p, Ed, 1890, 101);
              GetMiscRec(RecNoFromLong(earlier));
              FamilyBuf.Partner1Next = RecNoFromLong(later);
-             PutMiscRec();
+             EXPECT_TRUE(PutMiscRec());
          },
          [](int p) {
              showId(std::to_string(p));

@@ -206,13 +206,13 @@ TEST(SpouseForm, TheLengthOfAMarriageRunsToTheEndOrTheFirstDeath) {
             GetNameRec(id);
             PersonBuf.DeathYear = year;
             PersonBuf.DeathMD = md;
-            PutNameRec();
+            EXPECT_TRUE(PutNameRec());
         }
         const int f = addFamily(p, q, c.marrYear, c.marrMD);
         GetMiscRec(RecNoFromLong(f));
         FamilyBuf.EndYear = c.endYear;
         FamilyBuf.EndMD = c.endMD;
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         CloseFamilyFile();
         s.open();
         openSpouse(p);
@@ -318,26 +318,23 @@ TEST(SpouseForm, DeletingAFamilyAloneFreesItsPlacesAddressesAndComments) {
     EXPECT_EQ(AddrBuf.Mark, "\xff");
 }
 
-TEST(SpouseForm, AFamilyAddedAndNotSavedIsGivenBack) {
+TEST(SpouseForm, AFamilyAddedAndNotSavedTakesNoRecord) {
     UpdateSession s;
     s.open();
     openSpouse(Bo);
+    const int highest = RecNoToLong(MiscHeader.Highest);
     hl::click(spouse().cmdFRMNU[1]);
     EXPECT_TRUE(spouse().adding());
     hl::click(spouse().cmdBUTTON[2]); // Cancel
     EXPECT_EQ(spouse().MSGLabel.Caption(), "No Family Record Present");
-    GetMiscRec(RecNoFromLong(RecNoToLong(MiscHeader.Highest)));
-    EXPECT_EQ(asc(MiscRecId.Kind), KindFree);
+    EXPECT_EQ(RecNoToLong(MiscHeader.Highest), highest);
 
-    hl::click(spouse().cmdFRMNU[1]); // the same record again, then the window is closed
-    const int highest = RecNoToLong(MiscHeader.Highest);
+    hl::click(spouse().cmdFRMNU[1]); // again, then the window is closed
     hl::closeBox(spouse());
     EXPECT_FALSE(frmQRKWSpse.Loaded());
     EXPECT_TRUE(form().Enabled());
     s.closeAndReopen();
-    EXPECT_EQ(RecNoToLong(MiscHeader.Highest), highest);
-    GetMiscRec(RecNoFromLong(highest));
-    EXPECT_EQ(asc(MiscRecId.Kind), KindFree) << "no family outside every chain";
+    EXPECT_EQ(RecNoToLong(MiscHeader.Highest), highest) << "no family outside every chain";
     EXPECT_TRUE(familyChain(Bo).empty());
 }
 
@@ -345,8 +342,8 @@ TEST(SpouseForm, ASpousePickedFromTheNameListKeepsTheEditOpen) {
     UpdateSession s;
     s.open();
     openSpouse(John);
-    hl::click(spouse().cmdFRMNU[1]); // Add Spouse
-    const int highest = RecNoToLong(MiscHeader.Highest);
+    const int highest = RecNoToLong(MiscHeader.Highest) + 1; // the one Save takes
+    hl::click(spouse().cmdFRMNU[1]);                         // Add Spouse
     hl::expectModal("frmQRKWList", [](Form&) {
         hl::pick(frmQRKWList->lstBOX, 1); // in id order: Mary
     });

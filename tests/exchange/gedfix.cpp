@@ -42,7 +42,7 @@ struct Born {
 
 int addPerson(const std::string& given, const std::string& surname, const std::string& sex,
               Born birth, int father, int mother, int qualifier = 0) {
-    AppendNameRec();
+    EXPECT_TRUE(AppendNameRec());
     EXPECT_EQ(RetCode, -1);
     PersonBuf.Given = padTo(given, 30);
     PersonBuf.Surname = padTo(surname, 20);
@@ -57,7 +57,7 @@ int addPerson(const std::string& given, const std::string& surname, const std::s
     if (father > 0) ChainChild("ADD", father);
     if (mother > 0) ChainChild("ADD", mother);
     PersonBuf = PersonSave;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     EXPECT_EQ(RetCode, -1);
     return PersonBuf.Id;
 }
@@ -83,7 +83,7 @@ int addComments(int ownerKind, int owner, const std::string& typed) {
         CommentBuf.Next = i + 1 < recs.size() ? recs[i + 1] : 0;
         CommentBuf.LineCount = i == 0 ? static_cast<int>(recs.size()) : static_cast<int>(i + 1);
         CommentBuf.Text = padTo(stored.substr(i * CommentPieceLen, CommentPieceLen), CommentPieceLen);
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         EXPECT_EQ(RetCode, -1);
     }
     return recs.empty() ? 0 : recs[0];
@@ -160,7 +160,7 @@ void makeFamily(Session& s, bool longAddresses) {
         AddrShortBuf.Exchange = 555;
         AddrShortBuf.Number = 1234;
     }
-    PutAddressRec();
+    EXPECT_TRUE(PutAddressRec());
     john.FirstAddress = AddrBuf.Id;
 
     john.FirstEvent = addMisc(KindEvent, John);
@@ -171,7 +171,7 @@ void makeFamily(Session& s, bool longAddresses) {
     EventBuf.MD = 401;
     EventBuf.Code = padTo("CENSUS", 8);
     EventBuf.Place = padTo("Boston", 22);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
 
     john.FirstEducation = addMisc(KindEducation, John);
     MiscItemBuf.OwnerKind = chr(1);
@@ -179,20 +179,20 @@ void makeFamily(Session& s, bool longAddresses) {
     MiscItemBuf.FromYear = 1966;
     MiscItemBuf.ToYear = 1970;
     EducationBuf = padTo("HIGH", 8) + padTo("MATH", 9) + std::string(9, ' ') + padTo("BS", 4);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     john.FirstOccupation = addMisc(KindOccupation, John);
     MiscItemBuf.OwnerKind = chr(1);
     MiscItemBuf.Owner = John;
     OccupationBuf = padTo("Carpenter", 30);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     PersonBuf = john;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 
     GetNameRec(Mary);
     NameREC mary = PersonBuf;
     putPlaces(mary.PlaceChain, 1, Mary, "Bremen", "");
     PersonBuf = mary;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 
     // John and Mary: married 1 June 1974 in Boston, divorced 3 March 1990.
     const int fam = addMisc(KindFamily, 0);
@@ -210,7 +210,7 @@ void makeFamily(Session& s, bool longAddresses) {
     f.FirstComment = addComments(3, fam, "MARRIED IN THE CHURCH");
     GetMiscRec(fam);
     FamilyBuf = f;
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     ChainMarriage("ADD", John, fam);
     ChainMarriage("ADD", Mary, fam);
     CloseFamilyFile();

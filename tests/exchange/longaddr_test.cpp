@@ -63,7 +63,7 @@ class ConvertSession : public kvtest::Session {
             AddrShortBuf.City = padTo(a.city, 15);
             AddrShortBuf.State = padTo(a.state, 4);
             AddrShortBuf.Zip = padTo(a.zip, 5);
-            PutAddressRec();
+            EXPECT_TRUE(PutAddressRec());
             EXPECT_EQ(RetCode, -1);
         }
         CloseFamilyFile();

@@ -70,7 +70,7 @@ class MailSession : public ExportSession {
         OpenFamilyFile("WRITE");
         GetNameRec(id);
         PersonBuf.Given = padTo(given, 30);
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         CloseFamilyFile();
     }
 };

@@ -46,7 +46,7 @@ class TafelSession : public ExportSession {
         OpenFamilyFile("WRITE");
         GetNameRec(id);
         change(PersonBuf);
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         CloseFamilyFile();
     }
     int status(int id) {

@@ -197,13 +197,13 @@ void addDated(VldtSession& s, const Dated& d) {
             AddrBuf.FromYear = from;
             AddrBuf.FromMD = fromMD;
             AddrBuf.ToYear = to;
-            PutAddressRec();
+            EXPECT_TRUE(PutAddressRec());
             return AddrBuf.Id;
         };
         const int familyAddress = address(3, fam, d.familyFrom, 0, d.familyTo);
         GetMiscRec(fam);
         FamilyBuf.FirstAddress = familyAddress;
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         const int personAddress = address(1, 1, d.personFrom, d.personFromMD, 0);
         MiscRecId.Kind = chr(KindEducation);
         GetMiscRec(0);
@@ -215,7 +215,7 @@ void addDated(VldtSession& s, const Dated& d) {
         MiscItemBuf.FromYear = d.educationFrom;
         MiscItemBuf.ToYear = d.educationTo;
         MiscItemBuf.FirstAddress = educationAddress;
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         MiscRecId.Kind = chr(KindEvent);
         GetMiscRec(0);
         EventBuf.OwnerKind = chr(1);
@@ -223,13 +223,13 @@ void addDated(VldtSession& s, const Dated& d) {
         EventBuf.Year = d.eventYear;
         EventBuf.MD = d.eventMD;
         EventBuf.Code = padTo("CENSUS", 8);
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         const int event = MiscRecId.Id;
         GetNameRec(1);
         PersonBuf.FirstAddress = personAddress;
         PersonBuf.FirstEducation = education;
         PersonBuf.FirstEvent = event;
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
     });
     s.selectAll();
 }

@@ -39,7 +39,7 @@ void VldtSession::setPerson(int id, const std::function<void(NameREC&)>& edit) {
     change([&] {
         GetNameRec(id);
         edit(PersonBuf);
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
     });
 }
 

@@ -121,7 +121,7 @@ void putPersonAt(const NameREC& p, int id) {
 }
 void putPerson(const NameREC& p) {
     PersonBuf = p;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     EXPECT_EQ(RetCode, -1);
 }
 int allocMisc(int kind) {
@@ -181,7 +181,7 @@ const Damage Damages[] = {
      [] {
          GetMiscRec(person(John).FirstComment);
          CommentBuf.LineCount = 2;
-         PutMiscRec();
+         EXPECT_TRUE(PutMiscRec());
      },
      {{John, 56}},
      {},
@@ -193,7 +193,7 @@ const Damage Damages[] = {
          LongPlaceBuf.Owner = Rene;
          LongPlaceBuf.Sort = chr(1);
          LongPlaceBuf.Place = padTo("Lyon", 41);
-         PutMiscRec();
+         EXPECT_TRUE(PutMiscRec());
          for (int id : {Rene, Dora}) {
              NameREC p = person(id);
              p.PlaceChain = rec;
@@ -211,7 +211,7 @@ const Damage Damages[] = {
              recs.push_back(AddrBuf.Id);
          }
          for (int r : recs)
-             FreeAddressRec(r);
+             EXPECT_TRUE(FreeAddressRec(r));
          AddrHeader.FreeCount = 5;
      },
      {{0, 61}},
@@ -223,11 +223,11 @@ const Damage Damages[] = {
          for (int i = 0; i < 3; ++i)
              recs.push_back(allocMisc(KindComment));
          for (int r : recs)
-             FreeMiscRec(r);
+             EXPECT_TRUE(FreeMiscRec(r));
          // The chain runs recs[2], recs[1], recs[0]: the last leads back to the first.
          GetMiscRec(recs[0]);
          MiscItemBuf.Next = recs[2];
-         PutMiscRec();
+         EXPECT_TRUE(PutMiscRec());
      },
      {{0, 65}},
      {},
@@ -257,7 +257,7 @@ const Damage Damages[] = {
          GetMiscRec(person(John).FirstComment);
          GetMiscRec(CommentBuf.Next);
          CommentBuf.Owner = Mary;
-         PutMiscRec();
+         EXPECT_TRUE(PutMiscRec());
      },
      // The chain is cut after the first comment; its other two are then free records.
      {{John, 54}, {John, 56}, {0, 68}, {0, 68}, {0, 69}},
@@ -322,7 +322,7 @@ const Damage Damages[] = {
      [] {
          GetMiscRec(person(John).FirstEvent);
          MiscRecId.Kind = chr(KindEventOld);
-         PutMiscRec();
+         EXPECT_TRUE(PutMiscRec());
      },
      {},
      {},
@@ -336,7 +336,7 @@ const Damage Damages[] = {
          const int fam = person(John).FirstFamily;
          GetMiscRec(fam);
          FamilyBuf.Partner1Next = fam;
-         PutMiscRec();
+         EXPECT_TRUE(PutMiscRec());
      },
      {{John, 36}},
      {},
@@ -448,9 +448,9 @@ TEST(PointerValidation, AnAddressPastRecord32767IsNoError) {
         AddrBuf = a;
         AddrShortBuf = detail;
         AddrBuf.Id = RecNoFromLong(far);
-        PutAddressRec();
+        EXPECT_TRUE(PutAddressRec());
         ASSERT_EQ(RetCode, -1);
-        FreeAddressRec(p.FirstAddress);
+        EXPECT_TRUE(FreeAddressRec(p.FirstAddress));
         p.FirstAddress = RecNoFromLong(far);
         putPerson(p);
     });

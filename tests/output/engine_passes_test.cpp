@@ -167,7 +167,7 @@ int commentChain(const std::vector<std::string>& texts) {
         GetMiscRec(ids[i]);
         CommentBuf.Text = padTo(texts[i], 38);
         CommentBuf.Next = i + 1 < ids.size() ? ids[i + 1] : 0;
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
     }
     return ids.empty() ? 0 : ids[0];
 }

@@ -33,9 +33,9 @@ TEST(QtEventForm, PicksAnEventCodeFromTheListOverTheGrid) {
     kvtest::makeFamilyFile(s);
     OpenFamilyFile("WRITE");
     ASSERT_EQ(RetCode, -1);
-    AppendNameRec();
+    EXPECT_TRUE(AppendNameRec());
     PersonBuf.Surname = padTo("Smith", 20);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 
     ensureQtApplication();
     useQtBackend();

@@ -64,10 +64,10 @@ void makeFamily(kvtest::Session& s) {
     s.reply("1"); // short addresses
     OpenFamilyFile("INIT");
     ASSERT_EQ(RetCode, -1);
-    AppendNameRec();
+    EXPECT_TRUE(AppendNameRec());
     PersonBuf.Surname = padTo("Smith", 20);
     PersonBuf.Given = padTo("John", 30);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     CloseFamilyFile();
     s.msgs().log.clear();
 }

@@ -44,13 +44,13 @@ class IndexSession : public Session {
         OpenFamilyFile("WRITE");
         EXPECT_EQ(RetCode, -1);
         for (const Person& p : persons) {
-            AppendNameRec();
+            EXPECT_TRUE(AppendNameRec());
             PersonBuf.Surname = padTo(p.surname, 20);
             PersonBuf.Given = padTo(p.given, 30);
             PersonBuf.Sex = padTo(p.sex, 1);
             PersonBuf.BirthYear = p.year;
             PersonBuf.BirthMD = p.md;
-            PutNameRec();
+            EXPECT_TRUE(PutNameRec());
         }
         CloseFamilyFile();
         msgs().log.clear();

@@ -34,7 +34,7 @@ template <class F> void changePerson(int id, F change) {
     ASSERT_EQ(RetCode, -1);
     GetNameRec(id);
     change(PersonBuf);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     ASSERT_EQ(RetCode, -1);
     CloseFamilyFile();
 }

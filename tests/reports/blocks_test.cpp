@@ -53,9 +53,9 @@ TEST(FamilyWalk, InChainOrderOrFromTheLastFamilyBack) {
     EXPECT_EQ(st.FamilyStack[0], 0);
 
     // A person without families leaves nothing to walk in either order.
-    AppendNameRec();
+    EXPECT_TRUE(AppendNameRec());
     ASSERT_EQ(RetCode, -1);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     const int single = PersonBuf.Id;
     for (int order : {0, -1}) {
         resetFamilyStack(st);

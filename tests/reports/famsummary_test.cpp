@@ -33,21 +33,25 @@ void addFreeRecords() {
         AddrBuf.OwnerKind = std::string(1, '\1');
         AddrBuf.Owner = Gus;
         AddrBuf.FromYear = 1960 + i;
-        PutAddressRec();
+        EXPECT_TRUE(PutAddressRec());
         if (i == 0) kept = AddrBuf.Id;
-        if (i == 1) FreeAddressRec(AddrBuf.Id);
+        if (i == 1) {
+            EXPECT_TRUE(FreeAddressRec(AddrBuf.Id));
+        }
     }
     for (int i = 0; i < 2; ++i) {
         MiscRecId.Kind = std::string(1, static_cast<char>(KindComment));
         GetMiscRec(0);
         CommentBuf.OwnerKind = std::string(1, '\2');
         CommentBuf.Owner = kept;
-        PutMiscRec();
-        if (i == 1) FreeMiscRec(MiscRecId.Id);
+        EXPECT_TRUE(PutMiscRec());
+        if (i == 1) {
+            EXPECT_TRUE(FreeMiscRec(MiscRecId.Id));
+        }
     }
     GetNameRec(Gus);
     PersonBuf.FirstAddress = kept;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     CloseFamilyFile();
 }
 

@@ -43,7 +43,7 @@ int addAddress(int kind, int owner, int fromYear, int fromMD, const std::string&
     AddrShortBuf.AreaCode = area;
     AddrShortBuf.Exchange = area ? 555 : 0;
     AddrShortBuf.Number = area ? 1234 : 0;
-    PutAddressRec();
+    EXPECT_TRUE(PutAddressRec());
     EXPECT_EQ(RetCode, -1);
     return AddrBuf.Id;
 }
@@ -56,13 +56,13 @@ void familyWithAddresses(Session& s) {
     auto own = [](int person, int address) {
         GetNameRec(person);
         PersonBuf.FirstAddress = address;
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
     };
     auto family = [](int person, int address) {
         GetNameRec(person);
         GetMiscRec(PersonBuf.FirstFamily);
         FamilyBuf.FirstAddress = address;
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
     };
     own(Gus, addAddress(1, Gus, 1960, 101, "4 Oak Lane", "Salem", 0));
     own(Ed, addAddress(1, Ed, 1950, 101, "1 Mill Road", "Lynn", 978));

@@ -166,10 +166,10 @@ TEST(RegisterReport, ChainsThatLoopPrintEachRecordOnce) {
     const int second = AddrBuf.Next;
     GetAddressRec(second);
     AddrBuf.Next = first; // back to the start of the chain
-    PutAddressRec();
+    EXPECT_TRUE(PutAddressRec());
     GetMiscRec(occupation);
     MiscItemBuf.Next = occupation; // onto itself
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     ASSERT_EQ(RetCode, -1);
     CloseFamilyFile();
     const std::string out = printRegister(s, 2);

@@ -31,10 +31,10 @@ void addAddress(int person, int fromYear, const std::string& line1, const std::s
     AddrShortBuf.Line1 = padTo(line1, 30);
     AddrShortBuf.City = padTo(city, 15);
     AddrShortBuf.Zip = padTo(zip, 5);
-    PutAddressRec();
+    EXPECT_TRUE(PutAddressRec());
     ASSERT_EQ(RetCode, -1);
     PersonBuf.FirstAddress = id;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 }
 
 // A MISCINFO record of the kind with its 30-character detail; returns its number.
@@ -50,7 +50,7 @@ int addMisc(int kind, int owner, const std::string& detailText, int from, int to
     const std::string d = padTo(detailText, 30);
     if (kind == KindOccupation) OccupationBuf = d;
     if (kind == KindMilitary) MilitaryBuf = d;
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     EXPECT_EQ(RetCode, -1);
     return MiscRecId.Id;
 }
@@ -66,12 +66,12 @@ void addEvent(int person, const std::string& code, int year, const std::string& 
     EventBuf.MD = 610;
     EventBuf.Place = padTo(place, 22);
     EventBuf.Importance = chr(2);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     ASSERT_EQ(RetCode, -1);
     const int id = MiscRecId.Id;
     GetNameRec(person);
     PersonBuf.FirstEvent = id;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 }
 
 void addComment(int person, const std::string& text) {
@@ -81,12 +81,12 @@ void addComment(int person, const std::string& text) {
     CommentBuf.OwnerKind = chr(1);
     CommentBuf.Owner = person;
     CommentBuf.Text = padTo(text, 38);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     ASSERT_EQ(RetCode, -1);
     const int id = MiscRecId.Id;
     GetNameRec(person);
     PersonBuf.FirstComment = id;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void makeRegisterFamily(Session& s) {
     // Olaf is Nils's adoptive father.
     GetNameRec(Nils);
     PersonBuf.Qualifier = chr(1);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     addFamily(Olaf, Anna, 1874);
     addFamily(Olaf, Mary, 1893);
     addFamily(Erik, Greta, 1904);
@@ -118,10 +118,10 @@ void makeRegisterFamily(Session& s) {
     addAddress(Erik, 1900, "Storgata 12", "Oslo", "0155");
     GetNameRec(Erik);
     PersonBuf.FirstOccupation = addMisc(KindOccupation, Erik, "Blacksmith", 1895, 1940);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     GetNameRec(Nils);
     PersonBuf.FirstMilitary = addMisc(KindMilitary, Nils, "Navy", 1914, 1918);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     CloseFamilyFile();
 }
 

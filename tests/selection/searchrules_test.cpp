@@ -119,7 +119,7 @@ TEST_F(SearchRuleTest, FlagsAndMarksTestWhatTheRecordsHold) {
     GetNameRec(Ida);
     PersonBuf.Qualifier = chr(64); // death date doubtful ("?")
     PersonBuf.DeathYear = 2020;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     CloseFamilyFile();
     auto flags = [](int f) {
         SelectRuleREC r;
@@ -164,17 +164,17 @@ int addAddress(int person, int family, int from, int to) {
     if (family) {
         GetMiscRec(family);
         AddrBuf.Next = FamilyBuf.FirstAddress;
-        PutAddressRec();
+        EXPECT_TRUE(PutAddressRec());
         GetMiscRec(family);
         FamilyBuf.FirstAddress = id;
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
     } else {
         GetNameRec(person);
         AddrBuf.Next = PersonBuf.FirstAddress;
-        PutAddressRec();
+        EXPECT_TRUE(PutAddressRec());
         GetNameRec(person);
         PersonBuf.FirstAddress = id;
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
     }
     EXPECT_EQ(RetCode, -1);
     return id;

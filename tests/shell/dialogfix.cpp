@@ -44,14 +44,14 @@ void addPersons(const std::vector<PersonSpec>& persons) {
     OpenFamilyFile("WRITE");
     ASSERT_EQ(RetCode, -1);
     for (const PersonSpec& p : persons) {
-        AppendNameRec();
+        EXPECT_TRUE(AppendNameRec());
         ASSERT_EQ(RetCode, -1);
         PersonBuf.Given = padTo(p.given, 30);
         PersonBuf.Surname = padTo(p.surname, 20);
         PersonBuf.Sex = padTo(p.sex, 1);
         PersonBuf.BirthYear = p.birthYear;
         PersonBuf.DeathYear = p.deathYear;
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         ASSERT_EQ(RetCode, -1);
     }
     CloseFamilyFile();

@@ -79,7 +79,7 @@ class MainMenu : public ::testing::Test {
         OpenFamilyFile("INIT");
         ASSERT_EQ(RetCode, -1);
         for (int i = 0; i < persons; ++i)
-            AppendNameRec();
+            EXPECT_TRUE(AppendNameRec());
         CloseFamilyFile();
         scriptedMessages().log.clear();
         mnuQRKWMain->BuildFAMSetup();

@@ -202,7 +202,7 @@ TEST_F(NameList, AWrittenPersonShowsAnewAtTheNextShowing) {
     GetNameRec(4);
     PersonBuf.Given = padTo("Paul", 30);
     PersonBuf.BirthYear = 1950;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     ASSERT_EQ(RetCode, -1);
     CloseFamilyFile();
     ShowNames(0);
@@ -212,7 +212,7 @@ TEST_F(NameList, AWrittenPersonShowsAnewAtTheNextShowing) {
     OpenFamilyFile("WRITE");
     GetNameRec(4);
     PersonBuf.Given = padTo("Peter", 30);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     headless::expectModal("frmQRKWList", [](Form&) {
         EXPECT_EQ(lines()[3], "    4 Peter Adams (1950-)");
         headless::click(list().cmdCANCEL);

@@ -17,19 +17,19 @@ void openFamilyWith(StoreSession& s, int persons) {
     kv::OpenFamilyFile("WRITE");
     ASSERT_EQ(kv::RetCode, -1);
     for (int i = 0; i < persons; ++i) {
-        kv::AppendNameRec();
+        EXPECT_TRUE(kv::AppendNameRec());
         ASSERT_EQ(kv::RetCode, -1);
     }
     s.msgs().log.clear();
 }
 
 int addPerson(const std::string& given, const std::string& surname, const std::string& sex) {
-    kv::AppendNameRec();
+    EXPECT_TRUE(kv::AppendNameRec());
     EXPECT_EQ(kv::RetCode, -1);
     kv::PersonBuf.Given = kv::padTo(given, 30);
     kv::PersonBuf.Surname = kv::padTo(surname, 20);
     kv::PersonBuf.Sex = kv::padTo(sex, 1);
-    kv::PutNameRec();
+    EXPECT_TRUE(kv::PutNameRec());
     EXPECT_EQ(kv::RetCode, -1);
     return kv::PersonBuf.Id;
 }
@@ -39,7 +39,7 @@ int addMisc(int kind, const std::function<void()>& fill) {
     kv::GetMiscRec(0);
     EXPECT_EQ(kv::RetCode, -1);
     fill();
-    kv::PutMiscRec();
+    EXPECT_TRUE(kv::PutMiscRec());
     EXPECT_EQ(kv::RetCode, -1);
     return kv::MiscRecId.Id;
 }

@@ -112,7 +112,7 @@ TEST(FamilyInit, OverExistingSetEveryQuestionComesBeforeAnythingIsReplaced) {
         s.makeFamily();
         // A person in the old set shows whether it survived.
         OpenFamilyFile("WRITE");
-        AppendNameRec();
+        EXPECT_TRUE(AppendNameRec());
         CloseFamilyFile();
         std::string oldNam = s.readFile(Nam), oldAdr = s.readFile(Adr), oldOth = s.readFile(Oth);
         ASSERT_EQ(oldNam.size(), 200u);
@@ -314,7 +314,7 @@ TEST(FamilyOpen, RepairReachesTheDiskWithTheFirstWrite) {
     ASSERT_EQ(RetCode, -1);
     MiscRecId.Kind = std::string(1, '\x05');
     GetMiscRec(0);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     ASSERT_EQ(RetCode, -1);
     CloseFamilyFile();
     std::string oth = s.readFile(Oth);
@@ -335,7 +335,7 @@ TEST(FamilyOpen, MissingDatasetIsReportedAndRetriedOnlyWhenTheDiskWasNotReady) {
     s.reply("\r");
     OpenFamilyFile("READ");
     EXPECT_EQ(RetCode, -1);
-    EXPECT_EQ(s.takeShown(), (Shown{"XXXXM030", "XXXXM030"}));
+    EXPECT_EQ(s.takeShown(), (Shown{"XXXXM035", "XXXXM035"}));
     CloseFamilyFile();
     notReady = 1;
     s.reply("\x1b");
@@ -361,8 +361,8 @@ TEST(FamilyClose, StampsOnlyTheHeadersThatWereWritten) {
     s.useDefaultSetup();
     s.makeFamily();
     OpenFamilyFile("WRITE");
-    AppendNameRec();
-    PutNameRec();
+    EXPECT_TRUE(AppendNameRec());
+    EXPECT_TRUE(PutNameRec());
     CloseFamilyFile();
     std::string nam = s.readFile(Nam), adr = s.readFile(Adr), oth = s.readFile(Oth);
     EXPECT_EQ(rawI16(nam, 1), 0);
@@ -377,7 +377,7 @@ TEST(FamilyClose, StampsOnlyTheHeadersThatWereWritten) {
     setStampClock([] { return DayStamp{2025, 1231, 2359}; });
     OpenFamilyFile("WRITE");
     GetNameRec(1);
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     ASSERT_EQ(RetCode, -1);
     EXPECT_EQ(rawI16(s.readFile(Nam), 1), 0x100); // on disk from the first write
     CloseFamilyFile();

@@ -169,8 +169,8 @@ TEST(IndexFile, IndexOfFewerPersonsAsksFirst) {
         kvtest::StoreSession s;
         kvtest::openFamilyWith(s, 4);
         createIndex({4, 2, 1, 3});
-        AppendNameRec();
-        AppendNameRec();
+        EXPECT_TRUE(AppendNameRec());
+        EXPECT_TRUE(AppendNameRec());
         OrderList = {9};
         s.reply(answer);
         OpenIndexFile("READQ"); // asked even when quiet

@@ -32,7 +32,7 @@ TEST(FamilyLayout, WrittenFamilyDecodesByteForByte) {
     ASSERT_EQ(RetCode, -1);
 
     // Two persons: a father and his daughter.
-    AppendNameRec();
+    EXPECT_TRUE(AppendNameRec());
     PersonBuf.Surname = padTo("Lindqvist", 20);
     PersonBuf.Given = padTo("Per Anders", 30);
     PersonBuf.Sex = "M";
@@ -42,13 +42,13 @@ TEST(FamilyLayout, WrittenFamilyDecodesByteForByte) {
     PersonBuf.DeathYear = 9999;
     PersonBuf.Qualifier = "\x21";
     PersonBuf.FirstChild = 2;
-    PutNameRec();
-    AppendNameRec();
+    EXPECT_TRUE(PutNameRec());
+    EXPECT_TRUE(AppendNameRec());
     PersonBuf.Surname = padTo("Lindqvist", 20);
     PersonBuf.Given = padTo("Anna Maria", 30);
     PersonBuf.Sex = "F";
     PersonBuf.Father = 1;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 
     // An address of the father (long format).
     GetAddressRec(0);
@@ -60,7 +60,7 @@ TEST(FamilyLayout, WrittenFamilyDecodesByteForByte) {
     AddrLongBuf.City = padTo("Uppsala", 20);
     AddrLongBuf.Country = padTo("Sweden", 16);
     AddrLongBuf.Phone = padTo("+46 18 123", 14);
-    PutAddressRec();
+    EXPECT_TRUE(PutAddressRec());
 
     // A family, an event with a long place, a comment; then a freed record.
     MiscRecId.Kind = "\x03";
@@ -70,14 +70,14 @@ TEST(FamilyLayout, WrittenFamilyDecodesByteForByte) {
     FamilyBuf.MarrYear = 1875;
     FamilyBuf.MarrMD = 612;
     FamilyBuf.MarrType = padTo("Church", 12);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     MiscRecId.Kind = "\x0C";
     GetMiscRec(0);
     LongPlaceBuf.OwnerKind = "\x06";
     LongPlaceBuf.Owner = 3;
     LongPlaceBuf.Sort = "\x01";
     LongPlaceBuf.Place = padTo("Helga Trefaldighets kyrka, Uppsala", 41);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     MiscRecId.Kind = "\x06";
     GetMiscRec(0);
     EventBuf.OwnerKind = "\x01";
@@ -88,17 +88,17 @@ TEST(FamilyLayout, WrittenFamilyDecodesByteForByte) {
     EventBuf.MD = 1226;
     EventBuf.DateMark = "?";
     EventBuf.Code = padTo("BAPTISM", 8);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     MiscRecId.Kind = "\x05";
     GetMiscRec(0);
     CommentBuf.OwnerKind = "\x01";
     CommentBuf.Owner = 2;
     CommentBuf.LineCount = 1;
     CommentBuf.Text = padTo("Emigrated 1902", 38);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     MiscRecId.Kind = "\x08";
     GetMiscRec(0);
-    FreeMiscRec(5);
+    EXPECT_TRUE(FreeMiscRec(5));
     CloseFamilyFile();
 
     const std::string nam = s.readFile("KINVAULT.NAM");

@@ -60,10 +60,10 @@ TEST(RecordAccess, FreedMiscRecordsAreReusedLastInFirstOut) {
     openNew(s);
     for (int i = 1; i <= 10; ++i)
         ASSERT_EQ(allocMisc(KindComment), i);
-    FreeMiscRec(7);
+    EXPECT_TRUE(FreeMiscRec(7));
     ASSERT_EQ(RetCode, -1);
-    FreeMiscRec(9);
-    FreeMiscRec(9); // already free: nothing changes
+    EXPECT_TRUE(FreeMiscRec(9));
+    EXPECT_TRUE(FreeMiscRec(9)); // already free: nothing changes
     EXPECT_EQ(RetCode, -1);
     EXPECT_EQ(RecNoToLong(MiscHeader.FreeHead), 9);
     EXPECT_EQ(RecNoToLong(MiscHeader.FreeCount), 2);
@@ -98,8 +98,8 @@ TEST(RecordAccess, FreedAddressIsReusedAsABlankRecord) {
     AddrShortBuf.City = padTo("Springfield", 15);
     GetAddressRec(5);
     AddrShortBuf.City = padTo("Springfield", 15);
-    PutAddressRec();
-    FreeAddressRec(5);
+    EXPECT_TRUE(PutAddressRec());
+    EXPECT_TRUE(FreeAddressRec(5));
     ASSERT_EQ(RetCode, -1);
     EXPECT_EQ(AddrHeader.FreeHead, 5);
     EXPECT_EQ(AddrHeader.FreeCount, 1);
@@ -128,7 +128,7 @@ TEST(RecordAccess, HighRecordNumbersUseTheStoredForm) {
     EXPECT_EQ(MiscRecId.Id & 0xFFFF, 0x9C41);
     LongPlaceBuf.Place = padTo("Saint-Jean-sur-Richelieu, Quebec", 41);
     LongPlaceBuf.Sort = "\x03";
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     ASSERT_EQ(RetCode, -1);
     GetMiscRec(RecNoFromLong(40000));
     EXPECT_EQ(rtrim(MarriagePlace), "Saint-Jean-sur-Richelieu, Quebec");
@@ -153,7 +153,7 @@ TEST(RecordAccess, ChangeMarksAndCounters) {
         SCOPED_TRACE(c.steps);
         kvtest::StoreSession s;
         openNew(s);
-        AppendNameRec();
+        EXPECT_TRUE(AppendNameRec());
         allocAddress();
         allocMisc(KindComment);
         allocMisc(KindComment);
@@ -161,16 +161,16 @@ TEST(RecordAccess, ChangeMarksAndCounters) {
         for (const char* p = c.steps; *p; ++p) {
             if (*p == 'P') {
                 GetNameRec(1);
-                PutNameRec();
+                EXPECT_TRUE(PutNameRec());
                 EXPECT_EQ(AttachChange, 0);
             } else if (*p == 'A') {
                 GetAddressRec(1);
-                PutAddressRec();
+                EXPECT_TRUE(PutAddressRec());
             } else if (*p == 'M') {
                 GetMiscRec(1);
-                PutMiscRec();
+                EXPECT_TRUE(PutMiscRec());
             } else {
-                FreeMiscRec(2);
+                EXPECT_TRUE(FreeMiscRec(2));
             }
             ASSERT_EQ(RetCode, -1);
         }
@@ -222,16 +222,16 @@ TEST(RecordAccess, NumbersOutOfRange) {
     MiscRecId.Id = 2;
     for (int i = 0; i < 3; ++i)
         s.reply("\r");
-    PutNameRec();
+    EXPECT_FALSE(PutNameRec());
     EXPECT_EQ(RetCode, 0);
-    PutAddressRec();
+    EXPECT_FALSE(PutAddressRec());
     EXPECT_EQ(RetCode, 0);
-    PutMiscRec();
+    EXPECT_FALSE(PutMiscRec());
     EXPECT_EQ(RetCode, 0);
     EXPECT_EQ(s.takeShown(), (Shown{"XXXXM050", "XXXXM052", "XXXXM054"}));
-    FreeAddressRec(3);
+    EXPECT_FALSE(FreeAddressRec(3));
     EXPECT_EQ(RetCode, 0);
-    FreeMiscRec(0);
+    EXPECT_FALSE(FreeMiscRec(0));
     EXPECT_EQ(RetCode, 0);
     EXPECT_EQ(s.readFile(Nam) + s.readFile(Adr) + s.readFile(Oth), before);
     EXPECT_EQ(FileChanged, 0);
@@ -247,7 +247,7 @@ TEST(RecordAccess, PersonLimitAndBlankPerson) {
     s.useDefaultSetup();
     s.makeFamily();
     OpenFamilyFile("WRITE");
-    AppendNameRec();
+    EXPECT_TRUE(AppendNameRec());
     ASSERT_EQ(RetCode, -1);
     EXPECT_EQ(PersonBuf.Id, 1);
     CloseFamilyFile();
@@ -258,7 +258,7 @@ TEST(RecordAccess, PersonLimitAndBlankPerson) {
     kvtest::patchFile(s, Nam, 3, rawLE16(32767));
     reopen(s);
     long long size = fileLen(s.startDir() + Nam);
-    AppendNameRec();
+    EXPECT_FALSE(AppendNameRec());
     EXPECT_EQ(RetCode, 0);
     EXPECT_EQ(NameHeader.Highest, 32767);
     EXPECT_EQ(fileLen(s.startDir() + Nam), size);
@@ -277,11 +277,11 @@ TEST(RecordAccess, OlderKindCharactersReadButAreNotWritten) {
     ASSERT_EQ(RetCode, -1);
     EXPECT_EQ(CommentBuf.Text, text);
     std::string before = s.readFile(Oth);
-    PutMiscRec(); // kind "F" must be turned into 5 first
+    EXPECT_FALSE(PutMiscRec()); // kind "F" must be turned into 5 first
     EXPECT_EQ(RetCode, 0);
     EXPECT_EQ(s.readFile(Oth), before);
     MiscRecId.Kind = "\x05";
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     EXPECT_EQ(RetCode, -1);
     EXPECT_EQ(s.readFile(Oth)[50], '\x05');
 
@@ -315,7 +315,9 @@ TEST(RecordAccess, DamagedFreeChainsAreRefused) {
         openNew(s);
         for (int i = 0; i < 4; ++i)
             c.address ? allocAddress() : allocMisc(KindComment);
-        if (!c.address) FreeMiscRec(3);
+        if (!c.address) {
+            EXPECT_TRUE(FreeMiscRec(3));
+        }
         CloseFamilyFile();
         const char* file = c.address ? Adr : Oth;
         if (!c.address) kvtest::patchFile(s, Oth, 3 * 50 + 6, rawLE16(3)); // 3 links to itself
@@ -357,11 +359,11 @@ TEST(RecordAccess, FailedWritesChangeNothing) {
     openNew(s);
     for (int i = 0; i < 4; ++i)
         allocMisc(KindComment);
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     // Freeing: the record write fails, so the chain must not name it.
     injectWriteFault(1, ErrDiskFull);
     s.reply("\r");
-    FreeMiscRec(2);
+    EXPECT_FALSE(FreeMiscRec(2));
     EXPECT_EQ(RetCode, 0);
     EXPECT_EQ(s.takeShown(), (Shown{"XXXXM030"}));
     EXPECT_EQ(MiscHeader.FreeHead, 0);
@@ -406,7 +408,7 @@ TEST(RecordAccess, PlaceRecordsFillThePlaceTexts) {
             LongPlaceBuf.Sort = std::string(1, static_cast<char>(c.sort));
             LongPlaceBuf.Place = padTo("First", 41);
         }
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         for (std::string* t : {&BirthPlace, &DeathPlace, &MarriagePlace, &EndPlace})
             *t = std::string(41, ' ');
         GetMiscRec(1);

@@ -79,8 +79,8 @@ TEST(KilledSave, InitLeavesTheWholeOldSetOrTheWholeNewSet) {
     s.useDefaultSetup();
     s.makeFamily();
     OpenFamilyFile("WRITE");
-    AppendNameRec();
-    PutNameRec();
+    EXPECT_TRUE(AppendNameRec());
+    EXPECT_TRUE(PutNameRec());
     CloseFamilyFile();
     const char* const sets[] = {"KINVAULT.NAM", "KINVAULT.ADR", "KINVAULT.OTH"};
     std::vector<std::string> old, made;

@@ -543,11 +543,11 @@ TEST_F(SetupEditor, StatsAndResetOfAFamilyFileWithChanges) {
     OpenFamilyFile("WRITE");
     ASSERT_EQ(RetCode, -1);
     for (int i = 0; i < 3; ++i)
-        AppendNameRec();
+        EXPECT_TRUE(AppendNameRec());
     for (int id : {1, 3}) {
         GetNameRec(id);
         PersonBuf.Surname = padTo("CHANGED", 20);
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         ASSERT_EQ(RetCode, -1);
     }
     CloseFamilyFile();

@@ -150,13 +150,13 @@ TEST(TextHelpers, MarriedNameRule) {
     int alone = kvtest::addMisc(KindFamily, [&] { FamilyBuf.Partner1 = ann; });
     GetNameRec(mary);
     PersonBuf.FirstFamily = both;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     GetNameRec(ann);
     PersonBuf.FirstFamily = alone;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     GetNameRec(john);
     PersonBuf.FirstFamily = both;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 
     SysState.HusbandSurname = -1;
     GetNameRec(mary);
@@ -171,7 +171,7 @@ TEST(TextHelpers, MarriedNameRule) {
 
     GetNameRec(mary);
     PersonBuf.Status = SetQualifier("SNU", "Y");
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     EXPECT_EQ(FormatName(1), "Mary Ann Smith") << "surname not used";
     PersonBuf.Status = SetQualifier("SNU", "N");
     SysState.HusbandSurname = 0;
@@ -214,7 +214,7 @@ TEST(TextHelpers, VitalsFromThePersonAndItsEvents) {
     PersonBuf.FirstEvent = baptism;
     PersonBuf.PlaceChain = places;
     PersonBuf.Qualifier = SetQualifier("BD", "?");
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
 
     GetNameRec(p);
     std::string bd(11, ' '), bp(20, ' '), dd(11, ' '), dp(10, ' '), age(3, ' ');
@@ -268,7 +268,7 @@ TEST(TextHelpers, VitalsStopOnAnEventChainInACircle) {
     });
     GetMiscRec(e1);
     EventBuf.Next = e2;
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     GetNameRec(p);
     PersonBuf.FirstEvent = e1;
     std::string bd(11, ' '), none;

@@ -17,7 +17,7 @@ namespace kvtest {
 using namespace kv;
 
 int addPerson(const NewPerson& p) {
-    AppendNameRec();
+    EXPECT_TRUE(AppendNameRec());
     EXPECT_EQ(RetCode, -1);
     PersonBuf.Given = padTo(p.given, 30);
     PersonBuf.Surname = padTo(p.surname, 20);
@@ -31,7 +31,7 @@ int addPerson(const NewPerson& p) {
     if (p.father > 0) ChainChild("ADD", p.father);
     if (p.mother > 0) ChainChild("ADD", p.mother);
     PersonBuf = PersonSave;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     EXPECT_EQ(RetCode, -1);
     return PersonBuf.Id;
 }
@@ -45,7 +45,7 @@ int addFamily(int partner1, int partner2, int year, int md) {
     FamilyBuf.Partner2 = partner2;
     FamilyBuf.MarrYear = year;
     FamilyBuf.MarrMD = md;
-    PutMiscRec();
+    EXPECT_TRUE(PutMiscRec());
     EXPECT_EQ(RetCode, -1);
     const int f = MiscRecId.Id;
     if (partner1 > 0) ChainMarriage("ADD", partner1, f);

@@ -40,7 +40,7 @@ using namespace kv;
 
 int addPerson(const std::string& given, const std::string& sex, int born, int died, int father,
               int mother, const std::string& surname) {
-    AppendNameRec();
+    EXPECT_TRUE(AppendNameRec());
     EXPECT_EQ(RetCode, -1);
     PersonBuf.Given = padTo(given, 30);
     PersonBuf.Surname = padTo(surname, 20);
@@ -55,7 +55,7 @@ int addPerson(const std::string& given, const std::string& sex, int born, int di
     if (father > 0) ChainChild("ADD", father);
     if (mother > 0) ChainChild("ADD", mother);
     PersonBuf = PersonSave;
-    PutNameRec();
+    EXPECT_TRUE(PutNameRec());
     EXPECT_EQ(RetCode, -1);
     return PersonBuf.Id;
 }

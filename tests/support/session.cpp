@@ -40,6 +40,9 @@ Session::Session(bool copyShipped) {
     kv::closeAll();
     kv::injectWriteFault(0, 0);
     kv::allowFileBuffers(true);
+    // Fixtures are laid out by record writes outside a change; the table of saves (tests/saves)
+    // runs every save with the guard on.
+    kv::allowUnguardedWrites(true);
     kv::setOpenHook(nullptr);
     kv::resetSharedState();
     kv::wireProgram();

@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
     OpenFamilyFile("INIT");
     CloseFamilyFile();
     OpenFamilyFile("WRITE");
+    beginFamilyRun();
     unsigned x = 7;
     for (int i = 1; i <= n; ++i) {
-        AppendNameRec();
+        if (!AppendNameRec()) return 1;
         std::string sur(8, 'a'), given(6, 'a');
         for (char& c : sur)
             c = static_cast<char>('a' + (x = x * 1103515245u + 12345u) % 26);
@@ -51,8 +52,9 @@ int main(int argc, char** argv) {
         PersonBuf.Sex = i % 2 ? "M" : "F";
         PersonBuf.BirthYear = 1700 + static_cast<int>(x % 300);
         PersonBuf.BirthMD = 101 + static_cast<int>(x % 12) * 100;
-        PutNameRec();
+        if (!PutNameRec()) return 1;
     }
+    endFamilyChange(true);
     CloseFamilyFile();
 
     auto t0 = std::chrono::steady_clock::now();
