@@ -219,6 +219,7 @@ std::function<void()> g_changeHook;
 std::function<void(const std::string&, long long)> g_readHook;
 std::vector<std::string> g_guarded; // Linux paths
 bool g_unguardedWrites = false;
+bool g_syncJournals = true;
 
 void noteChange() {
     if (g_changeHook) g_changeHook();
@@ -781,6 +782,10 @@ void allowUnguardedWrites(bool allow) {
     g_unguardedWrites = allow;
 }
 
+void syncJournals(bool sync) {
+    g_syncJournals = sync;
+}
+
 void bufferFileForJournal(int fn) {
     bufferFile(fn);
     OpenFile& f = fileOf(fn);
@@ -1108,7 +1113,7 @@ void commitJournal(const std::string& journal, const std::vector<std::string>& f
         if (fd < 0) throw RunError(errnoToErrNo(errno), journal);
         try {
             writeFd(fd, 0, encodeJournal(steps));
-            if (::fsync(fd) != 0) throw RunError(errnoToErrNo(errno), journal);
+            if (g_syncJournals && ::fsync(fd) != 0) throw RunError(errnoToErrNo(errno), journal);
         } catch (...) {
             ::close(fd);
             throw;

@@ -168,6 +168,9 @@ void allowFileBuffers(bool allow);
 // With true, guarded files take writes outside a journal too: tests lay out their
 // fixtures that way.
 void allowUnguardedWrites(bool allow);
+// With false, a journal is not synced to disk before it is put in place: a test that kills
+// a process, not the machine, runs its saves thousands of times without waiting for the disk.
+void syncJournals(bool sync);
 // Runs before every change on disk: a write, a rename, a delete, an open that makes or
 // empties a file. The kill tests end the process from it.
 void setChangeHook(std::function<void()> hook);

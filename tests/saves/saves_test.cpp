@@ -1,0 +1,215 @@
+// The table of every save of the program. Each row lays out a small old state, then its save
+// runs in a child process killed before each change it makes on disk, and again with a
+// write fault at each write. After each run the next start opens the family file (which
+// finishes a journal left behind), and the files must hold the old state or the new one,
+// with every chain, free chain and header of the family file sound.
+//
+// A new save joins the table: add a row to Saves below (or to a table of its own kind built
+// on the same runSaveRow).
+#include "saves/savetable.h"
+
+#include "entry/companionfix.h"
+#include "entry/formfix.h"
+
+#include "dialogs/frmQRKWMsgD.h"
+#include "forms/frmQRKWAdrs.h"
+#include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWMisc.h"
+#include "forms/frmQRKWEvnt.h"
+#include "forms/frmQRKWNote.h"
+#include "forms/frmQRKWPare.h"
+#include "forms/frmQRKWSpse.h"
+#include "store/chains.h"
+#include "store/fambuffers.h"
+#include "platform/text.h"
+#include "store/recaccess.h"
+
+namespace kvtest {
+
+namespace {
+
+// Cy's events: birth, baptism, death, written through the store.
+void writeEvents(int person) {
+    OpenFamilyFile("WRITE");
+    int next = 0;
+    for (const char* code : {"DEATH", "BAPTISM", "BIRTH"}) {
+        MiscRecId.Kind = chr(KindEvent);
+        GetMiscRec(0);
+        EventBuf.OwnerKind = chr(1);
+        EventBuf.Owner = person;
+        EventBuf.Code = padTo(code, 8);
+        EventBuf.Next = next;
+        EXPECT_TRUE(PutMiscRec());
+        next = MiscRecId.Id;
+    }
+    GetNameRec(person);
+    PersonBuf.FirstEvent = next;
+    EXPECT_TRUE(PutNameRec());
+    CloseFamilyFile();
+}
+
+forms::frmQRKWEvnt& events() {
+    return *frmQRKWEvnt.get();
+}
+
+void pressEvent(const std::string& caption) {
+    for (int i = 0; i <= 5; ++i)
+        if (events().cmdButton[i].Visible() && events().cmdButton[i].Caption() == caption)
+            return hl::click(events().cmdButton[i]);
+    throw std::runtime_error("no event button " + caption);
+}
+
+void openEvents(int person) {
+    GetNameRec(person);
+    int head = PersonBuf.FirstEvent, kind = 1;
+    frmQRKWEvnt->ViewEVENTS(head, kind, person);
+}
+
+void openComments(int person) {
+    showId(std::to_string(person));
+    hl::click(button(5)); // Other
+    hl::click(button(2)); // Notes
+    if (!frmQRKWNote.Loaded()) throw std::runtime_error("no comments form");
+}
+
+// The update form's session, its family file closed; fill lays out more of the old state.
+std::unique_ptr<Session> updateSession(const std::function<void(UpdateSession&)>& fill = {}) {
+    auto s = std::make_unique<UpdateSession>();
+    if (fill) fill(*s);
+    return s;
+}
+
+// A save on the open update form, which is closed at the end (closing stamps the file).
+std::function<void(Session&)> onUpdateForm(const std::function<void()>& save) {
+    return [save](Session& s) {
+        static_cast<UpdateSession&>(s).open();
+        save();
+        auto unload = [](auto& f) {
+            if (f.Loaded()) f.Unload();
+        };
+        unload(frmQRKWNote);
+        unload(frmQRKWEvnt);
+        unload(frmQRKWChld);
+        unload(frmQRKWPare);
+        unload(frmQRKWSpse);
+        unload(frmQRKWAdrs);
+        unload(frmQRKWMisc);
+        if (frmQRKWUPDT.Loaded()) hl::click(frmQRKWUPDT->cmdNRMNU[5]);
+    };
+}
+
+const SaveRow FamilyFileSaves[] = {
+    {"person save that moves a child in its parents' chains", [] { return updateSession(); },
+     onUpdateForm([] {
+         showId("5");
+         startEditing();
+         hl::focus(box(forms::BoxBirthDate));
+         hl::type("04011851");
+         retype(box(forms::BoxBirthPlace), "Dublin");
+         hl::click(button(1)); // Save
+     })},
+    {"child move on the children form", [] { return updateSession(); },
+     onUpdateForm([] {
+         showId("3");
+         hl::click(button(2));                 // Parents
+         hl::click(frmQRKWPare->CMDButton[3]); // their children
+         forms::frmQRKWChld& c = *frmQRKWChld;
+         hl::pick(c.lstBOX, 2);
+         hl::click(c.CMDButton[1]);
+         hl::pressKey(vbKeyUp);
+         hl::click(c.CMDButton[0]); // Save Move
+     })},
+    {"event add", [] { return updateSession(); },
+     onUpdateForm([] {
+         openEvents(Cy);
+         hl::pick(events().EventLIST, padTo("BIRTH", 8));
+         hl::clickCell(events().grdEventLIST, 1, 4);
+         hl::type("03151854");
+         hl::clickCell(events().grdEventLIST, 1, 6);
+         hl::type("Leeds, Yorkshire");
+         pressEvent("Save");
+     })},
+    {"event reorder", [] { return updateSession([](UpdateSession&) { writeEvents(Cy); }); },
+     onUpdateForm([] {
+         openEvents(Cy);
+         hl::clickCell(events().grdEventLIST, 2, 1);
+         pressEvent("Move");
+         pressEvent("Move Up");
+         pressEvent("End");
+     })},
+    {"event delete", [] { return updateSession([](UpdateSession&) { writeEvents(Cy); }); },
+     onUpdateForm([] {
+         openEvents(Cy);
+         hl::clickCell(events().grdEventLIST, 2, 1);
+         scriptedMessages().replies.push_back("Y");
+         pressEvent("Delete");
+     })},
+    {"comment save that grows a comment",
+     [] {
+         return updateSession([](UpdateSession& s) {
+             s.open();
+             openComments(Cy);
+             frmQRKWNote->txtNOTES.setText("A short first line");
+             hl::click(frmQRKWNote->cmdSAVE);
+             frmQRKWNote.Unload();
+             hl::click(frmQRKWUPDT->cmdNRMNU[5]);
+         });
+     },
+     onUpdateForm([] {
+         openComments(Cy);
+         frmQRKWNote->txtNOTES.setText("A longer text now: " + std::string(150, 'x'));
+         hl::click(frmQRKWNote->cmdSAVE);
+     })},
+    {"address add", [] { return updateSession(); },
+     onUpdateForm([] {
+         openAddresses(Cy);
+         typeInto(addresses().ARValue[0], "01011880");
+         typeInto(addresses().ARValue[3], "1 High Street");
+         typeInto(addresses().ARValue[5], "Leeds");
+         hl::click(addresses().cmdButton[0]); // Save
+     })},
+    {"military record add", [] { return updateSession(); },
+     onUpdateForm([] {
+         openMisc(Cy, 9);
+         typeInto(misc().DTValue[0], "01011942");
+         typeInto(misc().MRValue[6], "Navy");
+         hl::click(misc().cmdButton[0]);
+     })},
+    {"spouse and family add", [] { return updateSession(); },
+     onUpdateForm([] {
+         showId(std::to_string(Bo));
+         hl::click(button(4)); // Spouse
+         forms::frmQRKWSpse& f = *frmQRKWSpse;
+         hl::click(f.cmdFRMNU[1]); // Add Spouse
+         retype(f.FRValue[forms::FRSpouseId], std::to_string(Ed));
+         retype(f.FRValue[forms::FRMarrPlace], "Cork");
+         hl::click(f.cmdBUTTON[1]); // Save
+     })},
+    {"new family file (INIT)",
+     [] {
+         auto s = std::make_unique<EntrySession>();
+         addPerson({"Old", "Person", 1900, 101});
+         CloseFamilyFile();
+         return std::unique_ptr<Session>(std::move(s));
+     },
+     [](Session&) {
+         auto& r = scriptedMessages().replies;
+         for (const char* a : {"Y", "Y", "Y", "Y", "N", "Y", "1", "Y"})
+             r.push_back(a);
+         OpenFamilyFile("INIT");
+         CloseFamilyFile();
+     }},
+};
+
+class FamilyFileSave : public ::testing::TestWithParam<SaveRow> {};
+
+TEST_P(FamilyFileSave, HoldsTheOldOrTheNewStateAtEveryKillAndWriteFault) {
+    runSaveRow(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, FamilyFileSave, ::testing::ValuesIn(FamilyFileSaves),
+                         [](const auto& info) { return rowTestName(info.param.name); });
+
+} // namespace
+
+} // namespace kvtest

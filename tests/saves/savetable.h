@@ -1,0 +1,33 @@
+// The driver of the table of saves: a row names a save, lays out its old state and runs it.
+#pragma once
+
+#include "support/session.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+struct SaveRow {
+    const char* name;
+    // Lays out the old state in a fresh session's start folder and returns the session.
+    std::function<std::unique_ptr<Session>()> layOut;
+    // The save from its start to its end, as a user runs it (in the child process).
+    std::function<void(Session&)> save;
+    // Files of the start folder whose bytes are the state the save changes, beside the
+    // records of the family file's datasets; empty: just those.
+    std::vector<std::string> files = {};
+    // Faults of those files that the family file checker cannot see; empty when sound.
+    std::function<std::string(Session&)> faults = {};
+};
+
+// Runs the row: the whole save once (its new state), then killed before each change on
+// disk and failed at each write, each followed by the next start's open and the checks.
+void runSaveRow(const SaveRow& row);
+
+// A test name of a row's name: its letters and digits.
+std::string rowTestName(const std::string& name);
+
+} // namespace kvtest
