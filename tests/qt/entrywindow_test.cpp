@@ -30,10 +30,10 @@ class QtEntry : public ::testing::Test {
         kvtest::makeFamilyFile(s);
         OpenFamilyFile("WRITE");
         ASSERT_EQ(RetCode, -1);
-        AppendNameRec();
+        EXPECT_TRUE(AppendNameRec());
         PersonBuf.Surname = padTo("Smith", 20);
         PersonBuf.Given = padTo("John", 30);
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         ensureQtApplication();
         useQtBackend();
         qt = qtBackend();
