@@ -124,12 +124,12 @@ TEST(GedcomRoundTrip, PartnersOfUnknownSexNamesAndMarksWithoutDatesComeBack) {
         for (int id : {kvtest::Rene, kvtest::Dora}) {
             GetNameRec(id);
             PersonBuf.Sex = " ";
-            PutNameRec();
+            EXPECT_TRUE(PutNameRec());
         }
         const int f = kvtest::addFamily(kvtest::Dora, kvtest::Rene, 0, 0);
         GetMiscRec(f);
         FamilyBuf.MarrType = padTo("Engaged", 12);
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         // Bob: given names with three blanks inside, a surname with a comma, a birth marked
         // "?" without a date.
         GetNameRec(kvtest::Bob);
@@ -137,7 +137,7 @@ TEST(GedcomRoundTrip, PartnersOfUnknownSexNamesAndMarksWithoutDatesComeBack) {
         PersonBuf.Surname = padTo("Smith, Jr", 20);
         PersonBuf.BirthYear = 0;
         PersonBuf.Qualifier = chr(asc(PersonBuf.Qualifier) | 0x10);
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         // Ann: an event marked "A" (about) without a date.
         MiscRecId.Kind = chr(KindEvent);
         MiscRecId.Id = 0;
@@ -149,10 +149,10 @@ TEST(GedcomRoundTrip, PartnersOfUnknownSexNamesAndMarksWithoutDatesComeBack) {
         EventBuf.Code = padTo("GRAD", 8);
         EventBuf.DateMark = "A";
         EventBuf.Importance = chr(1);
-        PutMiscRec();
+        EXPECT_TRUE(PutMiscRec());
         GetNameRec(kvtest::Ann);
         PersonBuf.FirstEvent = ev;
-        PutNameRec();
+        EXPECT_TRUE(PutNameRec());
         CloseFamilyFile();
     });
 }
