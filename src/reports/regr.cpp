@@ -250,7 +250,10 @@ std::string relationHeading(int A, int B) {
 
 // A heading of kind 1 (section), 2 (tree), 3 (generation) or 4 (level).
 void printHeading(int kind, int p) {
-    if (CurPage.LastBodyLine - CurPage.LineNo > 4)
+    // The blank line parts a heading from the entry above it: none at the top of a page.
+    if (CurPage.LineNo == 0)
+        ;
+    else if (CurPage.LastBodyLine - CurPage.LineNo > 4)
         PrintLine();
     else
         EndPage();
