@@ -562,7 +562,7 @@ void continuation(int n, int32_t pos, const AncestorREC& e) {
     } else {
         if (R.form == 2) return;
         const FirstSeen f = firstOccurrence(e);
-        key = (R.lkpg ? " " : "") + f.chart + "(" + f.node + ")";
+        key = f.chart + "(" + f.node + ")";
         readEntry(pos);
     }
     put(row(n), at, ">" + key);

@@ -123,6 +123,25 @@ TEST(AncestorChart, ChainedChartsCarryTheirContinuationNumbers) {
     }
 }
 
+// A repeated fourth-generation node points to its first occurrence by the chart and the node
+// number, directly after the ">", by page as by chart key.
+TEST(AncestorChart, ARepeatedContinuationNodeNamesItsFirstOccurrence) {
+    for (bool byPage : {true, false}) {
+        SCOPED_TRACE(byPage);
+        ChartSession s;
+        OpenFamilyFile("WRITE");
+        const int kid = addPerson("Kid", "M", 1965, 0, Gus, 0);
+        CloseFamilyFile();
+        s.buildWork(1, kid);
+        setOption("ACHT", "LKPG", byPage ? 1 : 2);
+        const std::string out = print(s, "ACHT", {"2", "1", "Y", "N", "N"});
+        const auto refs = linesWith(out, "(1)");
+        ASSERT_FALSE(refs.empty()) << out;
+        for (const std::string& l : refs)
+            EXPECT_EQ(l.find("> "), std::string::npos) << l;
+    }
+}
+
 TEST(AncestorChart, NoSkipsAChartButUsesItsNumber) {
     ChartSession s(makeLineFamily);
     s.buildWork(1, Fred);
