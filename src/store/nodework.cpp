@@ -123,7 +123,8 @@ bool nodeFileFitsKind(int flags, int kind) {
     const bool ancestors = (flags & NodeAncestorFile) != 0;
     const bool path = (flags & NodePathFile) != 0;
     if (kind == 1) return ancestors;
-    if (kind == 2) return !ancestors && !path;
+    // A family path runs down from its common ancestor: a descendant chart draws it too.
+    if (kind == 2) return !ancestors;
     if (kind == 3) return path && !ancestors;
     return false;
 }

@@ -209,7 +209,6 @@ TEST(HorizontalBoxChart, ANodeFileOfAnotherKindIsRefusedWithItsMessage) {
         int pathLen = 0; // 0 keeps the file's
     };
     const Case cases[] = {
-        {"a descendant chart on a family path file", cousins, -1, 2, "HBOXM002"},
         {"a family path chart on an ancestor file", ancestors, -1, 3, "HBOXM002"},
         {"an ancestor chart on a descendant file", descendants, -1, 1, "HBOXM002"},
         {"a family path chart on a descendant file", descendants, -1, 3, "HBOXM002"},
@@ -234,6 +233,17 @@ TEST(HorizontalBoxChart, ANodeFileOfAnotherKindIsRefusedWithItsMessage) {
         EXPECT_EQ(allLines(out).find("Lind"), std::string::npos) << out;
         EXPECT_EQ(OutDest.OpenMark, std::string(1, '\0'));
     }
+}
+
+// A family path file is a descendant tree from its common ancestor: the descendant chart
+// draws it.
+TEST(HorizontalBoxChart, ADescendantChartDrawsAFamilyPathFile) {
+    HBoxSession s;
+    ASSERT_TRUE(writeNodeFile(cousins()));
+    const std::string chart = allLines(s.print(2, {"2", "1", "1"}));
+    EXPECT_FALSE(s.wasShown("HBOXM002"));
+    for (const char* name : {"Al Lind", "Ed Lind", "Gus Lind"})
+        EXPECT_NE(chart.find(name), std::string::npos) << name << "\n" << chart;
 }
 
 // The strip question: skip one, only the odd or the even ones, or Esc.
