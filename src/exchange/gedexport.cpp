@@ -76,6 +76,11 @@ bool isSex(const std::string& sex, int code) {
            sex.substr(0, 1) == left(GenderCodes[static_cast<size_t>(code)], 1);
 }
 
+// The word of a family that leads on in partner n's list of families.
+int& nextOf(GedFamilyLinks& fam, int n) {
+    return fam.Husband == n ? fam.HusbandNext : fam.WifeNext;
+}
+
 // Of two partners, the one that their first child in a's child chain has as father; 0 when
 // they have no child together.
 int fatherOfTheirChild(int a, int b) {
@@ -179,10 +184,7 @@ void linkPerson(int id, int n) {
         putFamilyLinks(f, fam);
         if (prev) {
             GedFamilyLinks before = getFamilyLinks(prev);
-            if (before.Husband == n)
-                before.HusbandNext = f;
-            else
-                before.WifeNext = f;
+            nextOf(before, n) = f;
             putFamilyLinks(prev, before);
         }
         prev = f;
@@ -192,10 +194,7 @@ void linkPerson(int id, int n) {
     if (prev) {
         // The last family ends the list (its word may still hold a raw link).
         GedFamilyLinks last = getFamilyLinks(prev);
-        if (last.Husband == n)
-            last.HusbandNext = 0;
-        else if (last.Wife == n)
-            last.WifeNext = 0;
+        if (last.Husband == n || last.Wife == n) nextOf(last, n) = 0;
         putFamilyLinks(prev, last);
     }
     p = getPersonLinks(n);
@@ -242,14 +241,14 @@ void reverseFamilyLists() {
         for (int f = p.FamilyHead; f > 0 && f <= GedcomFamilyTotal &&
                                    list.size() <= static_cast<size_t>(GedcomFamilyTotal);) {
             list.push_back(f);
-            const GedFamilyLinks fam = getFamilyLinks(f);
-            f = std::abs(fam.Husband == n ? fam.HusbandNext : fam.WifeNext);
+            GedFamilyLinks fam = getFamilyLinks(f);
+            f = std::abs(nextOf(fam, n));
         }
         if (list.size() < 2) continue;
         int next = 0;
         for (int f : list) {
             GedFamilyLinks fam = getFamilyLinks(f);
-            (fam.Husband == n ? fam.HusbandNext : fam.WifeNext) = next;
+            nextOf(fam, n) = next;
             putFamilyLinks(f, fam);
             next = f;
         }
@@ -262,12 +261,11 @@ void reverseFamilyLists() {
 void appendFamily(int parent, int f) {
     GedPersonLinks pl = getPersonLinks(parent);
     int last = 0;
-    for (int at = pl.FamilyHead, steps = 0; at > 0 && at <= GedcomFamilyTotal && at != f &&
-                                            steps <= GedcomFamilyTotal;
-         ++steps) {
+    for (int at = pl.FamilyHead, steps = 0;
+         at > 0 && at <= GedcomFamilyTotal && at != f && steps <= GedcomFamilyTotal; ++steps) {
         last = at;
-        const GedFamilyLinks fam = getFamilyLinks(at);
-        at = std::abs(fam.Husband == parent ? fam.HusbandNext : fam.WifeNext);
+        GedFamilyLinks fam = getFamilyLinks(at);
+        at = std::abs(nextOf(fam, parent));
     }
     if (last == 0) {
         pl.FamilyHead = f;
@@ -275,7 +273,7 @@ void appendFamily(int parent, int f) {
         return;
     }
     GedFamilyLinks tail = getFamilyLinks(last);
-    (tail.Husband == parent ? tail.HusbandNext : tail.WifeNext) = f;
+    nextOf(tail, parent) = f;
     putFamilyLinks(last, tail);
 }
 

@@ -9,11 +9,11 @@
 #include "exchange/gedexportparts.h"
 #include "exchange/gedptr.h"
 #include "platform/text.h"
+#include "store/commenttext.h"
 #include "store/fambuffers.h"
 #include "store/famrecords.h"
 #include "store/recaccess.h"
 #include "store/recno.h"
-#include "store/commenttext.h"
 #include "store/stampclock.h"
 #include "store/texthelp.h"
 
@@ -120,7 +120,8 @@ void notes(int head, int code) {
             ToMixedCase("TEXT", text, GedcomSentencePos);
         }
         int pieceCode = lineCode;
-        for (size_t at; cut && text.size() > NoteLineWidth && (at = concCut(text)) != std::string::npos;) {
+        for (size_t at;
+             cut && text.size() > NoteLineWidth && (at = concCut(text)) != std::string::npos;) {
             line(pieceCode, text.substr(0, at));
             text.erase(0, at);
             if (deeper) GedcomOutLevel = level + 1;
@@ -363,12 +364,13 @@ void vital(bool death, int year, int md, int hm, const std::string& place, int q
     // append it to the date.
     const bool markLine = !q1 && GedcomTagDefined(76);
     const bool markInDate = mark && (q1 || GedcomDialect == PAFV20);
-    const bool dated = death ? md > 0 || (year >= 1 && year <= 9998) || (year == 9999 && q1) ||
-                                   markInDate
-                             : year > 0 || md > 0 || markInDate;
-    const std::string markChar = mark == 0                       ? ""
-                                 : (mark & (death ? 0x40 : 0x10)) ? std::string(1, DateMarkUncertain)
-                                                                  : std::string(1, DateMarkCertain);
+    const bool dated =
+        death ? md > 0 || (year >= 1 && year <= 9998) || (year == 9999 && q1) || markInDate
+              : year > 0 || md > 0 || markInDate;
+    const std::string markChar = mark == 0 ? ""
+                                 : (mark & (death ? 0x40 : 0x10))
+                                     ? std::string(1, DateMarkUncertain)
+                                     : std::string(1, DateMarkCertain);
     if (dated) {
         std::string text = dateText(year, md);
         if (GedcomDialect == PAFV20)

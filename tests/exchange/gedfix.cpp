@@ -82,7 +82,8 @@ int addComments(int ownerKind, int owner, const std::string& typed) {
         CommentBuf.Prev = i > 0 ? recs[i - 1] : 0;
         CommentBuf.Next = i + 1 < recs.size() ? recs[i + 1] : 0;
         CommentBuf.LineCount = i == 0 ? static_cast<int>(recs.size()) : static_cast<int>(i + 1);
-        CommentBuf.Text = padTo(stored.substr(i * CommentPieceLen, CommentPieceLen), CommentPieceLen);
+        CommentBuf.Text =
+            padTo(stored.substr(i * CommentPieceLen, CommentPieceLen), CommentPieceLen);
         EXPECT_TRUE(PutMiscRec());
         EXPECT_EQ(RetCode, -1);
     }

@@ -1,17 +1,19 @@
 // A file exported in each dialect imports back with the same persons, names, dates, marks,
-// places, events, notes and links as the family file it came from.
+// places, events, notes and links as the family file it came from, but for what the README
+// lists as the dialect's limits: the test family, the same with unknown sexes, whole names and
+// marks without dates, and every public file of ../shared/gedcom after its own import.
 #include "gedfix.h"
 #include "importfix.h"
 
 #include "base/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "store/familyfile.h"
-#include "store/selectfile.h"
-#include "store/setupstore.h"
 #include "store/fambuffers.h"
+#include "store/familyfile.h"
 #include "store/famrecords.h"
 #include "store/recaccess.h"
+#include "store/selectfile.h"
+#include "store/setupstore.h"
 #include "support/familyfix.h"
 #include "support/shipped.h"
 
@@ -216,7 +218,8 @@ TEST(GedcomRoundTrip, EveryPublicFileComesBackInEveryDialect) {
             ASSERT_EQ(after.size(), before.size());
             for (size_t i = 0; i < before.size(); ++i) {
                 EXPECT_EQ(after[i].first, before[i].first);
-                EXPECT_EQ(difference(after[i].second, before[i].second, column), "") << "column " << column << " " << before[i].first;
+                EXPECT_EQ(difference(after[i].second, before[i].second, column), "")
+                    << "column " << column << " " << before[i].first;
             }
         }
     }
