@@ -26,6 +26,7 @@
 #include "store/selectfile.h"
 #include "store/workfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kv {
@@ -34,12 +35,14 @@ namespace gedexport {
 
 std::vector<int> Numbers;
 std::vector<int> FamilyNumbers;
+std::vector<std::vector<int>> PartnerlessChildren;
 
 namespace {
 
 const bool registered = (registerStateReset([] {
                              Numbers.clear();
                              FamilyNumbers.clear();
+                             PartnerlessChildren.clear();
                          }),
                          true);
 
@@ -277,6 +280,45 @@ void appendFamily(int parent, int f) {
     putFamilyLinks(last, tail);
 }
 
+// Pass 3 for a child whose parents are both left out of the export: a family without
+// partners for it and its full siblings, in the order of the first parent's child chain, so
+// that they stay siblings. False when the child has no parents.
+bool linkChildrenOfOthers(int n, int id) {
+    GetNameRec(id);
+    if (RetCode != -1) return false;
+    const int father = PersonBuf.Father, mother = PersonBuf.Mother;
+    const int walker = father ? father : mother;
+    if (walker < 1 || walker > NameHeader.Highest) return false;
+    const int f = ++GedcomFamilyTotal;
+    std::vector<int> children;
+    GetNameRec(walker);
+    int c = RetCode == -1 ? PersonBuf.FirstChild : 0;
+    for (int steps = 0; c >= 1 && c <= NameHeader.Highest && steps <= NameHeader.Highest; ++steps) {
+        GetNameRec(c);
+        if (RetCode != -1) break;
+        const NameREC k = PersonBuf;
+        const int number = numberOf(c);
+        if (k.Father == father && k.Mother == mother && number > 0 &&
+            getPersonLinks(number).ChildOf == 0)
+            children.push_back(number);
+        c = k.Father == walker ? k.NextFatherChild : k.Mother == walker ? k.NextMotherChild : 0;
+    }
+    // A chain that misses the child still gives it its family.
+    if (std::find(children.begin(), children.end(), n) == children.end()) children.push_back(n);
+    for (int child : children) {
+        GedPersonLinks pl = getPersonLinks(child);
+        pl.ChildOf = f;
+        putPersonLinks(child, pl);
+    }
+    GedFamilyLinks fam;
+    fam.FirstChild = children.front();
+    putFamilyLinks(f, fam);
+    if (PartnerlessChildren.size() <= static_cast<size_t>(f))
+        PartnerlessChildren.resize(static_cast<size_t>(f) + 1);
+    PartnerlessChildren[static_cast<size_t>(f)] = children;
+    return true;
+}
+
 // Pass 3 (LDSV55, PAFV21, PAFV20): the family each person is a child of, made for parents
 // who have no family record together.
 void linkChildren() {
@@ -288,7 +330,10 @@ void linkChildren() {
         if (p.ChildOf != 0) continue;
         const int father = p.Father, mother = p.Mother;
         const int walker = father ? father : mother;
-        if (!walker) continue;
+        if (!walker) {
+            if (linkChildrenOfOthers(n, p.PersonId)) ++made;
+            continue;
+        }
         int found = 0;
         int f = getPersonLinks(walker).FamilyHead;
         for (int steps = 0; f != 0 && steps <= GedcomFamilyTotal; ++steps) {
@@ -408,6 +453,7 @@ void runLinkPasses(const std::vector<int>& order) {
         FamilyNumbers.assign(static_cast<size_t>(std::max(RecNoToLong(MiscHeader.Highest), 0)) + 1,
                              0);
         GedcomFamilyTotal = 0;
+        PartnerlessChildren.clear();
         for (int id : order) {
             const int n = numberOf(id);
             if (n > 0) linkPerson(id, n);

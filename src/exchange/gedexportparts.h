@@ -16,6 +16,9 @@ extern std::vector<int> Numbers;
 // The family number of each MISCINFO record number (0 none yet), sized from the MISCINFO
 // header of the open family file.
 extern std::vector<int> FamilyNumbers;
+// The children of each family that pass 3 made for children whose parents are both left out
+// (by family number; empty for every other family), in the first parent's chain order.
+extern std::vector<std::vector<int>> PartnerlessChildren;
 
 // The GEDCOM number of a person id (0 outside the family file or not exported).
 int numberOf(int id);

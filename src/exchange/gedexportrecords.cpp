@@ -607,8 +607,23 @@ void writeFamily(int f) {
             line(133, GedcomPersonXref(fam.FirstChild));
             --GedcomOutLevel;
         } else if (!qrkv()) {
+            auto childLine = [](int c, const GedPersonLinks& child) {
+                line(132, GedcomPersonXref(c));
+                const int cq =
+                    child.Qualifier.empty() ? 0 : static_cast<unsigned char>(child.Qualifier[0]);
+                if (GedcomDialect == PAFV21 && (cq & 0x05) && GedcomTagDefined(134)) {
+                    ++GedcomOutLevel;
+                    line(134, adoptionWord(cq));
+                    --GedcomOutLevel;
+                }
+            };
             const int walker = fam.Husband ? fam.Husband : fam.Wife;
-            int c = fam.FirstChild;
+            if (walker == 0 && f < static_cast<int>(PartnerlessChildren.size())) {
+                // The children of parents left out of the export.
+                for (int c : PartnerlessChildren[static_cast<size_t>(f)])
+                    childLine(c, getPersonLinks(c));
+            }
+            int c = walker == 0 ? 0 : fam.FirstChild;
             for (int steps = 0; c != 0 && steps <= GedcomPersonTotal; ++steps) {
                 const GedPersonLinks child = getPersonLinks(c);
                 // The parents in either order: a father whose sex code is not the male code
@@ -616,17 +631,7 @@ void writeFamily(int f) {
                 const bool ours = c == fam.FirstChild ||
                                   (child.Father == fam.Husband && child.Mother == fam.Wife) ||
                                   (child.Father == fam.Wife && child.Mother == fam.Husband);
-                if (ours) {
-                    line(132, GedcomPersonXref(c));
-                    const int cq = child.Qualifier.empty()
-                                       ? 0
-                                       : static_cast<unsigned char>(child.Qualifier[0]);
-                    if (GedcomDialect == PAFV21 && (cq & 0x05) && GedcomTagDefined(134)) {
-                        ++GedcomOutLevel;
-                        line(134, adoptionWord(cq));
-                        --GedcomOutLevel;
-                    }
-                }
+                if (ours) childLine(c, child);
                 c = child.Father == walker   ? child.NextByFather
                     : child.Mother == walker ? child.NextByMother
                                              : 0;

@@ -255,6 +255,25 @@ TEST(GedcomExport, TheLinkPassesNumberEachFamilyOnceAndSkipPersonsNotExported) {
     EXPECT_FALSE(hasLine(lines, "1 NAME Ann/Smith/"));
 }
 
+TEST(GedcomExport, ChildrenOfParentsLeftOutStaySiblings) {
+    // Without John and Mary, Ann and Bob (now @I1@ and @I2@) are children of a family without
+    // partners, which keeps them siblings.
+    ExportSession s;
+    SelFlags[kvtest::John] = SelFlags[kvtest::Mary] = 0;
+    SelCount -= 2;
+    s.exportAs(1);
+    const std::vector<std::string> lines = s.lines("FAMILY.GED");
+    EXPECT_EQ(after(lines, "0 @F1@ FAM ", 3),
+              (std::vector<std::string>{"1 _NMR ", "1 CHIL @I1@", "1 CHIL @I2@"}));
+    EXPECT_EQ(after(lines, "2 DATE 1977", 1), std::vector<std::string>{"1 FAMC @F1@"});
+    if (kvtest::peerInstalled()) {
+        const std::vector<std::string> read = kvtest::peerRead(s.start() + "/FAMILY.GED");
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.front(), "COUNT 5 2") << "no complaint of the grammar check comes first";
+        EXPECT_TRUE(hasLine(read, "FAM F1|||I1,I2||"));
+    }
+}
+
 TEST(GedcomExport, TheWorkFileOrderNumbersItsPersonsFirstThenTheOthersById) {
     ExportSession s;
     // René's descendants: René and Gus.
