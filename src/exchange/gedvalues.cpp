@@ -59,6 +59,7 @@ struct Token {
 
 std::vector<Token> tokensOf(const std::string& t) {
     std::vector<Token> out;
+    out.reserve(8);
     size_t i = 0;
     while (i < t.size()) {
         const char c = t[i];
@@ -197,7 +198,8 @@ bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& ma
     // they stand, other calendars are refused.
     std::string body;
     bool julian = false;
-    for (size_t i = 0; i < t.size();) {
+    if (t.find('@') == std::string::npos) body = t;
+    for (size_t i = body.empty() ? 0 : t.size(); i < t.size();) {
         if (t.compare(i, 2, "@#") == 0) {
             const size_t close = t.find('@', i + 2);
             if (close == std::string::npos) {

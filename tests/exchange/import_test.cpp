@@ -546,6 +546,7 @@ TEST(GedcomImportDialect, TheDialectTheHeaderNamesDecidesTheTagsWhateverColumnIs
         replies.push_back("\r");
         kvtest::runImport(s, "PAF.GED", "", replies);
         EXPECT_EQ(kvtest::linkFaults(), std::vector<std::string>{});
+        EXPECT_EQ(kvtest::pointerFindings(s), std::vector<std::string>{});
         return kvtest::familyDump();
     };
     const auto right = importAs("3");
