@@ -15,6 +15,9 @@
 #include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "relations/workbuild.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
 #include "store/selectfile.h"
 #include "store/workfile.h"
 
@@ -184,6 +187,43 @@ TEST(GedcomExport, MixedCaseTurnsTextsInCapitals) {
                   "2 CONC h on the hill.    See his tools", "2 CONT In c:\\tools."}));
     EXPECT_TRUE(hasLine(lines, "1 NOTE Married in the church"));
     EXPECT_TRUE(hasLine(lines, "1 NAME Mary/M\xFCller/"));
+}
+
+TEST(GedcomExport, ANoteGoesOutAsTyped) {
+    const std::string word70 = std::string(70, 'w');
+    const struct {
+        const char* name;
+        std::string typed;
+        std::vector<std::string> lines; // after "1 FAMS @F1@"
+    } cases[] = {
+        {"blanks inside are kept",
+         "see    http://example.org/page",
+         {"1 NOTE see    http://example.org/page"}},
+        {"line breaks, an empty line, a typed backslash",
+         "C:\\DOCS\r\n\r\nend",
+         {"1 NOTE C:\\DOCS", "2 CONT ", "2 CONT end"}},
+        {"a long line is cut inside a word, never beside a blank",
+         "behaviour " + word70,
+         {"1 NOTE behaviour " + word70.substr(0, 60), "2 CONC " + word70.substr(60)}},
+        {"a line of one-letter words has no such place and goes out whole",
+         "a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l",
+         {"1 NOTE a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportSession s;
+        OpenFamilyFile("WRITE");
+        ASSERT_EQ(RetCode, -1);
+        GetNameRec(kvtest::John);
+        PersonBuf.FirstComment = kvtest::addCommentText(1, kvtest::John, c.typed);
+        EXPECT_TRUE(PutNameRec());
+        CloseFamilyFile();
+        s.exportAs(1);
+        const std::vector<std::string> lines = s.lines("FAMILY.GED");
+        std::vector<std::string> expected = c.lines;
+        expected.push_back("1 _ADR ");
+        EXPECT_EQ(after(lines, "1 FAMS @F1@", expected.size()), expected);
+    }
 }
 
 TEST(GedcomExport, AFailedWriteKeepsTheEarlierFile) {

@@ -219,6 +219,10 @@ void makeFamily(Session& s, bool longAddresses) {
 
 } // namespace
 
+int addCommentText(int ownerKind, int owner, const std::string& typed) {
+    return addComments(ownerKind, owner, typed);
+}
+
 ExportSession::ExportSession(bool longAddresses) : Session(true) {
     loadRunSetups(*this);
     OwnerLines.assign(6, "");

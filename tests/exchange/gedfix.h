@@ -47,6 +47,10 @@ void runExport(Session& s, int column, const std::string& order = "1", bool mixe
                const std::string& fileName = "FAMILY",
                const std::vector<std::string>& later = {"\r"});
 
+// A chain of comment records of one owner holding a typed text as the comments form stores
+// it; returns its head (the family file open for writing).
+int addCommentText(int ownerKind, int owner, const std::string& typed);
+
 // Adds a family record of two partners married 1 June of the year into their chains (the
 // family file opened and closed here).
 void addMarriage(int partner1, int partner2, int year);
