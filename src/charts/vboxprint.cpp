@@ -22,6 +22,7 @@
 #include "reports/relr.h"
 #include "reports/reportblocks.h"
 #include "store/fambuffers.h"
+#include "store/recno.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
 #include "store/texthelp.h"
@@ -311,7 +312,7 @@ bool marriageLine(TextLine& text, int d, int& boxState) {
     Column& col = C.cols[static_cast<size_t>(d)];
     const size_t i = static_cast<size_t>(d);
     int& ms = DepthMarrState[i];
-    const int limit = std::max(MiscHeader.Highest, 0) + 1;
+    const int32_t limit = RecNoToLong(MiscHeader.Highest) + 1;
     for (int guard = 0; guard < 40; ++guard) {
         int pos = col.indent + 1;
         const int spouse = DepthSpouse[i];

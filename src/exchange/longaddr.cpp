@@ -1,6 +1,7 @@
-// The long address conversion: the dataset is renamed to its old name, the long records are
-// written beside the dataset's name and put in place by one rename when they are complete;
-// on any failure the old file goes back under the dataset's name, as it was.
+// The long address conversion: the old dataset is copied to its OAF name for the user (a name
+// of its own when an earlier copy is there), the long records are written beside the
+// dataset's name, and one journalled rename puts them in place when they are complete; until
+// then the dataset is as it was.
 #include "exchange/longaddr.h"
 
 #include "base/msg.h"
@@ -13,6 +14,8 @@
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/famrecords.h"
+#include "store/keptcopy.h"
+#include "store/recno.h"
 
 #include <cstdio>
 
@@ -29,8 +32,8 @@ std::string digits(int value, int width) {
     return buf;
 }
 
-// Steps of the error message: 1 rename, 2 open, 3 header, 4 records, 5 put in place.
-enum Step { StepRename = 1, StepOpen, StepHeader, StepRecords, StepReplace };
+// Steps of the error message: 1 copy, 2 open, 3 header, 4 records, 5 put in place.
+enum Step { StepCopy = 1, StepOpen, StepHeader, StepRecords, StepReplace };
 
 } // namespace
 
@@ -81,22 +84,27 @@ int ConvertToLongAddresses() {
         return RetCode = 0;
     }
 
-    const std::string oldName = oldAddressName(path);
-    const std::string newName = path + ".NEW";
-    bool renamed = false;
-    int step = StepRename;
+    const std::string oldName = freeCopyName(oldAddressName(path));
+    if (oldName.empty()) {
+        MsgValues.FileName = fixed(oldAddressName(path), 100);
+        ShowMsg("GDCMM058");
+        closeAll();
+        return RetCode = 0;
+    }
+    // The journal's file of the new ADDRESS dataset: a kill before the rename leaves it for
+    // the next open to remove.
+    const std::vector<std::string> files = familyJournalFiles();
+    const std::string newName = files[4];
+    bool copied = false;
+    int step = StepCopy;
     int oldNo = 0, newNo = 0;
     try {
-        try {
-            if (fileExists(oldName)) killFile(oldName);
-        } catch (const RunError&) {
-        }
-        nameFile(path, oldName);
-        renamed = true;
+        keepCopy(path, oldName);
+        copied = true;
         MsgValues.FileName = fixed(oldName, 100);
-        ShowMsg("Old Address File has been renamed: [FILENAME]...");
+        ShowMsg("GDCMM059");
         if (ReplyKey == 27) {
-            nameFile(oldName, path);
+            killFile(oldName);
             closeAll();
             MsgValues.FileName = fixed(path, 100);
             return RetCode = 0;
@@ -104,7 +112,7 @@ int ConvertToLongAddresses() {
 
         step = StepOpen;
         oldNo = freeFile();
-        openFile(oldName, OpenMode::Binary, oldNo, Access::Read);
+        openFile(path, OpenMode::Binary, oldNo, Access::Read);
         if (fileExists(newName)) killFile(newName);
         newNo = freeFile();
         openFile(newName, OpenMode::Binary, newNo, Access::ReadWrite);
@@ -116,7 +124,9 @@ int ConvertToLongAddresses() {
 
         step = StepRecords;
         ShowMsg("GDCMM053");
-        for (int n = 1; n <= header.Highest; ++n) {
+        // Record numbers above 32767 are stored as negative 16-bit values.
+        const int32_t highest = RecNoToLong(header.Highest);
+        for (int32_t n = 1; n <= highest; ++n) {
             const long long from = static_cast<long long>(n) * AddrShortLen + 1;
             const std::string rec = getBytesExact(oldNo, from, AddrShortLen);
             putBytes(newNo, static_cast<long long>(n) * AddrLongLen + 1,
@@ -128,26 +138,28 @@ int ConvertToLongAddresses() {
         oldNo = 0;
 
         step = StepReplace;
-        replaceFile(newName, path);
+        JournalStep rename;
+        rename.Op = 'R';
+        rename.File = 4;
+        rename.To = 1;
+        commitJournal(familyJournal(), files, {rename});
     } catch (const RunError& e) {
         if (newNo != 0 && isOpen(newNo)) closeFile(newNo);
         if (oldNo != 0 && isOpen(oldNo)) closeFile(oldNo);
-        // The family file goes back as it was: the old file under the dataset's own name.
+        // A journal in place is finished by the next open; anything else leaves the dataset
+        // as it was, and no copy of it is needed.
+        const bool landing = fileExists(familyJournal());
         try {
-            if (fileExists(newName)) killFile(newName);
+            if (!landing && fileExists(newName)) killFile(newName);
+            if (!landing && copied) killFile(oldName);
         } catch (const RunError&) {
-        }
-        if (renamed) {
-            try {
-                if (!fileExists(path)) nameFile(oldName, path);
-            } catch (const RunError&) {
-            }
         }
         MsgValues.FileName = fixed(path, 100);
         ShowErrMsg("GDCMM052", e.Number, step);
         closeAll();
         return RetCode = 0;
     }
+    MsgValues.FileName = fixed(oldName, 100);
     ShowMsg("GDCMM054");
     closeAll();
     return RetCode = -1;

@@ -24,6 +24,7 @@
 #include "reports/linetext.h"
 #include "reports/listprog.h"
 #include "store/fambuffers.h"
+#include "store/recno.h"
 #include "store/familyfile.h"
 #include "store/indexfile.h"
 #include "store/recaccess.h"
@@ -538,7 +539,7 @@ void listPerson(int id) {
     if (CurOptions.MarriedMode & 2) {
         CurPage.RefKind = 3;
         int guard = 0;
-        const int limit = MiscHeader.Highest > 0 ? MiscHeader.Highest : 32767;
+        const int32_t limit = std::max<int32_t>(RecNoToLong(MiscHeader.Highest), 1);
         while (ListBlocks.CurFamily != 0 && ReplyKey != 27 && guard++ < limit) {
             CurPage.LastPage = 0;
             CurPage.LastLine = 0;

@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "reports/linetext.h"
 #include "store/fambuffers.h"
+#include "store/recno.h"
 #include "store/attachedchains.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
@@ -175,7 +176,7 @@ void BuildSpouseList(BlockState& s) {
         s.CurFamily = PersonBuf.FirstFamily;
     if (s.SpouseOrder == 0) return;
     const int person = PersonBuf.Id;
-    const int limit = MiscHeader.Highest > 0 ? MiscHeader.Highest : 32767;
+    const int32_t limit = std::max<int32_t>(RecNoToLong(MiscHeader.Highest), 1);
     while (s.CurFamily != 0) {
         // A damaged chain that loops would stack forever.
         if (s.StackCount >= limit) break;
@@ -496,7 +497,7 @@ void printEvents(BlockState& s, int chain) {
     if (chain == 0) return;
     PrintEventSection(s, "HDR");
     int guard = 0;
-    const int limit = MiscHeader.Highest > 0 ? MiscHeader.Highest : 32767;
+    const int32_t limit = std::max<int32_t>(RecNoToLong(MiscHeader.Highest), 1);
     EventCursor = chain;
     while (EventCursor > 0 && guard++ < limit && ReplyKey != 27) {
         PrintEventSection(s, "DATA");

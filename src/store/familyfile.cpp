@@ -446,9 +446,18 @@ int commitFamilyChange() {
         dropHeld();
         return 0;
     } catch (const RunError& e) {
+        // A journal in place holds the whole change: finishing it now lands the change.
+        if (fileExists(familyJournal())) {
+            try {
+                dropHeld();
+                replayJournal(familyJournal(), files);
+                return 0;
+            } catch (const RunError&) {
+                // The next open finishes it.
+            }
+        }
         dropHeld();
         restoreChangeStart();
-        // Part of the change is on disk: the next open finishes it from the journal.
         if (fileExists(familyJournal())) {
             closeAll();
             SysState.FamilyOpen = 0;

@@ -248,6 +248,14 @@ TEST(CommentsForm, ASaveThatCannotTakeItsRecordsChangesNothing) {
         s.msgs().unexpected.clear(); // the write errors, answered with Esc
         saved = !s.wasShown("XXXXM030");
         failed += saved ? 0 : 1;
+        if (!saved) {
+            // Said so, the text kept as typed and unsaved: Return asks before it goes.
+            EXPECT_TRUE(s.wasShown("UPDTM050"));
+            EXPECT_EQ(notes().txtNOTES.Text(), wanted);
+            s.reply("N");
+            hl::click(notes().cmdRETURN);
+            EXPECT_TRUE(frmQRKWNote.Loaded()) << "a failed save is not taken as done";
+        }
         s.takeShown();
         if (!SysState.FamilyOpen) OpenFamilyFile("WRITE");
         GetNameRec(Mary);
@@ -265,6 +273,7 @@ TEST(CommentsForm, ASaveThatCannotTakeItsRecordsChangesNothing) {
         }
     }
     EXPECT_TRUE(saved);
-    EXPECT_GT(failed, 5) << "the save writes the header, three records and the person";
+    // A fault before the journal is in place fails the save; one after it is finished at once.
+    EXPECT_GE(failed, 1);
     hl::click(notes().cmdRETURN);
 }

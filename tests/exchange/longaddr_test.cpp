@@ -11,6 +11,7 @@
 #include "store/familyfile.h"
 #include "store/famrecords.h"
 #include "store/recaccess.h"
+#include "store/recno.h"
 #include "store/setupstore.h"
 #include "support/session.h"
 #include "support/shipped.h"
@@ -135,7 +136,7 @@ TEST(LongAddresses, EveryRecordIsReadBackAsALongOneAndTheOldFileKeepsTheShortOne
         }
         CloseFamilyFile();
         // The start folder holds no other file of the conversion.
-        EXPECT_FALSE(fileExists(s.dataset + ".NEW"));
+        EXPECT_FALSE(fileExists(s.dataset + "$"));
     }
 }
 
@@ -145,8 +146,7 @@ TEST(LongAddresses, ARefusalOrALongDatasetLeavesEverythingAsItWas) {
         std::string last;
     } cases[] = {
         {{"N"}, "GDCMM051"},
-        {{"Y", std::string(1, '\x1B')},
-         "Old Address File has been renamed: C:\\start\\KINVAULT.OAF..."},
+        {{"Y", std::string(1, '\x1B')}, "GDCMM059"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
@@ -173,7 +173,7 @@ TEST(LongAddresses, ARefusalOrALongDatasetLeavesEverythingAsItWas) {
 }
 
 TEST(LongAddresses, AFailedWritePutsTheOldDatasetBack) {
-    // The first write is the header, the next ones the records.
+    // The first write is the kept copy, the next the header, then the records.
     for (int nth : {1, 2, 4}) {
         SCOPED_TRACE(nth);
         ConvertSession s;
@@ -183,15 +183,59 @@ TEST(LongAddresses, AFailedWritePutsTheOldDatasetBack) {
         injectWriteFault(nth, 61);
         EXPECT_EQ(ConvertToLongAddresses(), 0);
         injectWriteFault(0, 0);
+        s.msgs().replies.clear(); // a failed copy asks nothing more
         EXPECT_TRUE(s.wasShown("GDCMM052"));
         EXPECT_EQ(s.readDataset(), s.before);
         EXPECT_FALSE(fileExists(oldAddressName(s.dataset)));
-        EXPECT_FALSE(fileExists(s.dataset + ".NEW"));
+        EXPECT_FALSE(fileExists(s.dataset + "$"));
         OpenFamilyFile("READ");
         EXPECT_EQ(RetCode, -1);
         EXPECT_EQ(AddrHeader.Flags & 0xFF, 0);
         CloseFamilyFile();
     }
+}
+
+TEST(LongAddresses, RecordsAboveTheSignedLimitAreConvertedToo) {
+    ConvertSession s;
+    // 40,000 short records: numbers above 32,767 are stored as negative 16-bit values.
+    constexpr int Count = 40000;
+    std::string bytes = s.before.substr(0, AddrShortLen);
+    bytes.resize(static_cast<size_t>(Count + 1) * AddrShortLen, ' ');
+    const int stored = RecNoFromLong(Count);
+    bytes[3] = static_cast<char>(stored & 0xFF);
+    bytes[4] = static_cast<char>((stored >> 8) & 0xFF);
+    for (int n = 1; n <= Count; ++n) {
+        const size_t at = static_cast<size_t>(n) * AddrShortLen;
+        bytes.replace(at, AddrHeadLen, std::string(AddrHeadLen, '\0'));
+        bytes[at] = '\x02';
+        const int id = RecNoFromLong(n);
+        bytes[at + 1] = static_cast<char>(id & 0xFF);
+        bytes[at + 2] = static_cast<char>((id >> 8) & 0xFF);
+    }
+    s.writeFile("KINVAULT.ADR", bytes);
+    s.reply("Y");
+    s.reply("\r");
+    s.reply("\r");
+    ASSERT_EQ(ConvertToLongAddresses(), -1);
+    const std::string after = s.readDataset();
+    ASSERT_EQ(after.size(), static_cast<size_t>(Count + 1) * AddrLongLen);
+    for (int n : {1, 32767, 32768, Count})
+        EXPECT_EQ(after.substr(static_cast<size_t>(n) * AddrLongLen, AddrHeadLen),
+                  bytes.substr(static_cast<size_t>(n) * AddrShortLen, AddrHeadLen))
+            << n;
+}
+
+TEST(LongAddresses, AnEarlierCopyIsKeptAndTheNewOneNamed) {
+    ConvertSession s;
+    s.writeFile("KINVAULT.OAF", "an earlier copy");
+    s.reply("Y");
+    s.reply("\r");
+    s.reply("\r");
+    ASSERT_EQ(ConvertToLongAddresses(), -1);
+    EXPECT_EQ(s.readFile("KINVAULT.OAF"), "an earlier copy");
+    EXPECT_EQ(s.readFile("KINVAULT.OA2"), s.before);
+    const std::string said = s.msgs().log.back().text;
+    EXPECT_NE(said.find("KINVAULT.OA2"), std::string::npos) << said;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "entry/formfix.h"
 
 #include "dialogs/frmQRKWMsgD.h"
+#include "exchange/longaddr.h"
 #include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
 #include "forms/frmQRKWMisc.h"
@@ -144,6 +145,20 @@ const SaveRow FamilyFileSaves[] = {
          scriptedMessages().replies.push_back("Y");
          pressEvent("Delete");
      })},
+    // The second change of a session writes no header of its own: its free chain lands with it.
+    {"two event deletes in one session",
+     [] { return updateSession([](UpdateSession&) { writeEvents(Cy); }); },
+     onUpdateForm([] {
+         openEvents(Cy);
+         for (int row : {2, 1}) {
+             hl::clickCell(events().grdEventLIST, row, 1);
+             scriptedMessages().replies.push_back("Y");
+             pressEvent("Delete");
+         }
+     }),
+     {},
+     {},
+     true},
     {"comment save that grows a comment",
      [] {
          return updateSession([](UpdateSession& s) {
@@ -185,6 +200,37 @@ const SaveRow FamilyFileSaves[] = {
          retype(f.FRValue[forms::FRMarrPlace], "Cork");
          hl::click(f.cmdBUTTON[1]); // Save
      })},
+    {"long-address conversion",
+     [] {
+         auto s = std::make_unique<UpdateSession>();
+         OpenFamilyFile("WRITE");
+         for (int i = 0; i < 3; ++i) {
+             GetAddressRec(0);
+             AddrBuf.OwnerKind = chr(1);
+             AddrBuf.Owner = Cy;
+             AddrBuf.Next = i == 0 ? 0 : AddrBuf.Id - 1;
+             AddrShortBuf.City = padTo("Town " + std::to_string(i), 15);
+             EXPECT_TRUE(PutAddressRec());
+         }
+         GetNameRec(Cy);
+         PersonBuf.FirstAddress = 3;
+         EXPECT_TRUE(PutNameRec());
+         CloseFamilyFile();
+         return std::unique_ptr<Session>(std::move(s));
+     },
+     [](Session&) {
+         for (const char* a : {"Y", "\r", "\r"})
+             scriptedMessages().replies.push_back(a);
+         ConvertToLongAddresses();
+     },
+     {},
+     // The copy kept for the user, once made, is the short dataset as it was.
+     [](Session& s) {
+         if (!s.exists("KINVAULT.OAF")) return std::string();
+         const std::string copy = s.readFile("KINVAULT.OAF");
+         return copy.size() > 1 && copy[0] == 'A' && copy[1] == 0 ? std::string()
+                                                                  : std::string("a bad copy");
+     }},
     {"new family file (INIT)",
      [] {
          auto s = std::make_unique<EntrySession>();

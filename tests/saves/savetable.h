@@ -21,6 +21,9 @@ struct SaveRow {
     std::vector<std::string> files = {};
     // Faults of those files that the family file checker cannot see; empty when sound.
     std::function<std::string(Session&)> faults = {};
+    // A run of user steps that each land on their own: every sound state between the old
+    // and the new one is allowed.
+    bool steps = false;
 };
 
 // Runs the row: the whole save once (its new state), then killed before each change on
