@@ -32,6 +32,8 @@ struct OutputState {
     int Duplex = -1;      // -1 single side; 1 even pages only, 2 odd pages only, 3 both
     int FormFeed = 0;
     int PageWait = 0;
+    // -1 once a write failed and was given up: the report file is not put in place.
+    int WriteFailed = 0;
 };
 extern OutputState OutDest;
 

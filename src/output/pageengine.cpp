@@ -130,7 +130,10 @@ template <typename Write> bool writeOut(Write write, int step) {
             return true;
         } catch (const RunError& e) {
             ShowErrMsg("XXXXM080", e.Number, step);
-            if (cancelled()) return false;
+            if (cancelled()) {
+                OutDest.WriteFailed = -1;
+                return false;
+            }
         }
     }
 }

@@ -177,6 +177,7 @@ void OpenReportOutput() {
     CurPage.LastPage = 0;
     CurPage.WaitAtPageEnd = OutDest.PageWait;
     OutDest.AtEnd = 0;
+    OutDest.WriteFailed = 0;
 
     const int margins = CurPage.InsideChars + CurPage.OutsideChars;
     if (CurPage.TextWidth <= 0) {
@@ -457,7 +458,9 @@ void CloseReportOutput() {
         }
     } else {
         // What the memory copy holds is written back, asking again after a failure, and the
-        // file beside is renamed over the old one; a write-back given up leaves the old file.
+        // file beside is renamed over the old one; a write or write-back given up leaves the
+        // old file.
+        if (OutDest.WriteFailed != 0) discardBeside(ReportFileNo, g_outPath);
         while (isOpen(ReportFileNo)) {
             try {
                 commitBeside(ReportFileNo, g_outPath);
@@ -470,7 +473,10 @@ void CloseReportOutput() {
                     break;
                 }
                 ShowErrMsg("XXXXM080", e.Number, 3);
-                if (cancelled()) discardBeside(ReportFileNo, g_outPath);
+                if (cancelled()) {
+                    OutDest.WriteFailed = -1;
+                    discardBeside(ReportFileNo, g_outPath);
+                }
             }
         }
     }

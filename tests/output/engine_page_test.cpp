@@ -327,14 +327,15 @@ TEST(PageEngine, AFailedWriteIsAskedAgainOrGivenUp) {
         });
         EXPECT_TRUE(s.wasShown("XXXXM080"));
         EXPECT_EQ(MsgValues.Nvar1, ErrDiskFull);
-        const auto page = s.outPages().at(0);
         if (retry) {
+            const auto page = s.outPages().at(0);
             EXPECT_EQ(page.size(), 12u);
             EXPECT_EQ(page[3], "Line 2");
             EXPECT_EQ(page[4], "Line 3");
         } else {
-            // Esc ends the report: nothing more is written, and the report says so.
-            EXPECT_EQ(page.size(), 3u);
+            // Esc ends the report, says so, and puts no part of it in place.
+            EXPECT_FALSE(s.exists("OUT.TXT"));
+            EXPECT_FALSE(s.exists("OUT.TXT$"));
             EXPECT_TRUE(s.wasShown("XXXXM018"));
         }
         EXPECT_EQ(OutDest.OpenMark, std::string(1, '\0'));

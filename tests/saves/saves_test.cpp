@@ -10,6 +10,14 @@
 
 #include "entry/companionfix.h"
 #include "entry/formfix.h"
+#include "support/reportfix.h"
+
+#include "base/initfile.h"
+#include "base/programentry.h"
+#include "output/optvalues.h"
+#include "output/rptdefs.h"
+#include "platform/files.h"
+#include "store/setupstore.h"
 
 #include "dialogs/frmQRKWMsgD.h"
 #include "exchange/longaddr.h"
@@ -245,6 +253,26 @@ const SaveRow FamilyFileSaves[] = {
          OpenFamilyFile("INIT");
          CloseFamilyFile();
      }},
+    {"report output to a text file",
+     [] {
+         auto s = updateSession();
+         setReportCodes(readCodeSection("REPORTS"));
+         LoadRptDef("INITIAL");
+         closeAll();
+         ReportPath = s->startDir();
+         usePaper(80, 60);
+         toTextFile();
+         s->writeFile("OUT.TXT", "An earlier report\r\n");
+         return s;
+     },
+     [](Session&) {
+         // The family file summary, as the run form's Print runs it.
+         ReportCode = "FSUM";
+         LoadRptDef("FSUM");
+         BuildRptOptions();
+         callProgramEntry("LIST", "PRINT");
+     },
+     {"OUT.TXT"}},
 };
 
 class FamilyFileSave : public ::testing::TestWithParam<SaveRow> {};
