@@ -141,19 +141,21 @@ std::string NameSortKey(const std::string& text, int len, bool ascending) {
         if (ascending && len > 0) part[0] = '\xff';
         return part;
     }
+    // The text as given (given names keep a leading blank as stored); only the blank test
+    // and the Soundex code look past the blanks.
     std::string r;
     switch (nameForm()) {
     case 1:
-        r = TranslateName(t);
+        r = TranslateName(text);
         break;
     case 2:
         r = soundex(t);
         break;
     case 3:
-        r = soundex(t) + t;
+        r = soundex(t) + text;
         break;
     default:
-        r = t;
+        r = text;
         break;
     }
     if (useSortSeq()) SortSeqTable("TRAN", &r, len);

@@ -84,7 +84,7 @@ TEST(IndexKeys, PartsOfNamesAndDates) {
     SysState.IndexOptions = 0;
     EXPECT_EQ(NameSortKey("  ", 4, true), std::string("\xff   ", 4)) << "a blank name sorts last";
     EXPECT_EQ(NameSortKey("", 3, false), "   ") << "descending, the blanks become 255";
-    EXPECT_EQ(NameSortKey(" Smith ", 8, true), "Smith   ");
+    EXPECT_EQ(NameSortKey(" Smith ", 8, true), " Smith  ") << "the text as given";
     SysState.IndexOptions = 2; // SNDX
     EXPECT_EQ(NameSortKey("Meyer", 4, true).size(), 4u);
     EXPECT_EQ(NameSortKey("Meyer", 4, true), NameSortKey("Meier", 4, true));
@@ -133,6 +133,13 @@ TEST(IndexBuild, OrdersBySurnameGivenBirthThenId) {
     EXPECT_EQ(builtOrder(s), (std::vector<int>{6, 5, 4, 7, 1, 3, 2}))
         << "descending surnames, the blank one still last";
     EXPECT_TRUE(s.wasShown("INDXM003"));
+}
+
+// Given names take their key as stored: a leading blank sorts before any letter.
+TEST(IndexBuild, GivenNamesKeepTheirLeadingBlanks) {
+    IndexSession s({{"Smith", "Amy", "F", 0, 0}, {"Smith", " Zed", "M", 0, 0}});
+    keys({{2, 1, false, 10}, {9, 2, false, 2}});
+    EXPECT_EQ(builtOrder(s), (std::vector<int>{2, 1}));
 }
 
 // The husband's-surname option of the index form, whatever the shared flag says when the
