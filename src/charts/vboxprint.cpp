@@ -560,6 +560,11 @@ std::string segment(int d) {
                         const int st2 = combineNext(text, pos, col, 6, 7);
                         if (st2 > 0) state = st2;
                     }
+                    // A death date moved up looks for its place as it does on its own line.
+                    if (state == 6) {
+                        const int st3 = combineNext(text, pos, col, 7, 7);
+                        if (st3 > 0) state = st3;
+                    }
                 }
                 content = true;
                 break;

@@ -293,6 +293,27 @@ TEST(VerticalBoxChart, UnboxedNamesLeadToTheirChildrenByALine) {
     EXPECT_NE(line.find("Carl Lind -------------1.Ed Lind"), std::string::npos) << chart;
 }
 
+// A death date that moves up beside the birth date takes its place along when the line has
+// room for it.
+TEST(VerticalBoxChart, AMovedUpDeathDateTakesItsPlaceAlong) {
+    ChartSession s;
+    OpenFamilyFile("WRITE");
+    MiscRecId.Kind = chr(KindShortPlace);
+    GetMiscRec(0);
+    PlacePairBuf.OwnerKind = chr(1);
+    PlacePairBuf.Owner = Al;
+    PlacePairBuf.Place2 = padTo("Springfield", 22);
+    ASSERT_TRUE(PutMiscRec());
+    const int place = MiscRecId.Id;
+    GetNameRec(Al);
+    PersonBuf.PlaceChain = place;
+    ASSERT_TRUE(PutNameRec());
+    CloseFamilyFile();
+    setOption("DVBX", "DWTH", 50);
+    const std::string chart = allLines(s.print(2, Al, {"2", "1", "N"}));
+    EXPECT_NE(chart.find("b.12 May 1850 d.3 Nov 1920 in Springfield"), std::string::npos) << chart;
+}
+
 // The compact box holds the child number, its "." and the id whole.
 TEST(VerticalBoxChart, CompactBoxesHoldThePrefixAndTheId) {
     ChartSession s;
