@@ -294,6 +294,12 @@ TEST(HorizontalBoxChart, RepeatsLineNumbersAndCutTexts) {
     EXPECT_NE(out.find("   5>"), std::string::npos) << out;
     EXPECT_NE(out.find("  20>"), std::string::npos) << out;
     EXPECT_FALSE(s.wasShown("HBOXM030"));
+    // The shipped setup lets the numbers move to the right.
+    setOption("DHBX", "REFL", 7);
+    const std::string right = s.print(2, {"2", "1", "1"});
+    EXPECT_EQ(right.find("   5>"), std::string::npos) << right;
+    EXPECT_NE(right.find(" <5"), std::string::npos) << right;
+    setOption("DHBX", "REFL", 6);
 
     setOption("DHBX", "DWTH", 9);
     const std::string narrow = allLines(s.print(2, {"2", "1", "1", "\r"}));
