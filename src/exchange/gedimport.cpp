@@ -83,6 +83,9 @@ void cancelExit() {
 // line after the header in hand.
 bool readHeader() {
     GedcomLogRecord = GedcomLogSubRecord = 0;
+    // Pass 2 starts after the header, also when the HEAD line stands alone.
+    R.resumePos = GedcomLinePosition();
+    R.resumeLines = GedcomLineCount;
     int field = 0, lastField = 0;
     for (;;) {
         if (escaped()) return false;
@@ -462,8 +465,7 @@ struct Pass1 {
                 const int n = ImportPersonXrefs.number(GedcomInXrefText);
                 if (n > 0) grow(ImportPersonIndex, n);
                 if (n == 0 || ImportPersonIndex[static_cast<size_t>(n)] != 0) {
-                    context = None; // a repeated cross-reference
-                    skipLine();
+                    context = None; // a repeated cross-reference, logged by pass 2
                     return;
                 }
                 GedPersonLinks p;
@@ -482,7 +484,6 @@ struct Pass1 {
                 if (n > 0) grow(ImportFamilyIndex, n);
                 if (n == 0 || ImportFamilyIndex[static_cast<size_t>(n)] != 0) {
                     context = None;
-                    skipLine();
                     return;
                 }
                 Families.push_back(GedFamilyLinks{});
@@ -493,16 +494,14 @@ struct Pass1 {
                 lastChild = 0;
                 return;
             }
-            // Any other record: its lines are taken as lines of the record in hand.
-            skipLine();
+            // Any other record: its lines are taken as lines of the record in hand. Pass 1
+            // logs no line: pass 2 logs every line it does not take.
             return;
         }
         if (context >= Person && context <= PersonSibling)
             personLine();
         else if (context >= Family)
             familyLine();
-        else
-            skipLine();
     }
 };
 

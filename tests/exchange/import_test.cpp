@@ -626,3 +626,19 @@ TEST_F(ImportFix, TheQuestionAboutTheHeaderLeavesTheHeaderInSight) {
     ASSERT_GT(watch.questionTop, 0);
     EXPECT_LE(watch.dialogBottom, watch.questionTop);
 }
+
+TEST_F(ImportFix, TheLogListsEachLineNotTakenOnce) {
+    newFamilyFile();
+    import("ONCE.GED",
+           "0 HEAD\n0 @S1@ SOUR\n1 TITL Parish book\n0 @I1@ INDI\n1 NAME A /B/\n1 FOO bar\n"
+           "0 @I1@ INDI\n1 NAME Again /B/\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    const std::string log = logText();
+    for (const char* l : {"0 HEAD", "0 @S1@ SOUR", "1 TITL Parish book", "1 FOO bar", "0 @I1@ INDI",
+                          "1 NAME Again /B/"}) {
+        size_t n = 0;
+        for (size_t at = log.find(l); at != std::string::npos; at = log.find(l, at + 1))
+            ++n;
+        EXPECT_EQ(n, std::string(l) == "0 HEAD" ? 0u : 1u) << l;
+    }
+}
