@@ -578,12 +578,31 @@ void layoutTable(SummaryLayout& L) {
     addSummaryColumn(L, 3, L.minGap, 6, partOf("08001", 'H'));
 }
 
+// The longest relationship words a row of this file can print, so that none is cut.
+int longestRelation() {
+    int most = 0;
+    auto take = [&](int up, int net) {
+        most = std::max(most, static_cast<int>(rtrim(relationOf(up, net)).size()));
+    };
+    for (int up = -S.A; up <= 0; ++up) {
+        if (S.kind == 1) {
+            take(up, up);
+            continue;
+        }
+        if (S.kind == 2 && up != 0) continue;
+        for (int net = up; net <= S.highNet; ++net)
+            take(up, net);
+    }
+    return most;
+}
+
 void layoutSummary(SummaryLayout& L) {
     for (int slot : summarySlots(S.opt)) {
         std::string head, rowHead;
         int width = 0;
         const std::string code = slotCode(slot, S.kind);
         fieldOf(code, 'H', head, width);
+        if (slot == SumRelation) width = std::max(width, longestRelation());
         rowHead = partOf(code, 'L');
         addSummaryColumn(L, slot, L.minGap, width, SummaryAcross ? rowHead : head);
         L.rowHeads.back() = rowHead;

@@ -8,6 +8,7 @@
 #include "output/rptdefs.h"
 #include "reports/relr.h"
 #include "reports/relsummary.h"
+#include "store/familyfile.h"
 #include "store/workfile.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,27 @@ TEST(CountingReports, ATableWiderThanThePaperAsksForOneWidePage) {
     wide.buildWork(3, Ed);
     printReport(wide, "RELS", {});
     EXPECT_FALSE(wide.wasShown("XXXXM070"));
+}
+
+// Seven generations in a line and an uncle of the fifth ancestor: the relationship column
+// is as wide as the longest words it may print.
+void makeLongLine(Session& s) {
+    newFamilyFile(s);
+    int father = 0, first = 0;
+    for (int g = 0; g < 7; ++g) {
+        father = addPerson("G" + std::to_string(g), "M", 1700 + 25 * g, 0, father, 0);
+        if (g == 0) first = father;
+    }
+    addPerson("Uncle", "M", 1730, 0, first, 0);
+    CloseFamilyFile();
+}
+
+TEST(CountingReports, LongRelationshipWordsAreNotCut) {
+    ReportSession s(makeLongLine);
+    s.usePaper(180, 60);
+    s.buildWork(3, 7);
+    const std::string out = printReport(s, "RSUM", {"1"});
+    EXPECT_NE(out.find("Gt-3Gr-Uncle/aunt "), std::string::npos) << out;
 }
 
 TEST(CountingReports, AFileWithoutRepeatsHasNoDuplicateList) {
