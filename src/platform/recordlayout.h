@@ -100,7 +100,9 @@ consteval RecordLayout<R, N> recordLayout(int length, const RecordField<R> (&fie
     return l;
 }
 
-template <class R> void decodeField(const RecordField<R>& f, const std::string& b, R& r) {
+template <class R>
+[[gnu::always_inline]] inline void decodeField(const RecordField<R>& f, const std::string& b,
+                                               R& r) {
     const auto off = static_cast<std::size_t>(f.offset);
     const auto width = static_cast<std::size_t>(f.width);
     switch (f.kind) {
@@ -136,7 +138,8 @@ template <class R> void decodeField(const RecordField<R>& f, const std::string& 
 }
 
 template <class R>
-void encodeField(const RecordField<R>& f, std::string& b, const R& r, FieldOverflow overflow) {
+[[gnu::always_inline]] inline void encodeField(const RecordField<R>& f, std::string& b, const R& r,
+                                               FieldOverflow overflow) {
     const auto off = static_cast<std::size_t>(f.offset);
     const auto width = static_cast<std::size_t>(f.width);
     if (overflow == FieldOverflow::Fails && f.number) {
@@ -181,7 +184,9 @@ void encodeField(const RecordField<R>& f, std::string& b, const R& r, FieldOverf
 
 // Reads every field of the table from b into r; bytes past the end of b read as the kind says.
 template <class R, std::size_t N>
-void decodeFields(const RecordLayout<R, N>& l, const std::string& b, std::type_identity_t<R>& r) {
+[[gnu::always_inline]] inline void decodeFields(const RecordLayout<R, N>& l, const std::string& b,
+                                                std::type_identity_t<R>& r) {
+#pragma GCC unroll 64
     for (const RecordField<R>& f : l.fields)
         decodeField(f, b, r);
 }
@@ -189,13 +194,15 @@ void decodeFields(const RecordLayout<R, N>& l, const std::string& b, std::type_i
 // Writes every field of the table into the image b, growing it where it is short; the bytes
 // between the fields stay as they are.
 template <class R, std::size_t N>
-void encodeFields(const RecordLayout<R, N>& l, std::string& b, const std::type_identity_t<R>& r) {
+[[gnu::always_inline]] inline void encodeFields(const RecordLayout<R, N>& l, std::string& b,
+                                                const std::type_identity_t<R>& r) {
+#pragma GCC unroll 64
     for (const RecordField<R>& f : l.fields)
         encodeField(f, b, r, l.overflow);
 }
 
 template <class R, std::size_t N>
-R decodeRecord(const RecordLayout<R, N>& l, const std::string& b) {
+[[gnu::always_inline]] inline R decodeRecord(const RecordLayout<R, N>& l, const std::string& b) {
     R r;
     decodeFields(l, b, r);
     return r;
@@ -203,7 +210,7 @@ R decodeRecord(const RecordLayout<R, N>& l, const std::string& b) {
 
 // A fresh image of the table's length: the fields, zero bytes between them.
 template <class R, std::size_t N>
-std::string encodeRecord(const RecordLayout<R, N>& l, const R& r) {
+[[gnu::always_inline]] inline std::string encodeRecord(const RecordLayout<R, N>& l, const R& r) {
     std::string b(static_cast<std::size_t>(l.length), '\0');
     encodeFields(l, b, r);
     return b;
