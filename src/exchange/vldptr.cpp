@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
+#include "store/keptcopy.h"
 #include "store/recaccess.h"
 #include "store/recno.h"
 #include "store/selectfile.h"
@@ -34,11 +35,10 @@ PtrRun PV;
 namespace {
 
 const char* const CheckFileName = "QK$PTCK3";
-// The copy of a dataset made before a repair: its name with this appended. It is made as
-// a new copy first, which replaces the copy of an earlier repair only when this repair
-// changed the file, so that a repeated run does not lose the copy of the damaged file.
-const char* const CopySuffix = ".PVB";
-const char* const NewCopySuffix = ".PVN";
+// The copy of the datasets kept for the user by a repair: their names with the first of
+// these suffixes that no earlier repair's copy holds.
+const char* const CopySuffixes[] = {".PVB", ".PV2", ".PV3", ".PV4", ".PV5",
+                                    ".PV6", ".PV7", ".PV8", ".PV9"};
 constexpr int BlockBytes = 200;
 // Beside the datasets (1 to 3), the report file (4) and the reference file (6).
 constexpr int CheckFileNo = 10;
@@ -58,85 +58,43 @@ std::string rightAligned(long long value, size_t width) {
 
 // ---- the copy of the datasets ----
 
-void copyFile(const std::string& from, const std::string& to) {
-    const std::string part = to + ".TMP";
-    if (fileExists(part)) killFile(part);
-    const int in = freeFile();
-    openFile(from, OpenMode::Binary, in, Access::Read);
-    const int out = freeFile();
-    try {
-        openFile(part, OpenMode::Binary, out);
-        const long long len = lof(in);
-        constexpr long long Chunk = 1 << 16;
-        for (long long at = 0; at < len; at += Chunk)
-            putBytes(out, at + 1,
-                     getBytes(in, at + 1, static_cast<size_t>(std::min(Chunk, len - at))));
-    } catch (const RunError&) {
-        closeFile(in);
-        if (isOpen(out)) closeFile(out);
-        try {
-            if (fileExists(part)) killFile(part);
-        } catch (const RunError&) {
-            // Replaced by the next copy.
-        }
-        throw;
-    }
-    closeFile(in);
-    closeFile(out);
-    replaceFile(part, to);
-}
-
-std::string copyName(int slot, const char* suffix = CopySuffix) {
+std::string copyName(int slot, const char* suffix) {
     return setupFilePath(slot) + suffix;
 }
 
-void dropNewCopy() {
+// The first suffix under which none of the three datasets has a copy; null when all are taken.
+const char* freeCopySuffix() {
+    for (const char* suffix : CopySuffixes) {
+        bool free = true;
+        for (int slot = 1; slot <= 3; ++slot)
+            free = free && !fileExists(copyName(slot, suffix));
+        if (free) return suffix;
+    }
+    return nullptr;
+}
+
+void dropCopy(const char* suffix) {
     for (int slot = 1; slot <= 3; ++slot)
         try {
-            if (fileExists(copyName(slot, NewCopySuffix))) killFile(copyName(slot, NewCopySuffix));
+            if (fileExists(copyName(slot, suffix))) killFile(copyName(slot, suffix));
         } catch (const RunError&) {
-            // A copy left behind is replaced by the next repair.
+            // A copy left behind is only a copy: the next repair takes another name.
         }
 }
 
-// The three datasets copied beside themselves; false (with its message) when a copy failed.
-bool copyDatasets() {
+// The three datasets copied under the suffix before the repair changes anything; false (with
+// its message, and no part of the copy left) when a copy failed.
+bool copyDatasets(const char* suffix) {
     try {
         for (int slot = 1; slot <= 3; ++slot)
-            copyFile(setupFilePath(slot), copyName(slot, NewCopySuffix));
+            keepCopy(setupFilePath(slot), copyName(slot, suffix));
     } catch (const RunError& e) {
-        dropNewCopy();
+        dropCopy(suffix);
         MsgValues.FileName = fixed(setupFilePath(1), 100);
         ShowErrMsg("VLDTM050", e.Number, 1);
         return false;
     }
     return true;
-}
-
-// The new copy becomes the copy of the datasets; the suffix of the copy kept.
-const char* keepNewCopy() {
-    try {
-        for (int slot = 1; slot <= 3; ++slot)
-            replaceFile(copyName(slot, NewCopySuffix), copyName(slot));
-    } catch (const RunError&) {
-        return NewCopySuffix;
-    }
-    return CopySuffix;
-}
-
-void restoreDatasets() {
-    closeAll();
-    try {
-        for (int slot = 1; slot <= 3; ++slot)
-            copyFile(copyName(slot, NewCopySuffix), setupFilePath(slot));
-    } catch (const RunError& e) {
-        MsgValues.FileName = fixed(copyName(1, NewCopySuffix), 100);
-        ShowErrMsg("VLDTM052", e.Number, 2);
-        return;
-    }
-    dropNewCopy();
-    MsgValues.FileName = fixed(setupFilePath(1), 100);
-    ShowMsg("VLDTM051");
 }
 
 // ---- the check file ----
@@ -533,10 +491,11 @@ void ValidatePointers() {
     if (cancelled()) return ShowVldtStats("PTRVLDT", 99, "");
     RepairMode = replyIsYes() ? -1 : 0;
 
-    bool reportOpen = false, copied = false;
+    bool reportOpen = false;
+    const char* copied = nullptr; // the suffix of the copy made for this repair
     int step = 1;
-    // Every end but the regular one: the report ended, the family file closed (and put back
-    // from its copy after a failed repair) and the check file deleted.
+    // Every end but the regular one: the report ended, the family file closed (a repair's
+    // change dropped, so the file is as it was) and the check file deleted.
     auto earlyEnd = [&](bool failed) {
         if (reportOpen) {
             const int key = ReplyKey;
@@ -547,11 +506,13 @@ void ValidatePointers() {
         CloseFamilyFile();
         int none = 0;
         PtrCheckFile("DLET", 0, none);
-        if (copied) {
-            if (failed)
-                restoreDatasets();
-            else
-                dropNewCopy();
+        // A journal left in place lands the repair at the next open: its copy stays.
+        if (copied && !fileExists(familyJournal())) {
+            dropCopy(copied);
+            if (failed) {
+                MsgValues.FileName = fixed(setupFilePath(1), 100);
+                ShowMsg("VLDTM051");
+            }
         }
         ShowVldtStats("PTRVLDT", 99, "");
     };
@@ -562,11 +523,19 @@ void ValidatePointers() {
         if (RetCode != -1) return earlyEnd(false);
         if (RepairMode) {
             closeAll();
-            if (!copyDatasets()) return earlyEnd(false);
-            copied = true;
+            const char* suffix = freeCopySuffix();
+            if (!suffix) {
+                MsgValues.FileName = fixed(copyName(1, CopySuffixes[0]), 100);
+                ShowMsg("VLDTM054");
+                return earlyEnd(false);
+            }
+            if (!copyDatasets(suffix)) return earlyEnd(false);
+            copied = suffix;
         }
         OpenFamilyFile(RepairMode ? "VLDT" : "READ");
         if (RetCode != -1) return earlyEnd(false);
+        // Every fix of the repair lands at its end in one change, or none does.
+        if (RepairMode) beginFamilyRun();
         AttachChange = 0;
 
         PV.HighestId = NameHeader.Highest;
@@ -624,14 +593,19 @@ void ValidatePointers() {
             step = 3;
             runFileWidePhases();
         }
-        // A repair that changed the file keeps its copy; one that changed nothing leaves the
-        // copy of an earlier repair as it was.
+        // A repair that changed the file lands and keeps its copy; one that changed nothing
+        // needs none.
         const char* kept = nullptr;
         if (copied) {
-            if (PV.Repaired)
-                kept = keepNewCopy();
-            else
-                dropNewCopy();
+            endFamilyChange(PV.Repaired);
+            if (PV.Repaired && RetCode != -1 && !fileExists(familyJournal()))
+                return earlyEnd(true);
+            if (PV.Repaired) {
+                kept = copied;
+            } else {
+                dropCopy(copied);
+            }
+            copied = nullptr;
         }
         if (cancelled()) {
             // The cancel end: the report names the copy of what the repair changed before

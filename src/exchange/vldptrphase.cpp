@@ -19,7 +19,7 @@ namespace {
 
 constexpr int AddrFree = 255;
 
-// A header changed by a phase reaches the file when the family file closes.
+// A header changed by a phase lands with the repair's change.
 template <class Hdr> void headerChanged(Hdr& header) {
     if (!RepairMode) return;
     PV.Repaired = true;

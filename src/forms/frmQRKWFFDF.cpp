@@ -883,6 +883,8 @@ void frmQRKWFFDF::cmdRESET_Click() {
         ShowMsg(ResetText);
         if (replyIsYes()) {
             MsgValues.FileName = fixed(setupFilePath(1), 100);
+            // Every record's marks and the header's counts are cleared in one change.
+            beginFamilyRun();
             try {
                 for (int id = 1; id <= NameHeader.Highest; ++id) {
                     const long long at = static_cast<long long>(id) * NameRecLen + 1;
@@ -890,8 +892,6 @@ void frmQRKWFFDF::cmdRESET_Click() {
                     const int status = asc(rec.Status);
                     if (status & (StatusAttachChanged | StatusOwnChanged)) {
                         rec.Status = chr(status & 0x9F);
-                        // A record changed on disk marks the header changed, even if a later
-                        // write fails.
                         NameHeader.Flags |= ChangedBit;
                         FileChanged = -1;
                         putBytes(NameFileNo, at, encodeNameREC(rec));
@@ -904,7 +904,9 @@ void frmQRKWFFDF::cmdRESET_Click() {
                 NameHeader.AnyChanged = 0;
                 NameHeader.Flags = (NameHeader.Flags & 0xFF) | ChangedBit;
                 FileChanged = -1;
+                endFamilyChange(true);
             } catch (const RunError& e) {
+                endFamilyChange(false);
                 ShowErrMsg("XXXXM030", e.Number, StepReset);
             }
         }

@@ -578,13 +578,11 @@ void mnuQRKWMain::LongPlaceNames() {
         } else {
             ShowMsg("Allow File to have Long Place Names?...(Y/N)");
             if (replyIsYes()) {
-                const int before = NameHeader.Flags;
+                // The header's new flag lands as a change of its own.
+                beginFamilyChange();
                 NameHeader.Flags = (NameHeader.Flags & ~0xFF) | 1;
-                try {
-                    putNameHeader();
-                } catch (const RunError& e) {
-                    NameHeader.Flags = before;
-                    ShowErrMsg("XXXXM030", e.Number, 1);
+                endFamilyChange(true);
+                if (RetCode != -1) {
                     CloseFamilyFile();
                     return;
                 }

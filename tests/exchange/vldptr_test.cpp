@@ -395,7 +395,7 @@ TEST(PointerValidation, EachDamageIsFoundAndRepairedAndTheRepairedFileChecksClea
         }
         EXPECT_EQ(s.report().find(rtrim(setupFilePath(1)) + ".PVB") != std::string::npos, changed);
         EXPECT_EQ(s.exists("KINVAULT.NAM.PVB"), changed);
-        EXPECT_FALSE(s.exists("KINVAULT.NAM.PVN"));
+        EXPECT_FALSE(s.exists("KINVAULT.NAM.PV2"));
         if (d.repaired) {
             OpenFamilyFile("READ");
             d.repaired();
@@ -462,7 +462,7 @@ TEST(PointerValidation, AnAddressPastRecord32767IsNoError) {
     EXPECT_EQ(s.check(false), std::vector<Line>{});
 }
 
-TEST(PointerValidation, ARepairThatFailsPartWayPutsTheCopyBack) {
+TEST(PointerValidation, ARepairThatFailsPartWayLeavesTheFileAsItWas) {
     // The repair of the child chain writes Bob, then Eve, between the copy, the check file
     // and the report's lines; each of the run's first writes fails in turn. Wherever it
     // fails, the family file is either as it was or repaired whole, never half.
@@ -490,16 +490,16 @@ TEST(PointerValidation, ARepairThatFailsPartWayPutsTheCopyBack) {
         if (s.wasShown("VLDTM051")) {
             ++restored;
             EXPECT_EQ(datasets(), before);
-            EXPECT_FALSE(s.exists("KINVAULT.NAM.PVN"));
+            EXPECT_FALSE(s.exists("KINVAULT.NAM.PVB")) << "no copy of a file left as it was";
             // The report was ended all the same: its footer closes the page.
             EXPECT_NE(s.report().find("Pointer Validation"), std::string::npos);
         }
         if (s.wasShown("VLDTM050")) {
             // The copy failed: nothing was changed, and no part of the copy is left.
             EXPECT_EQ(datasets(), before);
-            for (const char* left : {"KINVAULT.NAM.PVN", "KINVAULT.ADR.PVN", "KINVAULT.OTH.PVN",
-                                     "KINVAULT.NAM.PVN.TMP", "KINVAULT.ADR.PVN.TMP",
-                                     "KINVAULT.OTH.PVN.TMP"})
+            for (const char* left : {"KINVAULT.NAM.PVB", "KINVAULT.ADR.PVB", "KINVAULT.OTH.PVB",
+                                     "KINVAULT.NAM.PVB$", "KINVAULT.ADR.PVB$",
+                                     "KINVAULT.OTH.PVB$"})
                 EXPECT_FALSE(s.exists(left)) << left;
         }
         EXPECT_FALSE(s.exists("QK$PTCK3"));
@@ -652,6 +652,19 @@ TEST(PointerValidation, ARepairThatChangesNothingKeepsTheCopyOfTheLastOne) {
     EXPECT_EQ(datasets(), repaired);
     EXPECT_EQ(datasets(".PVB"), damaged);
     EXPECT_EQ(s.report().find(".PVB"), std::string::npos);
+}
+
+TEST(PointerValidation, ARepairOfANewDamageKeepsTheCopyOfTheLastOneAndNamesItsOwn) {
+    PtrSession s;
+    s.damage(Damages[1].apply);
+    const Datasets first = datasets();
+    s.check(true);
+    s.damage(Damages[0].apply);
+    const Datasets second = datasets();
+    s.check(true);
+    EXPECT_EQ(datasets(".PVB"), first) << "the copy of the first repair is kept";
+    EXPECT_EQ(datasets(".PV2"), second);
+    EXPECT_NE(s.report().find(setupFilePath(1) + ".PV2"), std::string::npos) << s.report();
 }
 
 } // namespace

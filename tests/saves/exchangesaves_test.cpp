@@ -5,7 +5,14 @@
 #include "exchange/gedfix.h"
 #include "exchange/importfix.h"
 
+#include "base/programentry.h"
 #include "base/state.h"
+#include "output/frmQRKWUPgm.h"
+#include "store/familyfile.h"
+#include "store/fambuffers.h"
+#include "store/recaccess.h"
+#include "store/selectfile.h"
+#include "support/reportfix.h"
 #include "exchange/tinytafel.h"
 #include "output/frmQRKWTTFL.h"
 #include "platform/headless/headless.h"
@@ -71,6 +78,38 @@ const SaveRow ExchangeSaves[] = {
          scriptedMessages().replies.push_back("Y"); // save the levels
          RunTTFL("BUILD");
      }},
+    {"pointer-check repair",
+     [] {
+         auto s = std::make_unique<ExportSession>();
+         SelFlags.assign(Gus + 1, 1);
+         SelFlags[0] = John;
+         SelCount = Gus;
+         SelKind = 0;
+         // Bob's link leads back to Ann: John's child chain runs in a circle.
+         OpenFamilyFile("WRITE");
+         GetNameRec(Bob);
+         PersonBuf.NextFatherChild = Ann;
+         EXPECT_TRUE(PutNameRec());
+         CloseFamilyFile();
+         scriptedMessages().log.clear();
+         return std::unique_ptr<Session>(std::move(s));
+     },
+     [](Session&) {
+         UtilityCode = "VLDT";
+         ReportCode = "PVLD";
+         callProgramEntry("VLDT", "INIT");
+         usePaper(110, 60);
+         toTextFile();
+         scriptedMessages().replies.push_back("Y"); // repair
+         scriptedMessages().replies.push_back("\r");
+         hl::click(frmQRKWUPgm->CMDButton[2]);
+     },
+     {},
+     // A kill while the copy for the user is made may leave part of it: the next repair
+     // takes a name of its own.
+     {},
+     false,
+     true},
 };
 
 class ExchangeRunSave : public ::testing::TestWithParam<SaveRow> {};

@@ -23,6 +23,10 @@
 #include "exchange/longaddr.h"
 #include "forms/frmQRKWAdrs.h"
 #include "forms/frmQRKWChld.h"
+#include "forms/frmQRKWFFDF.h"
+#include "main/mnuQRKWMain.h"
+#include "main/startup.h"
+#include "base/helppages.h"
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWEvnt.h"
 #include "forms/frmQRKWNote.h"
@@ -238,6 +242,41 @@ const SaveRow FamilyFileSaves[] = {
          const std::string copy = s.readFile("KINVAULT.OAF");
          return copy.size() > 1 && copy[0] == 'A' && copy[1] == 0 ? std::string()
                                                                   : std::string("a bad copy");
+     }},
+    {"reset of the change marks on the setup editor", [] { return updateSession([](UpdateSession& s) {
+         // Persons saved on the update form carry their change marks.
+         s.open();
+         showId("5");
+         startEditing();
+         retype(box(forms::BoxBirthPlace), "Dublin");
+         hl::click(button(1));
+         hl::click(frmQRKWUPDT->cmdNRMNU[5]);
+     }); },
+     [](Session&) {
+         kv::frmQRKWFFDF.Show();
+         hl::click(kv::frmQRKWFFDF->cmdSTATS);
+         scriptedMessages().replies.push_back("Y");
+         hl::click(kv::frmQRKWFFDF->cmdRESET);
+         kv::frmQRKWFFDF.Unload();
+     }},
+    {"long place names allowed from the menu",
+     [] {
+         auto s = std::make_unique<Session>(true);
+         setDocumentOpener([](const std::string&) { return true; });
+         s->reply("N"); // no help getting started
+         Main();
+         s->reply("N");
+         s->reply("1");
+         OpenFamilyFile("INIT");
+         CloseFamilyFile();
+         mnuQRKWMain->BuildFAMSetup();
+         scriptedMessages().log.clear();
+         return s;
+     },
+     [](Session&) {
+         scriptedMessages().replies.push_back("Y");
+         scriptedMessages().replies.push_back(" ");
+         hl::chooseMenu(mnuQRKWMain->mnuQRKWMainU55[20]);
      }},
     {"new family file (INIT)",
      [] {

@@ -51,8 +51,9 @@ std::string stateOf(const Session& s, const SaveRow& row) {
         const size_t header = b.size() >= 3 && b[0] == 'A' ? ((b[1] & 0xFF) ? 152 : 108)
                               : b.size() && b[0] == 'N' ? 100
                                                         : 50;
-        // The highest record numbers and free chains count; stamps and flags do not.
-        out += b.substr(3, 2) + (b.size() > 18 && b[0] != 'N' ? b.substr(15, 4) : "") +
+        // The format byte, the highest record numbers and free chains count; stamps and the
+        // changed bit do not.
+        out += b.substr(1, 1) + b.substr(3, 2) + (b.size() > 18 && b[0] != 'N' ? b.substr(15, 4) : "") +
                (b.size() > header ? b.substr(header) : "") + "|";
     }
     for (const auto& f : row.files)
@@ -105,7 +106,9 @@ void runSaveRow(const SaveRow& row) {
         ASSERT_EQ(kv::RetCode, -1) << where;
         kv::CloseFamilyFile();
         EXPECT_FALSE(s->exists("KINVAULT.NAM.JNL")) << where;
-        EXPECT_EQ(familyFileFaults(*s), "") << where;
+        if (!row.oldIsDamaged) {
+            EXPECT_EQ(familyFileFaults(*s), "") << where;
+        }
         if (row.faults) {
             EXPECT_EQ(row.faults(*s), "") << where;
         }

@@ -24,6 +24,9 @@ struct SaveRow {
     // A run of user steps that each land on their own: every sound state between the old
     // and the new one is allowed.
     bool steps = false;
+    // The old state is a damaged family file (a repair's row): the checker is left out, and
+    // the repair's own tests judge what it makes of the damage.
+    bool oldIsDamaged = false;
 };
 
 // Runs the row: the whole save once (its new state), then killed before each change on
