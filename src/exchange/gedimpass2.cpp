@@ -285,31 +285,22 @@ int writeComments(const Owner& o, int head, const std::string& text) {
     return firstNew;
 }
 
-// The value of a note line as the file gives it: after the one blank that follows the tag
-// (a CONC line's value may start with the blank between two words), with each "\" in the
-// stored form of a typed one.
-std::string noteValue() {
-    std::string v = GedcomInValue;
-    const std::string tag = rtrim(GedcomInTag);
-    const size_t at =
-        tag.empty() || !GedcomInPointerText.empty() ? std::string::npos : GedcomInLine.find(tag);
-    if (at != std::string::npos) {
-        size_t from = at + tag.size();
-        if (from < GedcomInLine.size() && GedcomInLine[from] == ' ') ++from;
-        v = GedcomInLine.substr(std::min(from, GedcomInLine.size()));
-    }
-    std::replace(v.begin(), v.end(), '\\', StoredBackslash);
-    return v;
-}
-
 // A note that starts with the line in hand, with the continuation lines after it: another
 // note line and a next line (CONT in the shipped columns) start a new line of the comment
 // (the stored line break), a CONC line goes on directly. Leaves the first line that is not
 // part of the note in hand; a note line that points to a note record ends the note.
 int noteFromLines(int head) {
     if (!GedcomInPointerText.empty()) {
-        step(true); // a pointer to a note record, which the import does not read
-        return head;
+        // A pointer to a note record: its text, which pass 1 read, as a note of the owner.
+        const auto rec = R.noteRecords.find(ucase(GedcomInPointerText));
+        if (rec == R.noteRecords.end()) {
+            GedcomLogNote = importText("NOTENONE", "a note record the file does not hold");
+            step(true);
+            return head;
+        }
+        const Owner o = owner;
+        step();
+        return writeComments(o, head, rec->second);
     }
     std::string text = noteValue();
     const Owner o = owner;
@@ -317,11 +308,9 @@ int noteFromLines(int head) {
     while (have && R.stop == Stop::None) {
         const bool another = tagIs(N000) || tagIs(X105) || tagIs(A018) || tagIs(F090);
         if (another && !GedcomInPointerText.empty()) break;
-        if (another || tagIs(N001) || tagIs(X106) || tagIs(A019) || tagIs(F091)) {
+        if (another) {
             text = rtrim(text) + CommentBreak + noteValue();
-        } else if (tagIs("CONC")) {
-            text += noteValue();
-        } else {
+        } else if (!joinNoteLine(text)) {
             break;
         }
         step();
@@ -1026,6 +1015,13 @@ void runPass2() {
     while (have && R.stop == Stop::None) {
         if (tagIs(T000)) return;
         if (GedcomInLevel == 0 && !GedcomInXrefText.empty()) {
+            if (tagIs(N000) && R.notesReferred.count(ucase(GedcomInXrefText))) {
+                // A note record that notes point to: taken with them.
+                step();
+                while (have && GedcomInLevel > 0)
+                    step();
+                continue;
+            }
             if (tagIs(F000)) {
                 familyRecord();
                 continue;

@@ -25,11 +25,14 @@
 #include "platform/files.h"
 #include "platform/forms/screen.h"
 #include "platform/text.h"
+#include "store/commenttext.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
 #include "store/texthelp.h"
+
+#include <algorithm>
 
 namespace kv {
 
@@ -300,6 +303,34 @@ bool afterLine(int pass) {
     return R.stop == Stop::None;
 }
 
+// The value of a note line as the file gives it: after the one blank that follows the tag
+// (a CONC line's value may start with the blank between two words), with each "\" in the
+// stored form of a typed one.
+std::string noteValue() {
+    std::string v = GedcomInValue;
+    const std::string tag = rtrim(GedcomInTag);
+    const size_t at =
+        tag.empty() || !GedcomInPointerText.empty() ? std::string::npos : GedcomInLine.find(tag);
+    if (at != std::string::npos) {
+        size_t from = at + tag.size();
+        if (from < GedcomInLine.size() && GedcomInLine[from] == ' ') ++from;
+        v = GedcomInLine.substr(std::min(from, GedcomInLine.size()));
+    }
+    std::replace(v.begin(), v.end(), '\\', StoredBackslash);
+    return v;
+}
+
+bool joinNoteLine(std::string& text) {
+    if (tagIs(N001) || tagIs(X106) || tagIs(A019) || tagIs(F091)) {
+        text = rtrim(text) + CommentBreak + noteValue();
+    } else if (tagIs("CONC")) {
+        text += noteValue();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void fail(const std::string& code) {
     if (R.stop != Stop::None) return;
     ShowMsg(code);
@@ -323,6 +354,7 @@ enum Context {
     Husb = 6,
     Wife = 7,
     FamilyChild = 8,
+    NoteRecord = 20,
 };
 
 // Index tables grow to the number met plus 100, as far as the numbers go.
@@ -353,8 +385,9 @@ void addQualifier(GedPersonLinks& p, int bits) {
 
 struct Pass1 {
     int context = None;
-    int lastChild = 0;          // person number of the last child line of the family
-    std::vector<int> laterBits; // adoption bits for persons whose record comes later
+    int lastChild = 0;           // person number of the last child line of the family
+    std::string* note = nullptr; // the text of the note record in hand
+    std::vector<int> laterBits;  // adoption bits for persons whose record comes later
 
     GedPersonLinks& person() { return Persons.back(); }
     GedFamilyLinks& family() { return Families.back(); }
@@ -494,10 +527,27 @@ struct Pass1 {
                 lastChild = 0;
                 return;
             }
-            // Any other record: its lines are taken as lines of the record in hand. Pass 1
-            // logs no line: pass 2 logs every line it does not take.
+            if (tagIs(N000) && !GedcomInXrefText.empty()) {
+                // A note record: its text for the notes that point to it.
+                std::string& text = R.noteRecords[ucase(GedcomInXrefText)];
+                text = noteValue();
+                note = &text;
+                context = NoteRecord;
+                return;
+            }
+            // Any other record: its lines are taken as lines of the record in hand (of no
+            // record after a note record). Pass 1 logs no line: pass 2 logs every line it does
+            // not take.
+            if (context == NoteRecord) context = None;
             return;
         }
+        if (context == NoteRecord) {
+            joinNoteLine(*note);
+            return;
+        }
+        if (!GedcomInPointerText.empty() &&
+            (tagIs(N000) || tagIs(X105) || tagIs(A018) || tagIs(F090)))
+            R.notesReferred.insert(ucase(GedcomInPointerText));
         if (context >= Person && context <= PersonSibling)
             personLine();
         else if (context >= Family)

@@ -8,6 +8,8 @@
 #include "store/famrecords.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kv::gedimport {
@@ -144,6 +146,10 @@ struct Run {
     // Pass 2, LDSV55 and PAFV21: the families (QK$PTR2 records) of each person's family
     // lines (by QK$PTR1 record), in the order of the file.
     std::vector<std::vector<int>> personFams;
+    // Pass 1: the note records (their stored text, by cross-reference in capitals) and the
+    // note records that a note points to.
+    std::unordered_map<std::string, std::string> noteRecords;
+    std::unordered_set<std::string> notesReferred;
     // Pass 2: the QK$PTR1 records whose person was written, and the last of them while the
     // family file had room (0 when every person fitted).
     std::vector<char> personDone;
@@ -198,6 +204,11 @@ bool afterLine(int pass);
 inline std::string withColon(const std::string& t) {
     return !t.empty() && t.back() == ':' ? t : t + ":";
 }
+// The value of a note line as the file gives it, in the comments' stored form.
+std::string noteValue();
+// Joins a note's next line (CONT: a stored line break, CONC: directly) to text; false when
+// the line in hand is neither.
+bool joinNoteLine(std::string& text);
 // A named text of the setup (the labels, the log's notes), or the fallback.
 std::string importText(const char* key, const char* fallback);
 // Stops the run with a failure message (the family file is then put back).

@@ -588,8 +588,7 @@ TEST_F(ImportFix, NotesKeepTheirBackslashesBlanksAndLinesInTheCommentsStoredForm
     import("NOTES.GED",
            "0 HEAD\n1 GEDC\n2 VERS 5.5\n0 @I1@ INDI\n1 NAME Ann /Lee/\n"
            "1 NOTE Kept in C:\\DOCS\\TREE here\n2 CONC  and more\n2 CONT a second line\n"
-           "2 CONT \n2 CONT after an empty one\n1 NOTE @N1@\n"
-           "0 @N1@ NOTE A shared note\n0 TRLR\n",
+           "2 CONT \n2 CONT after an empty one\n1 NOTE @N9@\n0 TRLR\n",
            {"1", "Y", "N", "\r"});
     // A typed "\\" is stored as 0x81, a line break as "\\": the comments form shows
     // the note as the file wrote it.
@@ -599,7 +598,34 @@ TEST_F(ImportFix, NotesKeepTheirBackslashesBlanksAndLinesInTheCommentsStoredForm
     EXPECT_EQ(commentTypedText(stored),
               "Kept in C:\\DOCS\\TREE here and more\r\na second line\r\n\r\n"
               "after an empty one");
-    EXPECT_NE(logText().find("1 NOTE @N1@"), std::string::npos);
+    const std::string log = logText();
+    const size_t at = log.find("1 NOTE @N9@\r\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(trim(log.substr(at + 13, log.find('\r', at + 13) - at - 13)),
+              "(a note record the file does not hold)");
+}
+
+TEST_F(ImportFix, NoteRecordsAreTheNotesOfWhatPointsToThem) {
+    newFamilyFile();
+    import(
+        "SHARED.GED",
+        "0 HEAD\n1 GEDC\n2 VERS 5.5\n0 @N2@ NOTE Of the family\n"
+        "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 FAMS @F1@\n1 NOTE @N1@\n1 EVEN\n2 TYPE X\n"
+        "2 DATE 1900\n2 NOTE @n1@\n0 @I2@ INDI\n1 NAME Bo /Lee/\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 NOTE @N2@\n1 MARR\n"
+        "0 @N1@ NOTE Shared by\n1 CONC  two\n1 CONT lines\n0 @N3@ NOTE Of nobody\n1 CONT at all\n"
+        "0 TRLR\n",
+        {"1", "Y", "N", "\r"});
+    const std::string d = kvtest::familyDump().at("Ann Lee");
+    EXPECT_NE(d.find("note(Of the family)"), std::string::npos) << d;
+    EXPECT_NE(d.find(") note(Shared by two\\lines) event("), std::string::npos) << d;
+    EXPECT_NE(d.find("event(X 1900/0   0  note(Shared by two\\lines))"), std::string::npos) << d;
+    // What no note points to is listed as not taken; the records taken are not.
+    const std::string log = logText();
+    EXPECT_NE(log.find("0 @N3@ NOTE Of nobody"), std::string::npos);
+    EXPECT_NE(log.find("1 CONT at all"), std::string::npos);
+    EXPECT_EQ(log.find("Shared by"), std::string::npos);
+    EXPECT_EQ(log.find("Of the family"), std::string::npos);
 }
 
 namespace {
