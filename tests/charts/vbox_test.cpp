@@ -104,12 +104,7 @@ void makeWalkFamily(Session& s) {
 
 // A line of 70 generations: each Gen person the only child of the one before.
 void makeLongLine(Session& s) {
-    s.reply("N");
-    s.reply("1");
-    OpenFamilyFile("INIT");
-    ASSERT_EQ(RetCode, -1);
-    CloseFamilyFile();
-    OpenFamilyFile("WRITE");
+    newFamilyFile(s);
     int father = 0;
     for (int g = 0; g < 70; ++g)
         father = person("Gen" + std::to_string(g), "M", 1000 + 20 * g, 0, father, 0);

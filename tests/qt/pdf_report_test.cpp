@@ -125,17 +125,21 @@ struct PdfReport : ::testing::Test {
         s.msgs().log.clear();
     }
     void TearDown() override { resetPrinter(); }
+    // Begins the report TEST on the printer and opens its output.
+    void openPrinted() {
+        OutDest.Kind = OutPrinter;
+        OutDest.FileName = padTo("LPT1:", 14);
+        BeginReport("TEST");
+        ASSERT_EQ(RetCode, -1);
+        OpenReportOutput();
+        ASSERT_EQ(RetCode, -1);
+    }
 };
 
 } // namespace
 
 TEST_F(PdfReport, APrintedReportReadsBackFromThePdf) {
-    OutDest.Kind = OutPrinter;
-    OutDest.FileName = padTo("LPT1:", 14);
-    BeginReport("TEST");
-    ASSERT_EQ(RetCode, -1);
-    OpenReportOutput();
-    ASSERT_EQ(RetCode, -1);
+    openPrinted();
     EXPECT_GT(OutDest.PageLines, 40); // measured with the real font
     EXPECT_GT(OutDest.PageChars, 80);
     // Lines until the second page holds a few of them.
@@ -176,12 +180,7 @@ TEST_F(PdfReport, TheWidePdfSetupsHoldA160ColumnLine) {
         SelectPrtSetup(rtrim(p.Name));
         ASSERT_EQ(RetCode, -1);
         ASSERT_TRUE(Printer().selectDevice({std::string(kPdfDevice), pdf}));
-        OutDest.Kind = OutPrinter;
-        OutDest.FileName = padTo("LPT1:", 14);
-        BeginReport("TEST");
-        ASSERT_EQ(RetCode, -1);
-        OpenReportOutput();
-        ASSERT_EQ(RetCode, -1);
+        openPrinted();
         EXPECT_GE(OutDest.PageChars - CurPage.InsideChars - CurPage.OutsideChars, 160);
         std::string line;
         for (int c = 1; c <= 160; ++c)
@@ -220,12 +219,7 @@ TEST_F(PdfReport, TheFileDialogStartsInTheReportFolderWithTheReportsName) {
             }
         }
     });
-    OutDest.Kind = OutPrinter;
-    OutDest.FileName = padTo("LPT1:", 14);
-    BeginReport("TEST");
-    ASSERT_EQ(RetCode, -1);
-    OpenReportOutput();
-    ASSERT_EQ(RetCode, -1);
+    openPrinted();
     LineBuf = padTo("A line", LineBuf.size());
     FlushLine();
     EndReport();
