@@ -20,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using namespace kv;
@@ -185,7 +187,22 @@ class DatasetCopies {
 
 } // namespace
 
-TEST(GedcomRoundTrip, EveryPublicFileComesBackInEveryDialect) {
+// The folders of the public files, one test each so that they run side by side; one empty
+// name when the files are missing.
+std::vector<std::string> publicFolders() {
+    std::set<std::string> folders;
+    const std::string dir = kvtest::publicGedcomDir();
+    for (const std::string& path : kvtest::publicGedcomFiles())
+        folders.insert(std::filesystem::relative(std::filesystem::path(path).parent_path(), dir)
+                           .begin()
+                           ->string());
+    if (folders.empty()) return {""};
+    return {folders.begin(), folders.end()};
+}
+
+class PublicFilesRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PublicFilesRoundTrip, EveryFileComesBackInEveryDialect) {
     if (kvtest::publicGedcomDir().empty())
         GTEST_SKIP() << "../shared/gedcom is missing: the public files cannot be read";
     kvtest::Session s(true);
@@ -193,7 +210,10 @@ TEST(GedcomRoundTrip, EveryPublicFileComesBackInEveryDialect) {
     kvtest::freshFamilyFile(s, true, true);
     DatasetCopies copies;
     copies.keep(".EMPTY");
+    const std::string folder =
+        (std::filesystem::path(kvtest::publicGedcomDir()) / GetParam()).string() + "/";
     for (const std::string& path : kvtest::publicGedcomFiles()) {
+        if (path.rfind(folder, 0) != 0) continue;
         SCOPED_TRACE(path);
         const std::string bytes = kvtest::fileBytes(path);
         copies.putBack(".EMPTY");
@@ -224,3 +244,11 @@ TEST(GedcomRoundTrip, EveryPublicFileComesBackInEveryDialect) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, PublicFilesRoundTrip, ::testing::ValuesIn(publicFolders()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name;
+                             for (char c : info.param)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name.empty() ? std::string("none") : name;
+                         });
