@@ -6,9 +6,13 @@
 #include "base/msgstore.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/screen.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -210,6 +214,26 @@ std::string FormatLong(int32_t value) {
 }
 std::string AbsText(int value) {
     return numText(std::llabs(static_cast<long long>(value)));
+}
+
+namespace {
+std::chrono::steady_clock::time_point lastKeyRead{};
+const bool keyReadReset = (registerStateReset([] { lastKeyRead = {}; }), true);
+} // namespace
+
+void ReadEscapeKey() {
+    constexpr auto Every = std::chrono::milliseconds(20);
+    const auto now = std::chrono::steady_clock::now();
+    if (ReplyKey == 27 || now - lastKeyRead < Every) return;
+    // A job run from a form made for use while it runs reads its keys through that form.
+    if (const Form* f = Screen.ActiveForm(); f && f->TakesInputWhileBusy()) return;
+    lastKeyRead = now;
+    formsys::InputHold hold;
+    DoEvents();
+    if (hold.escaped()) {
+        ReplyKey = 27;
+        LastReply = std::string(1, '\x1B');
+    }
 }
 
 } // namespace kv

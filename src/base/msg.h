@@ -24,6 +24,12 @@ void RefreshForms();
 // counters) shows its current values behind the box; empty for none.
 std::function<void()>& beforeMessage();
 
+// Reads the keyboard while a long job runs (a report between its lines): the forms take no
+// input meanwhile, and an Esc pressed on any of them sets ReplyKey 27 and LastReply, which
+// the job reads as the cancel. Looks at most every few milliseconds, and leaves a job run
+// from a form that takes input while busy (the utility form) to read its keys itself.
+void ReadEscapeKey();
+
 std::string FormatInt(int value);
 std::string FormatLong(int32_t value);
 std::string AbsText(int value);

@@ -137,6 +137,7 @@ frmQRKWUPgm::frmQRKWUPgm() : Form("frmQRKWUPgm") {
     setBorderStyle(vbFixedSingle);
     setMaxButton(false);
     Move(0, 0, FormWidth, FormHeight);
+    setTakesInputWhileBusy(true); // Cancel and Return work while a utility runs
 
     lblSetup.setCaption("Setup:");
     lblSetup.Move(120, 120, 1250, 255);

@@ -426,6 +426,7 @@ void StartSection() {
 }
 
 void PrintLine() {
+    ReadEscapeKey(); // Esc pressed while the report runs ends it
     if (cancelled()) return;
     if (CurPage.LineNo == 0 && CurPage.AtPageTop == 0) StartPage();
     if (cancelled()) return;

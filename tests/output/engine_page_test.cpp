@@ -10,6 +10,8 @@
 #include "output/reportout.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/forms/forms.h"
+#include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "support/killtest.h"
 
@@ -36,7 +38,35 @@ kvtest::ReportDef pagedReport() {
     return r;
 }
 
+// The form a report is run from, with its Cancel button.
+struct RunFrom : Form {
+    RunFrom() : Form("frmRunFrom") {
+        cmdCancel.Move(100, 100, 900, 375);
+        cmdCancel.setCancel(true);
+        cmdCancel.onClick = [this] { ++cancelled; };
+    }
+    CommandButton cmdCancel{*this, "cmdCancel"};
+    int cancelled = 0;
+};
+FormRef<RunFrom> frmRunFrom;
+
 } // namespace
+
+TEST(PageEngine, EscPressedWhileAReportRunsEndsItAtItsNextLine) {
+    kvtest::EngineSession s;
+    s.useReports({pagedReport()});
+    frmRunFrom.Show();
+    // The user presses Esc on the form while the report prints.
+    headless::atDoEvents([] { headless::pressKey(vbKeyEscape); });
+    runReport("TEST", numbered(200));
+    EXPECT_EQ(ReplyKey, 27);
+    EXPECT_GE(headless::doEventsCalls(), 1) << "the keyboard was read while it printed";
+    EXPECT_LT(s.out().size(), 200u * 8) << "the report stopped early";
+    EXPECT_EQ(s.out().find("Line 20"), std::string::npos);
+    ASSERT_TRUE(frmRunFrom.Loaded());
+    EXPECT_EQ(frmRunFrom->cancelled, 0) << "the keys went to the report, not to the form";
+    frmRunFrom.Unload();
+}
 
 TEST(PageEngine, PagesCarryHeadingsFootersAndFormFeeds) {
     kvtest::EngineSession s;

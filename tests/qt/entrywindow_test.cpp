@@ -3,6 +3,7 @@
 // by keyboard, and masked fields take a click as the classic fields did.
 #include "base/state.h"
 #include "base/mainstate.h"
+#include "base/msg.h"
 #include "forms/frmQRKWMisc.h"
 #include "forms/frmQRKWUPDT.h"
 #include "platform/forms/forms.h"
@@ -103,4 +104,39 @@ TEST_F(QtEntry, AClickInADateFieldPutsTheCaretOnADigit) {
     EXPECT_EQ(birth->cursorPosition(), 9);
     kvtest::typeInto(birth, "5");
     EXPECT_EQ(f.NRValue[forms::BoxBirthDate].Text(), "00-00-0005");
+}
+
+namespace {
+// The form a long job runs from, with its Cancel button.
+struct JobForm : Form {
+    JobForm() : Form("frmJob") {
+        cmdCancel.Move(100, 100, 900, 375);
+        cmdCancel.setCancel(true);
+        cmdCancel.onClick = [this] { ++cancelled; };
+    }
+    CommandButton cmdCancel{*this, "cmdCancel"};
+    int cancelled = 0;
+};
+FormRef<JobForm> frmJob;
+} // namespace
+
+class QtJob : public kvtest::QtSessionTest {};
+
+TEST_F(QtJob, EscPressedInTheWindowWhileAJobRunsIsReadAndReachesNoButton) {
+    frmJob.Show();
+    QCoreApplication::processEvents();
+    QWidget* win = qt->windowOf(*frmJob);
+    ASSERT_NE(win, nullptr);
+    ReplyKey = 0;
+    // The key waits in the queue, as one pressed while the job works does.
+    QCoreApplication::postEvent(qt->widgetOf(frmJob->cmdCancel),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    ReadEscapeKey();
+    EXPECT_EQ(ReplyKey, 27);
+    EXPECT_EQ(frmJob->cancelled, 0);
+    EXPECT_TRUE(frmJob.Loaded());
+    // Once the job is over, Esc is the form's Cancel again.
+    kvtest::pressOn(qt->widgetOf(frmJob->cmdCancel), Qt::Key_Escape);
+    EXPECT_EQ(frmJob->cancelled, 1);
+    frmJob.Unload();
 }

@@ -23,6 +23,10 @@ class Form : public Control {
     // Window properties.
     bool KeyPreview() const { return keyPreview_; }
     void setKeyPreview(bool v) { keyPreview_ = v; }
+    // The form is made to be used while its own long job runs (its Cancel and Return work
+    // then): input held back for a job's keyboard reading still reaches it.
+    bool TakesInputWhileBusy() const { return inputWhileBusy_; }
+    void setTakesInputWhileBusy(bool v) { inputWhileBusy_ = v; }
     bool ControlBox() const { return controlBox_; }
     void setControlBox(bool v);
     bool MinButton() const { return minButton_; }
@@ -107,6 +111,7 @@ class Form : public Control {
     Control* activeControl_ = nullptr;
     FormRefBase* ref_ = nullptr;
     bool keyPreview_ = false, controlBox_ = true, minButton_ = true, maxButton_ = true;
+    bool inputWhileBusy_ = false;
     bool showInTaskbar_ = true;
     int windowState_ = vbNormal;
     bool loaded_ = false, live_ = false, modal_ = false, unloading_ = false, shownOnce_ = false;

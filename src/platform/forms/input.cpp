@@ -56,6 +56,10 @@ bool inside(const Control& c, int x, int y) {
 
 void keyDown(Form& f, int keyCode, int shift) {
     DispatchScope scope;
+    if (formsys::inputHeld() && !f.TakesInputWhileBusy()) {
+        if (keyCode == vbKeyEscape && f.Loaded() && f.Visible()) formsys::noteEscape();
+        return;
+    }
     f.swallowPress = false;
     if (!formsys::acceptsInput(f)) return;
     Control* c = focused(f);

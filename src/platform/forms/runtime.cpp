@@ -19,6 +19,8 @@ struct State {
     Form* active = nullptr;
     Control* capture = nullptr;
     int depth = 0;
+    int holds = 0;
+    bool escaped = false;
 };
 
 State& st() {
@@ -99,7 +101,24 @@ void popModal(Form* f) {
     std::erase(st().modal, f);
 }
 
+InputHold::InputHold() {
+    if (st().holds++ == 0) st().escaped = false;
+}
+InputHold::~InputHold() {
+    --st().holds;
+}
+bool InputHold::escaped() const {
+    return st().escaped;
+}
+bool inputHeld() {
+    return st().holds > 0;
+}
+void noteEscape() {
+    if (st().holds > 0) st().escaped = true;
+}
+
 bool acceptsInput(const Form& f) {
+    if (inputHeld() && !f.TakesInputWhileBusy()) return false;
     if (!f.Loaded() || !f.Visible() || !f.Enabled()) return false;
     const auto& m = st().modal;
     return m.empty() || m.back() == &f;

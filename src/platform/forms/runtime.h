@@ -29,6 +29,20 @@ void popModal(Form* f);
 // The form takes user input: loaded, visible, enabled and not behind a modal form.
 bool acceptsInput(const Form& f);
 
+// Input held back while a long job reads the keyboard through DoEvents: the forms take no
+// keys, clicks or closes meanwhile (but those made for use during their job, see
+// Form::TakesInputWhileBusy), and an Esc pressed on any of them is only noted.
+class InputHold {
+  public:
+    InputHold();
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+    bool escaped() const;
+};
+bool inputHeld();
+void noteEscape();
+
 // The control that receives the mouse until its button is released.
 Control* mouseCapture();
 void setMouseCapture(Control* c);
