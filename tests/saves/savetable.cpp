@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <map>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace kvtest {
@@ -59,6 +62,36 @@ std::string stateOf(const Session& s, const SaveRow& row) {
     for (const auto& f : row.files)
         out += (s.exists(f) ? s.readFile(f) : "(none)") + "|";
     return out;
+}
+
+// The text fn gives, worked out in a child process, so that what it loads leaves the memory
+// of the next run as it was.
+std::string textInChild(const std::function<std::string()>& fn) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return "no child";
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string text;
+        try {
+            text = fn();
+        } catch (...) {
+            text = "the check threw";
+        }
+        const ssize_t w = ::write(fds[1], text.data(), text.size());
+        ::_exit(w == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return text;
 }
 
 // Runs the save in the child with the store's guard on.
@@ -110,7 +143,7 @@ void runSaveRow(const SaveRow& row) {
             EXPECT_EQ(familyFileFaults(*s), "") << where;
         }
         if (row.faults) {
-            EXPECT_EQ(row.faults(*s), "") << where;
+            EXPECT_EQ(textInChild([&] { return row.faults(*s); }), "") << where;
         }
         const std::string now = stateOf(*s, row);
         if (first) saved = now;

@@ -19,7 +19,8 @@ struct SaveRow {
     // Files of the start folder whose bytes are the state the save changes, beside the
     // records of the family file's datasets; empty: just those.
     std::vector<std::string> files = {};
-    // Faults of those files that the family file checker cannot see; empty when sound.
+    // Faults of those files that the family file checker cannot see; empty when sound. It
+    // runs in a child process: what it loads leaves the next run as it was.
     std::function<std::string(Session&)> faults = {};
     // A run of user steps that each land on their own: every sound state between the old
     // and the new one is allowed.
