@@ -652,12 +652,12 @@ void writeFamily(int f) {
             if (rec.EndYear >= 1 || rec.EndMD >= 1) line(128, dateText(rec.EndYear, rec.EndMD));
             placeLine(129, ep);
         } else {
-            const bool typed = GedcomDialect == LDSV55 && !blank(rec.MarrType);
+            // The marriage as MARR (code 120), with its type below it.
+            const bool typed = !blank(rec.MarrType) && GedcomTagDefined(71);
             if (hasDate(rec.MarrYear, rec.MarrMD) || !blank(mp) || typed) {
-                // Standard 5.5 knows the marriage as MARR (code 120), with its type below.
                 line(120);
                 ++GedcomOutLevel;
-                if (GedcomDialect == LDSV55 && !blank(rec.MarrType)) line(71, rec.MarrType);
+                if (typed) line(71, rec.MarrType);
                 if (hasDate(rec.MarrYear, rec.MarrMD)) line(75, dateText(rec.MarrYear, rec.MarrMD));
                 placeLine(78, mp);
                 --GedcomOutLevel;
@@ -676,6 +676,7 @@ void writeFamily(int f) {
                 if (GedcomTagDefined(125)) {
                     line(125);
                     ++GedcomOutLevel;
+                    if (GedcomTagDefined(71)) line(71, rec.EndType);
                     if (endDated) line(75, dateText(rec.EndYear, rec.EndMD));
                     placeLine(78, ep);
                     --GedcomOutLevel;

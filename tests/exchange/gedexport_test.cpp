@@ -106,7 +106,9 @@ TEST(GedcomExport, EachDialectWritesItsOwnForms) {
         {2,
          {"1 NAME John Henry/Smith/", "1 FAMC @F1@", "1 DIV "},
          {{"1 CHIL @I3@", {"2 ADOP HUSB", "1 CHIL @I4@"}},
-          {"1 MARR ", {"2 DATE 1 JUN 1974", "2 PLAC Boston", "1 DIV ", "2 DATE 3 MAR 1990"}},
+          {"1 MARR ",
+           {"2 TYPE Married", "2 DATE 1 JUN 1974", "2 PLAC Boston", "1 DIV ", "2 TYPE Divorced",
+            "2 DATE 3 MAR 1990"}},
           {"0 @F1@ FAM ", {"1 HUSB @I1@", "1 WIFE @I2@"}}}},
         // PAFV20: digit dates with "A" for "?", pointers on lines of their own, the child
         // chains reversed (the family lists Bob first, Bob's next sibling is Ann), the

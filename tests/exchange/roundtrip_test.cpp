@@ -60,19 +60,11 @@ std::string childrenInAnyOrder(const std::string& d, int column) {
     return m.prefix().str() + " children" + sorted + " " + m[2].str() + m.suffix().str();
 }
 
-// PAFV21 and PAFV20 (columns 2 and 3) write no marriage type: it comes back as the import's
-// default.
-std::string marriageTypeAsDefault(const std::string& d, int column) {
-    if (column != 2 && column != 3) return d;
-    static const std::regex type("( family\\([^()]*? -?\\d+/-?\\d+ ).*? end ");
-    return std::regex_replace(d, type, "$1Married end ");
-}
-
 // Where two dumps part: the text around the first difference in each, empty when they are
 // equal as far as the dialect carries them.
 std::string difference(const std::string& got, const std::string& want, int column) {
     const std::string g = childrenInAnyOrder(withoutMadeFamilies(got, column), column);
-    const std::string w = marriageTypeAsDefault(childrenInAnyOrder(want, column), column);
+    const std::string w = childrenInAnyOrder(want, column);
     if (g == w) return "";
     size_t at = 0;
     while (at < g.size() && at < w.size() && g[at] == w[at])
