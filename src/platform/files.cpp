@@ -393,10 +393,9 @@ void writeAt(OpenFile& f, long long pos, const std::string& data) {
 
 // Writes the changed blocks of a buffered file back, a run of neighbouring blocks at a time;
 // a block is clean once its write succeeded.
-void writeBack(OpenFile& f) {
-    if (!f.buffer || f.buffer->journalOnly) return;
-    if (f.buffer->stream) return writeStream(f);
-    FileBuffer& b = *f.buffer;
+// Calls each(from, to, k, stop) for every run of neighbouring changed blocks k..stop-1 of a
+// memory copy, the bytes from..to of the file.
+template <class Each> void forEachChangedRun(const FileBuffer& b, Each each) {
     const long long size = static_cast<long long>(b.bytes.size());
     for (size_t k = 0; k < b.dirty.size();) {
         if (!b.dirty[k]) {
@@ -408,14 +407,23 @@ void writeBack(OpenFile& f) {
             ++stop;
         const long long from = static_cast<long long>(k) * BufferBlock;
         const long long to = std::min(size, static_cast<long long>(stop) * BufferBlock);
+        each(from, to, k, stop);
+        k = stop;
+    }
+}
+
+void writeBack(OpenFile& f) {
+    if (!f.buffer || f.buffer->journalOnly) return;
+    if (f.buffer->stream) return writeStream(f);
+    FileBuffer& b = *f.buffer;
+    forEachChangedRun(b, [&](long long from, long long to, size_t k, size_t stop) {
         if (from < to)
             writeFd(f.fd, from,
                     std::string_view(b.bytes).substr(static_cast<size_t>(from),
                                                      static_cast<size_t>(to - from)));
         for (size_t j = k; j < stop; ++j)
             b.dirty[j] = false;
-        k = stop;
-    }
+    });
 }
 
 // Closing writes back what is left; a caller that must know of a failure flushes first.
@@ -1207,26 +1215,14 @@ void commitFileBuffers(const std::string& journal, const std::vector<std::string
         if (at == natives.end()) continue;
         FileBuffer& b = *f.buffer;
         held.push_back(&b);
-        const long long size = static_cast<long long>(b.bytes.size());
-        for (size_t k = 0; k < b.dirty.size();) {
-            if (!b.dirty[k]) {
-                ++k;
-                continue;
-            }
-            size_t stop = k;
-            while (stop < b.dirty.size() && b.dirty[stop])
-                ++stop;
-            const long long from = static_cast<long long>(k) * BufferBlock;
-            const long long to = std::min(size, static_cast<long long>(stop) * BufferBlock);
-            if (from < to) {
-                JournalStep st;
-                st.File = static_cast<int>(at - natives.begin());
-                st.Pos = from;
-                st.Bytes = b.bytes.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-                steps.push_back(std::move(st));
-            }
-            k = stop;
-        }
+        forEachChangedRun(b, [&](long long from, long long to, size_t, size_t) {
+            if (from >= to) return;
+            JournalStep st;
+            st.File = static_cast<int>(at - natives.begin());
+            st.Pos = from;
+            st.Bytes = b.bytes.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+            steps.push_back(std::move(st));
+        });
     }
     if (steps.empty()) return;
     commitJournal(journal, files, steps);

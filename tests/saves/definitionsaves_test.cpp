@@ -24,7 +24,7 @@ std::unique_ptr<Session> withSetups() {
     return s;
 }
 
-const SaveRow DefinitionSaves[] = {
+const bool registered = addSaveRows({
     {"setup editor save of a new setup", withSetups,
      [](Session&) {
          kv::frmQRKWFFDF.Show();
@@ -77,16 +77,7 @@ const SaveRow DefinitionSaves[] = {
          return b == "an earlier file" || b.rfind("QRKCONFG", 0) == 0 ? std::string()
                                                                      : std::string("a third file");
      }},
-};
-
-class DefinitionFileSave : public ::testing::TestWithParam<SaveRow> {};
-
-TEST_P(DefinitionFileSave, HoldsTheOldOrTheNewStateAtEveryKillAndWriteFault) {
-    runSaveRow(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Saves, DefinitionFileSave, ::testing::ValuesIn(DefinitionSaves),
-                         [](const auto& info) { return rowTestName(info.param.name); });
+});
 
 } // namespace
 

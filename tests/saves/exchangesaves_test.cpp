@@ -37,7 +37,7 @@ const char* const SmallGedcom =
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n"
     "2 DATE 1925\n0 TRLR\n";
 
-const SaveRow ExchangeSaves[] = {
+const bool registered = addSaveRows({
     {"GEDCOM import into a family file that holds persons",
      [] {
          auto s = std::make_unique<Session>(true);
@@ -110,16 +110,7 @@ const SaveRow ExchangeSaves[] = {
      {},
      false,
      true},
-};
-
-class ExchangeRunSave : public ::testing::TestWithParam<SaveRow> {};
-
-TEST_P(ExchangeRunSave, HoldsTheOldOrTheNewStateAtEveryKillAndWriteFault) {
-    runSaveRow(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Saves, ExchangeRunSave, ::testing::ValuesIn(ExchangeSaves),
-                         [](const auto& info) { return rowTestName(info.param.name); });
+});
 
 } // namespace
 

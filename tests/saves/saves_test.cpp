@@ -5,7 +5,7 @@
 // with every chain, free chain and header of the family file sound.
 //
 // A new save joins the table: add a row to Saves below (or to a table of its own kind built
-// on the same runSaveRow).
+// through addSaveRows).
 #include "saves/savetable.h"
 
 #include "entry/companionfix.h"
@@ -111,7 +111,7 @@ std::function<void(Session&)> onUpdateForm(const std::function<void()>& save) {
     };
 }
 
-const SaveRow FamilyFileSaves[] = {
+const bool registered = addSaveRows({
     {"person save that moves a child in its parents' chains", [] { return updateSession(); },
      onUpdateForm([] {
          showId("5");
@@ -312,16 +312,7 @@ const SaveRow FamilyFileSaves[] = {
          callProgramEntry("LIST", "PRINT");
      },
      {"OUT.TXT"}},
-};
-
-class FamilyFileSave : public ::testing::TestWithParam<SaveRow> {};
-
-TEST_P(FamilyFileSave, HoldsTheOldOrTheNewStateAtEveryKillAndWriteFault) {
-    runSaveRow(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Saves, FamilyFileSave, ::testing::ValuesIn(FamilyFileSaves),
-                         [](const auto& info) { return rowTestName(info.param.name); });
+});
 
 } // namespace
 

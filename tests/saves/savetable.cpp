@@ -100,8 +100,12 @@ void guarded(Session& s, const SaveRow& row) {
     row.save(s);
 }
 
-} // namespace
+std::vector<SaveRow>& saveTable() {
+    static std::vector<SaveRow> rows;
+    return rows;
+}
 
+// A test name of a row's name: its letters and digits.
 std::string rowTestName(const std::string& name) {
     std::string out;
     bool up = true;
@@ -115,6 +119,7 @@ std::string rowTestName(const std::string& name) {
     }
     return out;
 }
+
 
 void runSaveRow(const SaveRow& row) {
     // Thousands of small saves: a memory file system, where there is one, keeps them fast.
@@ -170,5 +175,25 @@ void runSaveRow(const SaveRow& row) {
     kv::scriptedMessages().unexpected.clear();
     kv::syncJournals(true);
 }
+
+} // namespace
+
+bool addSaveRows(const std::vector<SaveRow>& rows) {
+    saveTable().insert(saveTable().end(), rows.begin(), rows.end());
+    return true;
+}
+
+namespace {
+
+class Save : public ::testing::TestWithParam<SaveRow> {};
+
+TEST_P(Save, HoldsTheOldOrTheNewStateAtEveryKillAndWriteFault) {
+    runSaveRow(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Save, ::testing::ValuesIn(saveTable()),
+                         [](const auto& info) { return rowTestName(info.param.name); });
+
+} // namespace
 
 } // namespace kvtest

@@ -30,11 +30,9 @@ struct SaveRow {
     bool oldIsDamaged = false;
 };
 
-// Runs the row: the whole save once (its new state), then killed before each change on
+// Adds rows to the one table; a file of rows calls it for its static `registered`. Each row
+// becomes a test: the whole save once (its new state), then killed before each change on
 // disk and failed at each write, each followed by the next start's open and the checks.
-void runSaveRow(const SaveRow& row);
-
-// A test name of a row's name: its letters and digits.
-std::string rowTestName(const std::string& name);
+bool addSaveRows(const std::vector<SaveRow>& rows);
 
 } // namespace kvtest
