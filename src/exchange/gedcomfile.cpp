@@ -46,8 +46,6 @@ namespace {
 std::string firstVolume;
 std::vector<std::string> written;
 
-const char* const WriteSuffix = "$";
-
 // The lines of the volume being read, in Windows-1252 whatever the file's character set.
 GedcomLineSource source;
 long unmappedBefore = 0; // characters without a form in the volumes read before
@@ -306,7 +304,7 @@ void OpenGedcomFile(const std::string& request) {
                     if (!isYes()) return fail();
                 }
                 // Written beside the chosen file; CommitGedcomFile puts it in its place.
-                const std::string beside = path + WriteSuffix;
+                const std::string beside = besideName(path);
                 if (existenceError(beside) == 0) killFile(beside);
                 openFile(beside, OpenMode::Output, GedcomFileNo);
                 // Held in memory until CommitGedcomFile; a removable volume is written as
@@ -367,8 +365,8 @@ bool CommitGedcomFile() {
     bool ok = true;
     for (const std::string& path : written) {
         try {
-            if (existenceError(path) == 0) killFile(path);
-            nameFile(path + WriteSuffix, path);
+            // One rename over the earlier file: the name never stands for no file.
+            replaceFile(besideName(path), path);
         } catch (const RunError& e) {
             MsgValues.FileName = fixed(path, 100);
             ShowErrMsg("XXXXM030", e.Number, 22);
@@ -383,7 +381,7 @@ void DiscardGedcomFile() {
     closeGedcom();
     for (const std::string& path : written) {
         try {
-            if (existenceError(path + WriteSuffix) == 0) killFile(path + WriteSuffix);
+            if (existenceError(besideName(path)) == 0) killFile(besideName(path));
         } catch (const RunError&) {
         }
     }

@@ -150,8 +150,9 @@ bool saveSelection(const SearchRules& rules) {
         if (!body.empty() || !codes.empty()) putBytes(SelectFileNo, 1 + SelectHdrLen, body + codes);
         h.State = 2;
         putBytes(SelectFileNo, 1, encodeSelectHDR(h));
-        SelectHeader = h;
-        done = true;
+        CommitSelectFile();
+        done = RetCode == -1;
+        if (done) SelectHeader = h;
     } catch (const RunError& e) {
         ShowErrMsg("XXXXM030", e.Number, StepWrite);
     }

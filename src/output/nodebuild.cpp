@@ -13,6 +13,7 @@
 #include "output/optvalues.h"
 #include "output/rptdefs.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/screen.h"
 #include "platform/text.h"
@@ -539,12 +540,15 @@ bool BuildNodeWork(const NodeBuildInput& in, const std::function<void()>& showSt
             b.layoutPass();
             laidOut = true;
         }
+        commitReplacement(NodeFileNo);
     } catch (const Stop&) {
     } catch (const TooLarge& t) {
         MsgValues.Nvar1 = t.gen;
         MsgValues.Nvar2 = MaxField;
         ShowMsg("HBOXM015");
     } catch (const RunError& e) {
+        // The file on disk is the one there was before.
+        laidOut = false;
         MsgValues.FileName = fixed(WorkPath + rtrim(FileNames[8]), 100);
         ShowErrMsg("XXXXM030", e.Number, 6);
     }

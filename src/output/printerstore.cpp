@@ -53,10 +53,6 @@ void preparePrinterList() {
     PrinterList.KeyLen = 8;
 }
 
-std::string besideName(const std::string& path) {
-    return path + "$";
-}
-
 void createFile(const std::string& path) {
     PrtFn = freeFile();
     openFile(path, OpenMode::Binary, PrtFn, Access::ReadWrite);

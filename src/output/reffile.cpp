@@ -2,8 +2,9 @@
 //
 // While a report is written its entries lie beyond the file header's end offset, which
 // moves only when the report is closed. The only changes made to earlier data are the Next
-// links of the persons' latest entries; each one is remembered with its old value, so that a
-// report that is cancelled or fails leaves the file as it was before it started.
+// links of the persons' latest entries. A report is written into a copy of the file beside
+// it, renamed over the file when the report is closed, so that a report that is cancelled,
+// fails or is killed leaves the file as it was before it started.
 #include "output/reffile.h"
 
 #include "base/msg.h"
@@ -23,7 +24,6 @@
 #include "store/stampclock.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace kv {
 
@@ -39,8 +39,6 @@ namespace {
 
 // Where the report being written starts (its header), -1 when none is being written.
 int32_t g_reportAt = -1;
-// Earlier entries whose Next link now points into the report, with the old link.
-std::vector<std::pair<int32_t, int32_t>> g_relinked;
 
 void resetAll() {
     ReferenceHeader = RefFileHeader{};
@@ -51,7 +49,6 @@ void resetAll() {
     RefQueuePersons.assign(RefQueueSlots + 1, 0);
     RefQueueKinds.assign(RefQueueSlots + 1, 0);
     g_reportAt = -1;
-    g_relinked.clear();
 }
 const bool registered = (registerStateReset(resetAll), true);
 
@@ -113,8 +110,7 @@ void walkReports(bool firstEntries) {
 
 void createFile(const std::string& path) {
     closeFile(RefFileNo);
-    if (fileExists(path)) killFile(path);
-    openFile(path, OpenMode::Binary, RefFileNo, Access::ReadWrite);
+    openReplacement(path, RefFileNo);
     const DayStamp today = stampNow();
     ReferenceHeader = RefFileHeader{};
     ReferenceHeader.StampYear = NameHeader.CreateYear;
@@ -143,19 +139,9 @@ void startReport() {
     if (!label.empty()) b += labelBytes(label);
     writeAt(g_reportAt, b);
     RefText.clear();
-    g_relinked.clear();
     CurPage.RefQueued = 0;
     CurPage.FirstPage = ReferenceHeader.LastPage + 1;
     RetCode = -1;
-}
-
-void undoLinks() {
-    for (auto it = g_relinked.rbegin(); it != g_relinked.rend(); ++it) {
-        RefEntry e = decodeRefEntry(readAt(it->first, RefEntryLen));
-        e.Next = it->second;
-        writeAt(it->first, encodeRefEntry(e));
-    }
-    g_relinked.clear();
 }
 
 } // namespace
@@ -194,7 +180,6 @@ void OpenRefFile(const std::string& request) {
     RetCode = 0;
     RefEntryBuf.Info1 = RefEntryBuf.Info2 = 0;
     g_reportAt = -1;
-    g_relinked.clear();
     const std::string path = WorkPath + rtrim(FileNames[9]);
     MsgValues.FileName = fixed(path, 100);
     const bool writing = word == "WRITE";
@@ -230,7 +215,10 @@ void OpenRefFile(const std::string& request) {
         }
         if (word == "NEW") return replaceFile();
         step = 4;
-        openFile(path, OpenMode::Binary, RefFileNo, writing ? Access::ReadWrite : Access::Read);
+        if (writing)
+            openReplacement(path, RefFileNo, true);
+        else
+            openFile(path, OpenMode::Binary, RefFileNo, Access::Read);
         ReferenceHeader = decodeRefFileHeader(getBytes(RefFileNo, 1, RefFileHeaderLen));
         MsgValues.Mvar = fixed(".REF", 50);
         const RefFileHeader& h = ReferenceHeader;
@@ -325,7 +313,6 @@ void FlushReferences() {
             } else {
                 if (p != 0) {
                     RefEntry e = decodeRefEntry(readAt(p, RefEntryLen));
-                    if (p < fileEnd) g_relinked.emplace_back(p, e.Next);
                     e.Next = RefReport.End;
                     writeAt(p, encodeRefEntry(e));
                 } else {
@@ -369,6 +356,7 @@ void CloseReportRef() {
             h.LastPage = std::max(h.LastPage, RefReport.LastPage);
             h.End = RefReport.End;
             writeAt(0, encodeRefFileHeader(h));
+            commitReplacement(RefFileNo);
             RefText.clear();
         }
     } catch (const RunError& e) {
@@ -377,21 +365,13 @@ void CloseReportRef() {
         return;
     }
     RefChainPos.clear();
-    g_relinked.clear();
     g_reportAt = -1;
     closeFile(RefFileNo);
 }
 
 void AbandonReportRef() {
-    if (isOpen(RefFileNo) && g_reportAt >= 0) {
-        try {
-            undoLinks();
-        } catch (const RunError& e) {
-            ShowErrMsg("XXXXM030", e.Number, 10);
-        }
-    }
+    // The report was written into a copy beside the file: the close drops it.
     RefChainPos.clear();
-    g_relinked.clear();
     g_reportAt = -1;
     CurPage.RefQueued = 0;
     closeFile(RefFileNo);

@@ -131,16 +131,16 @@ extern std::vector<int> RefQueuePersons; // slots 1..RefQueueSlots
 extern std::vector<int> RefQueueKinds;
 
 // "READ", "WRITE" or "NEW", with a trailing "Q" for no messages. RetCode -1 when open as
-// file RefFileNo; "WRITE" and "NEW" have started a new report.
+// file RefFileNo; "WRITE" and "NEW" have started a new report, in a file beside the old one
+// (files.h openReplacement) that CloseReportRef renames over it.
 void OpenRefFile(const std::string& request);
 // Queues CurPage.RefPerson with CurPage.RefKind for the line being built.
 void QueueReference();
 // Writes the queued references of the line just printed.
 void FlushReferences();
-// Closes the current report into the file and closes the file.
+// Closes the current report into the file and puts the file in place of the old one.
 void CloseReportRef();
-// Leaves the file as it was before the report: links of earlier entries that point into it
-// are set back, and the file is closed without the report.
+// Leaves the file as it was before the report: the file beside it is dropped.
 void AbandonReportRef();
 // True while a report is being written into the open file.
 bool refReportOpen();

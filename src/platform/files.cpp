@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,8 @@ struct OpenFile {
     std::string native;
     std::shared_ptr<FileBuffer> buffer; // set while buffered
     bool guarded = false;               // written only through a batch or a journal buffer
+    // Set for a file written beside its name: the Linux path it is to replace.
+    std::string replaces;
 };
 
 std::map<int, OpenFile>& table() {
@@ -426,8 +429,12 @@ void writeBack(OpenFile& f) {
     });
 }
 
+void dropReplacement(OpenFile& f);
+
 // Closing writes back what is left; a caller that must know of a failure flushes first.
+// A replacement that was not committed is dropped instead.
 void closeOpen(OpenFile& f) {
+    if (!f.replaces.empty()) return dropReplacement(f);
     try {
         writeBack(f);
     } catch (const RunError&) {
@@ -1247,6 +1254,145 @@ bool heldChanges(const std::vector<std::string>& files) {
 
 void discardWriteBatch() {
     g_batch = WriteBatch{};
+}
+
+
+// ---- files replaced whole -------------------------------------------------------------
+
+namespace {
+
+void dropReplacement(OpenFile& f) {
+    ::close(f.fd);
+    f.fd = -1;
+    try {
+        removeNative(f.native);
+    } catch (const RunError&) {
+        // Removed by the next replacement of the same file.
+    }
+}
+
+} // namespace
+
+std::string besideName(const std::string& path) {
+    return path + "$";
+}
+
+void openReplacement(const std::string& path, int fn, bool copyOld, OpenMode mode) {
+    if (fn < 1 || fn > 511) throw RunError(ErrBadFileNameOrNumber);
+    if (table().count(fn)) throw RunError(ErrFileAlreadyOpen);
+    const std::string target = nativePath(path);
+    if (nativeIsDir(target)) throw RunError(ErrPathFileAccess, "is a folder");
+    std::string old;
+    if (copyOld && nativeExists(target)) {
+        int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw RunError(errnoToErrNo(errno), path);
+        try {
+            old = readFd(fd, 0, static_cast<size_t>(diskSize(fd)));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+    }
+    // A file left beside by a kill is no part of anything: it is made anew.
+    const std::string beside = besideName(path);
+    removeNative(nativePath(beside));
+    openFile(beside, mode == OpenMode::Output ? OpenMode::Output : OpenMode::Binary, fn,
+             Access::ReadWrite);
+    OpenFile& f = fileOf(fn);
+    f.replaces = target;
+    if (!old.empty()) {
+        try {
+            writeFd(f.fd, 0, old);
+        } catch (...) {
+            closeFile(fn);
+            throw;
+        }
+        if (mode == OpenMode::Output) f.pos = static_cast<long long>(old.size());
+    }
+}
+
+bool isReplacement(int fn) {
+    auto it = table().find(fn);
+    return it != table().end() && !it->second.replaces.empty();
+}
+
+void commitReplacement(int fn) {
+    OpenFile& f = fileOf(fn);
+    if (f.replaces.empty()) throw RunError(ErrInvalidCall, "not a replacement");
+    try {
+        writeBack(f);
+        if (::fsync(f.fd) != 0) throw RunError(errnoToErrNo(errno), f.replaces);
+    } catch (const RunError&) {
+        closeFile(fn);
+        throw;
+    }
+    const std::string from = f.native, to = f.replaces;
+    ::close(f.fd);
+    g_byNumber[static_cast<size_t>(fn)] = nullptr;
+    table().erase(fn);
+    noteChange();
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(from.c_str());
+        throw RunError(errnoToErrNo(e), to);
+    }
+}
+
+// ---- locks of a file for the whole process ----------------------------------------------
+
+namespace {
+
+// The locks this process holds, by the Linux path of the lock file.
+std::map<std::string, int>& locks() {
+    static std::map<std::string, int> l;
+    return l;
+}
+
+// An open of the lock file, made empty when missing; -1 when it cannot be opened at all.
+int openLockFile(const std::string& n) {
+    int fd = ::open(n.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fd = ::open(n.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+} // namespace
+
+LockState lockFile(const std::string& path) {
+    const std::string n = nativePath(path);
+    if (locks().count(n)) return LockState::Held;
+    const int fd = openLockFile(n);
+    if (fd < 0) return LockState::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return e == EWOULDBLOCK ? LockState::HeldElsewhere : LockState::Unavailable;
+    }
+    locks()[n] = fd;
+    return LockState::Held;
+}
+
+void unlockFile(const std::string& path) {
+    const std::string n = nativePath(path);
+    auto it = locks().find(n);
+    if (it == locks().end()) return;
+    ::flock(it->second, LOCK_UN);
+    ::close(it->second);
+    locks().erase(it);
+}
+
+bool lockHeld(const std::string& path) {
+    return locks().count(nativePath(path)) != 0;
+}
+
+void forgetLocks() {
+    for (auto& [n, fd] : locks())
+        ::close(fd);
+    locks().clear();
+}
+
+bool canWrite(const std::string& path) {
+    return ::access(nativePath(path).c_str(), W_OK) == 0;
 }
 
 } // namespace kv

@@ -158,6 +158,36 @@ void commitFileBuffers(const std::string& journal, const std::vector<std::string
 // replaces the one before; an empty list guards nothing.
 void guardFiles(const std::vector<std::string>& files);
 
+// ---- files replaced whole -------------------------------------------------------------
+
+// A file that is saved anew is written beside its name and put in place by one rename over
+// the old file once it is whole, so that a kill or a failed write leaves the old file as it
+// was (at most a file beside it, which the next replacement makes anew).
+std::string besideName(const std::string& path);
+// Opens file fn, read and write (Binary), or for output (Output), on a new file beside path:
+// empty, or holding a copy of path's bytes when copyOld. Closing it, by closeFile or
+// closeAll, without commitReplacement drops it and leaves path untouched.
+void openReplacement(const std::string& path, int fn, bool copyOld = false,
+                     OpenMode mode = OpenMode::Binary);
+bool isReplacement(int fn);
+// Writes back what fn holds in memory, closes it and renames it over the file it replaces.
+// RunError on failure: the new file is dropped and the old one stays.
+void commitReplacement(int fn);
+
+// ---- locks ---------------------------------------------------------------------------
+
+// An advisory lock on a file (made empty when missing), held for the whole process until
+// unlockFile; the system frees it when the process ends, so a kill leaves no stale lock.
+enum class LockState { Held, HeldElsewhere, Unavailable };
+LockState lockFile(const std::string& path);
+void unlockFile(const std::string& path);
+bool lockHeld(const std::string& path); // by this process
+// In a child process, forgets the locks the parent holds, so that it asks for them as
+// another process would.
+void forgetLocks();
+// True when this process may write the file or folder.
+bool canWrite(const std::string& path);
+
 // ---- fault injection for tests ------------------------------------------------------
 
 // Fails the n-th write from now (1 = the next) with the error number; 0 turns it off.

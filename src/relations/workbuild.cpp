@@ -90,6 +90,7 @@ class Builder {
         step = StepFinish;
         WorkHeader.State = 3;
         writeHeader();
+        commitReplacement(WorkFileNo);
     }
 
   private:

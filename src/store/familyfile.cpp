@@ -143,10 +143,6 @@ bool planDataset(Which which, bool askReplace, NewDataset& plan) {
     return true;
 }
 
-std::string besideName(const std::string& path) {
-    return path + "$";
-}
-
 std::vector<std::string> datasetPaths() {
     return {setupFilePath(1), setupFilePath(2), setupFilePath(3)};
 }

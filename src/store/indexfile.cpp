@@ -1,7 +1,7 @@
 // OpenIndexFile and the conversion between the stored sort keys and the index form's table.
 //
-// A new index is written keys and order list first and its header last, so a write that
-// fails part way leaves a file without its letter, which every later open refuses.
+// A new index is written beside its name and renamed over the old one once it is whole, so
+// the index on disk is the old one or the new one, never a part of either.
 #include "store/indexfile.h"
 
 #include "base/msg.h"
@@ -97,7 +97,7 @@ void writeIndex(const std::string& path, int& step) {
         AddTiming();
     }
     step = StepWrite;
-    openFile(path, OpenMode::Binary, IndexFileNo, Access::ReadWrite);
+    openReplacement(path, IndexFileNo);
     IndexHDR h;
     h.Options =
         (KeyCount + 64 * SysState.IndexOptions + (SysState.HusbandSurname ? 32 : 0)) & 0xFFFF;
@@ -127,6 +127,8 @@ void writeIndex(const std::string& path, int& step) {
         }
     }
     putBytes(IndexFileNo, 1, encodeIndexHDR(h));
+    step = StepReplace;
+    commitReplacement(IndexFileNo);
     IndexHeader = h;
     if (stats) {
         SortTimes[10] = static_cast<float>(n);
@@ -223,15 +225,7 @@ void OpenIndexFile(const std::string& request) {
         closeFile(IndexFileNo);
         int missing = existenceError(path);
         if (r.word == "CREATE") {
-            if (missing == 0) {
-                if (replaceAnswered()) {
-                    step = StepReplace;
-                    killFile(path);
-                    writeIndex(path, step);
-                }
-            } else {
-                writeIndex(path, step);
-            }
+            if (missing != 0 || replaceAnswered()) writeIndex(path, step);
         } else if (missing != 0) {
             if (!r.quiet) ShowErrMsg("XXXXM030", missing, 0);
         } else if (r.word == "CHECK" || r.word == "READ" || r.word == "WRITE") {

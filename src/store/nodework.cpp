@@ -237,16 +237,12 @@ void OpenNodeWork(const std::string& request) {
             if (ReplyKey == 27) return;
         }
         if (r.word == "NEW") {
-            if (existenceError(path) == 0) {
-                if (!askReplace()) return;
-                step = StepReplace;
-                killFile(path);
-            }
+            if (existenceError(path) == 0 && !askReplace()) return;
             step = StepHeader;
             const NameHDR family = currentNameHeader();
             MsgValues.FileName = fixed(path, 100);
             step = StepCreate;
-            openFile(path, OpenMode::Binary, NodeFileNo, Access::ReadWrite);
+            openReplacement(path, NodeFileNo);
             NodeHeader = NodeHDR{};
             NodeHeader.Id = 'W';
             NodeHeader.Kind = 6;
@@ -261,7 +257,11 @@ void OpenNodeWork(const std::string& request) {
         }
         step = StepOpen;
         const bool write = r.word == "UPDT" || r.word == "WRITE";
-        openFile(path, OpenMode::Binary, NodeFileNo, write ? Access::ReadWrite : Access::Read);
+        // A change is made to a copy beside the file, which the writer commits when whole.
+        if (write)
+            openReplacement(path, NodeFileNo, true);
+        else
+            openFile(path, OpenMode::Binary, NodeFileNo, Access::Read);
         MsgValues.Mvar = fixed(".WRK", 50);
         step = StepHeader;
         const long long len = lof(NodeFileNo);

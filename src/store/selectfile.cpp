@@ -54,9 +54,10 @@ bool locate() {
     return g_locator ? g_locator("SELECT", "FULL") : locateFile("SELECT", "FULL");
 }
 
+// The new file is written beside its name; CommitSelectFile puts it in place.
 void createFile(const std::string& path, int& step) {
     step = StepCreate;
-    openFile(path, OpenMode::Binary, SelectFileNo, Access::ReadWrite);
+    openReplacement(path, SelectFileNo);
     SelectHDR h;
     h.StampYear = NameHeader.CreateYear;
     h.StampMonthDay = NameHeader.CreateMD;
@@ -109,11 +110,7 @@ void OpenSelectFile(const std::string& request) {
         closeFile(SelectFileNo);
         int missing = existenceError(path);
         if (r.word == "NEW") {
-            if (missing == 0) {
-                if (!r.quiet && !askReplace()) return;
-                step = StepReplace;
-                killFile(path);
-            }
+            if (missing == 0 && !r.quiet && !askReplace()) return;
             createFile(path, step);
             return;
         }
@@ -218,13 +215,24 @@ void WriteSelectFile(const std::vector<int>& array, int count, int mode) {
             h.Total = h.Primary + h.Secondary;
             h.State = 2;
             putBytes(SelectFileNo, 1, encodeSelectHDR(h));
-            SelectHeader = h;
+            CommitSelectFile();
+            if (RetCode == -1) SelectHeader = h;
         } catch (const RunError& e) {
             RetCode = 0;
             ShowErrMsg("XXXXM030", e.Number, StepWrite);
         }
     }
     finish();
+}
+
+void CommitSelectFile() {
+    try {
+        commitReplacement(SelectFileNo);
+        RetCode = -1;
+    } catch (const RunError& e) {
+        RetCode = 0;
+        ShowErrMsg("XXXXM030", e.Number, StepReplace);
+    }
 }
 
 } // namespace kv

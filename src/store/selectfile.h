@@ -134,6 +134,10 @@ extern int SelKind;
 // for "NEW", a fresh header written). A header that claims more than MaxSelectRules rules is
 // refused as damaged (XXXXM085), like one of another kind.
 void OpenSelectFile(const std::string& request);
+// Puts the select file written since OpenSelectFile("NEW") in place of the old one, in one
+// rename (until then the old file stays as it was). RetCode -1 when done, else 0 after
+// XXXXM030.
+void CommitSelectFile();
 // Mode 0: array(k) := the flag of id k, count := the highest id with a flag; mode 1: the
 // selected ids in rising order from array(1), count := how many. array(0) := the lowest id.
 // Closes every file and the message window.

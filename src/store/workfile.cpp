@@ -317,13 +317,10 @@ void OpenWorkFile(const std::string& request, int kind) {
         g_walk.path = path;
         int missing = existenceError(path);
         if (r.word == "NEW") {
-            if (missing == 0) {
-                if (!askReplace()) return;
-                step = StepReplace;
-                killFile(path);
-            }
+            if (missing == 0 && !askReplace()) return;
             step = StepCreate;
-            openFile(path, OpenMode::Binary, WorkFileNo, Access::ReadWrite);
+            // Written beside its name; the builder renames it over the old file when whole.
+            openReplacement(path, WorkFileNo);
             DayStamp today = stampNow();
             WorkHeader.Magic = "W";
             WorkHeader.Kind = 3;

@@ -325,9 +325,8 @@ TEST(NodeBuild, FamilyPathRefusals) {
     in.secondId = Hugo;
     EXPECT_FALSE(s.build(in, {"\r"}));
     EXPECT_TRUE(s.wasShown("HBOXM012")) << "no common ancestor";
-    s.reply("\r");
-    OpenNodeWork("READ");
-    EXPECT_EQ(RetCode, 0) << "no usable file is left";
+    EXPECT_FALSE(s.exists("NODES.WRK")) << "no file is left";
+    EXPECT_FALSE(s.exists("NODES.WRK$"));
     s.takeShown();
 
     in.secondId = Gus;
@@ -336,16 +335,18 @@ TEST(NodeBuild, FamilyPathRefusals) {
     EXPECT_FALSE(s.wasShown("HBOXM005")) << "Esc at the common ancestor builds nothing";
 }
 
-TEST(NodeBuild, EscDuringTheNodePassLeavesAnUnfinishedFile) {
+TEST(NodeBuild, EscDuringTheNodePassKeepsTheEarlierFile) {
     BuildSession s;
+    NodeBuildInput small = descendantsOf(Al);
+    small.maxGen = 1;
+    ASSERT_TRUE(s.build(small));
+    const std::string before = s.readFile("NODES.WRK");
     headless::atDoEvents([] { ReplyKey = 27; });
     EXPECT_FALSE(s.build(descendantsOf(Al)));
     headless::atDoEvents(nullptr);
-    EXPECT_EQ(s.readFile("NODES.WRK").at(2), '\xFF') << "still being built";
-    s.reply("\r");
-    OpenNodeWork("READ");
-    EXPECT_EQ(RetCode, 0);
-    EXPECT_TRUE(s.wasShown("XXXXM085"));
+    EXPECT_EQ(s.readFile("NODES.WRK"), before);
+    EXPECT_FALSE(s.exists("NODES.WRK$"));
+    EXPECT_EQ(readBack().h.LastGen, 1);
 }
 
 // A line of 102 generations down from Root to Far, and Root's other child Near.

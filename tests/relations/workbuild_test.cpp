@@ -387,23 +387,23 @@ class WorkBuildFault : public ::testing::TestWithParam<FaultCase> {
     WorkSession s;
 };
 
-TEST_P(WorkBuildFault, StopsTheBuildAndLeavesAFileNoReaderAccepts) {
+TEST_P(WorkBuildFault, StopsTheBuildAndKeepsTheEarlierFile) {
+    ASSERT_EQ(buildWork(RelativeFile, Adam, 53, 99, workOptions(Family)), -1);
+    const std::string before = workBytes(s, RelativeFile);
     GetParam().arrange();
+    s.reply("Y");
     s.reply("\r");
     EXPECT_EQ(buildWork(RelativeFile, Ian, 53, 99, workOptions(Family)), 0);
     injectWriteFault(0, 0);
-    EXPECT_EQ(s.takeShown(), (Walk{"XXXXM032"}));
+    EXPECT_EQ(s.takeShown(), (Walk{"XXXXM002", "XXXXM032"}));
     EXPECT_EQ(MsgValues.Nvar1, GetParam().error);
     EXPECT_EQ(openCount(), 0);
-    const std::string b = workBytes(s, RelativeFile);
-    ASSERT_GE(b.size(), 3u);
-    EXPECT_EQ(static_cast<unsigned char>(b[2]), 255);
+    EXPECT_EQ(workBytes(s, RelativeFile), before);
 
     OpenFamilyFile("READ");
-    s.reply("N");
     OpenWorkFile("READ", RelativeFile);
-    EXPECT_EQ(RetCode, 0);
-    EXPECT_EQ(s.takeShown(), (Walk{"XXXXM085"}));
+    EXPECT_EQ(RetCode, -1) << "the earlier file is whole";
+    EXPECT_EQ(AncestorBuf.PersonId, Adam);
     CloseFamilyFile();
 }
 

@@ -157,7 +157,10 @@ TEST(NodeWorkFile, NewFileAndItsReplacement) {
     OpenNodeWork("NEW");
     ASSERT_EQ(RetCode, -1);
     EXPECT_TRUE(isOpen(NodeFileNo));
-    std::string b = s.readFile(Nodes);
+    // Written beside its name until the writer commits it.
+    const std::string beside = std::string(Nodes) + "$";
+    EXPECT_FALSE(s.exists(Nodes));
+    std::string b = s.readFile(beside);
     ASSERT_EQ(b.size(), 37u);
     EXPECT_EQ(b.substr(0, 4), std::string("W\x06\xFF\x00", 4));
     EXPECT_EQ(rawI16(b, 9), 2026);
@@ -172,10 +175,12 @@ TEST(NodeWorkFile, NewFileAndItsReplacement) {
     PutNodeWork("GLREC", 0);
     EXPECT_EQ(NodeHeader.ChangeYear, 2027);
     EXPECT_EQ(NodeHeader.ChangeMonthDay, 315);
-    EXPECT_EQ(rawI16(s.readFile(Nodes), 9), 2026);
+    EXPECT_EQ(rawI16(s.readFile(beside), 9), 2026);
     PutNodeWork("HDR", 0);
-    EXPECT_EQ(rawI16(s.readFile(Nodes), 9), 2027);
+    EXPECT_EQ(rawI16(s.readFile(beside), 9), 2027);
     closeFile(NodeFileNo);
+    EXPECT_FALSE(s.exists(Nodes)) << "a file not committed is dropped";
+    EXPECT_FALSE(s.exists(beside));
 
     // Anything but yes leaves the file as it is; yes replaces it.
     ASSERT_TRUE(kvtest::writeNodeFile(descendants()));
@@ -189,7 +194,7 @@ TEST(NodeWorkFile, NewFileAndItsReplacement) {
     s.reply("Y");
     OpenNodeWork("NEW");
     ASSERT_EQ(RetCode, -1);
-    closeFile(NodeFileNo);
+    commitReplacement(NodeFileNo);
     EXPECT_EQ(s.readFile(Nodes).size(), 37u);
     // The new file is still being built: every reader refuses it.
     s.reply("\r");

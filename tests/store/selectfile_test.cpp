@@ -273,35 +273,43 @@ TEST(SelectFile, ReplacingAnExistingFile) {
     EXPECT_EQ(s.takeShown(), (Shown{"XXXXM002", "XXXXM060"}));
     EXPECT_EQ(s.readFile(Sel).substr(32), std::string("\0\x01", 2));
 
-    // The quiet form replaces without asking and writes a fresh, unfinished header.
+    // The quiet form replaces without asking: a fresh, unfinished header beside the file,
+    // which a close without its commit drops.
+    const std::string written = s.readFile(Sel);
     OpenFamilyFile("VLDT");
     OpenSelectFile("NEWQ");
     ASSERT_EQ(RetCode, -1);
     EXPECT_TRUE(s.takeShown().empty());
-    closeFile(SelectFileNo);
-    std::string b = s.readFile(Sel);
+    std::string b = s.readFile(std::string(Sel) + "$");
     ASSERT_EQ(b.size(), 32u);
     EXPECT_EQ(b.substr(0, 3), "W\x05\xFF");
     EXPECT_EQ(rawI16(b, 20), 3);
     EXPECT_EQ(b.substr(22), std::string(10, '\0'));
     EXPECT_EQ(SelectHeader.State, 255);
+    closeFile(SelectFileNo);
+    EXPECT_EQ(s.readFile(Sel), written);
+    EXPECT_FALSE(s.exists(std::string(Sel) + "$"));
 }
 
-TEST(SelectFile, FailedWriteLeavesAnUnfinishedFile) {
+TEST(SelectFile, FailedWriteKeepsTheEarlierFile) {
     kvtest::StoreSession s;
     kvtest::openFamilyWith(s, 5);
     Locator locator;
-    injectWriteFault(2, 61); // the header goes down, the flags fail
-    s.reply("\x1b");
-    WriteSelectFile({0, 1, 1, 1}, 3, 0);
-    EXPECT_EQ(RetCode, 0);
-    EXPECT_EQ(s.takeShown(), (Shown{"XXXXM060", "XXXXM030"}));
-    EXPECT_EQ(MsgValues.Nvar1, 61);
-
-    OpenFamilyFile("VLDT");
+    WriteSelectFile({0, 1, 0, 1}, 3, 0);
+    ASSERT_EQ(RetCode, -1);
+    const std::string before = s.readFile(Sel);
     s.takeShown();
-    s.reply("N");
-    OpenSelectFile("READ");
-    EXPECT_EQ(RetCode, 0);
-    EXPECT_EQ(s.takeShown(), Shown{"XXXXM085"});
+    for (int nth : {2, 3}) { // the flags, the header
+        OpenFamilyFile("VLDT");
+        s.reply("Y");
+        injectWriteFault(nth, 61);
+        s.reply("\x1b");
+        WriteSelectFile({0, 1, 1, 1}, 3, 0);
+        injectWriteFault(0, 0);
+        EXPECT_EQ(RetCode, 0);
+        EXPECT_EQ(s.takeShown(), (Shown{"XXXXM002", "XXXXM060", "XXXXM030"}));
+        EXPECT_EQ(MsgValues.Nvar1, 61);
+        EXPECT_EQ(s.readFile(Sel), before) << nth;
+        EXPECT_FALSE(s.exists(std::string(Sel) + "$")) << nth;
+    }
 }

@@ -566,7 +566,9 @@ TEST(WorkFileOpen, NewFileKeepsTheRulesAndAsksBeforeReplacing) {
     OpenWorkFile("NEWQ", 2);
     ASSERT_EQ(RetCode, -1);
     EXPECT_TRUE(isOpen(WorkFileNo));
-    closeFile(WorkFileNo);
+    // Written beside its name until the builder commits it.
+    EXPECT_FALSE(s.exists("DESCEND.WRK"));
+    commitReplacement(WorkFileNo);
     std::string b = s.readFile("DESCEND.WRK");
     ASSERT_EQ(b.size(), 34u);
     EXPECT_EQ(b.substr(0, 4), std::string("W\x03\xFF\x42", 4));
@@ -586,8 +588,11 @@ TEST(WorkFileOpen, NewFileKeepsTheRulesAndAsksBeforeReplacing) {
     WorkHeader.MaxGL = 9;
     OpenWorkFile("NEW", 2);
     ASSERT_EQ(RetCode, -1);
+    EXPECT_EQ(rawI16(s.readFile("DESCEND.WRK$"), 14), 9);
+    // A build that does not finish leaves the earlier file.
     closeFile(WorkFileNo);
-    EXPECT_EQ(rawI16(s.readFile("DESCEND.WRK"), 14), 9);
+    EXPECT_EQ(s.readFile("DESCEND.WRK"), b);
+    EXPECT_FALSE(s.exists("DESCEND.WRK$"));
 
     // A file still being built is refused.
     s.reply("N");

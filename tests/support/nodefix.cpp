@@ -119,6 +119,7 @@ bool writeNodeFile(const NodeFixture& fix) {
         }
         NodeHeader.State = 0;
         PutNodeWork("HDR", 0);
+        commitReplacement(NodeFileNo);
     } catch (const RunError& e) {
         closeFile(NodeFileNo);
         ADD_FAILURE() << "writing the node file failed with error " << e.Number;
