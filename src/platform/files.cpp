@@ -988,6 +988,10 @@ void injectWriteFault(int nthWrite, int errNumber) {
     g_writeFaultErr = errNumber;
 }
 
+bool writeFaultPending() {
+    return g_writeFaultIn > 0;
+}
+
 void allowFileBuffers(bool allow) {
     g_buffersAllowed = allow;
 }

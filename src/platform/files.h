@@ -192,6 +192,8 @@ bool canWrite(const std::string& path);
 
 // Fails the n-th write from now (1 = the next) with the error number; 0 turns it off.
 void injectWriteFault(int nthWrite, int errNumber);
+// True while an injected fault has not been met yet.
+bool writeFaultPending();
 // With false, bufferFile does nothing, so that a test can compare a run with buffers and one
 // without.
 void allowFileBuffers(bool allow);

@@ -3,6 +3,7 @@
 // four alignments, a new layout of a finished file, and the family path between two cousins
 // with and without siblings, to an ancestor, without a common ancestor and beyond 100 steps.
 #include "support/familyfix.h"
+#include "support/filesave.h"
 #include "support/reportfix.h"
 #include "support/session.h"
 #include "support/shipped.h"
@@ -646,6 +647,25 @@ TEST(NodeWorkForm, BuildsADescendantFileFromTheNameList) {
     EXPECT_EQ(frmQRKWNdWk->cboAlign.Text(), "Between") << "the saved setting";
     EXPECT_EQ(statsOf(*frmQRKWNdWk), (std::vector<std::string>{"", "", ""}));
     frmQRKWNdWk.Unload();
+}
+
+} // namespace kvtest
+
+namespace kvtest {
+
+TEST(KilledSave, NodeWorkBuildAndNewLayoutLeaveTheOldFileOrTheNewOne) {
+    BuildSession s;
+    auto fresh = [&s](int v) {
+        return s.build(descendantsOf(Al, 1, v ? 2 : 1), {"\x1b"}) ? Saved : Failed;
+    };
+    checkFileSave(s, {"node work file", "NODES.WRK", fresh});
+    checkFileSave(s, {"node work file laid out again", "NODES.WRK", [&](int v) {
+                          if (v == 0) return fresh(1);
+                          NodeBuildInput in = descendantsOf(Al, 2, 2);
+                          s.reply("2"); // lay the nodes out again
+                          s.reply("\x1b");
+                          return BuildNodeWork(in, nullptr) ? Saved : Failed;
+                      }});
 }
 
 } // namespace kvtest

@@ -2,6 +2,7 @@
 // failure when they are written back puts the family file back (cancels and failures during
 // the passes are in import_test.cpp).
 #include "gedfix.h"
+#include "support/filesave.h"
 #include "importfix.h"
 
 #include "platform/errors.h"
@@ -103,4 +104,17 @@ TEST(GedcomBuffers, AFailedWriteBackOfTheExportKeepsTheEarlierFile) {
     EXPECT_FALSE(s.wasShown("GDCMM009"));
     EXPECT_EQ(s.readFile("FAMILY.GED"), "earlier");
     EXPECT_FALSE(s.exists("FAMILY.GED$"));
+}
+
+TEST(KilledSave, GedcomExportLeavesTheOldFileOrTheNewOne) {
+    kvtest::ExportSession s;
+    kvtest::checkFileSave(s, {"GEDCOM export", "FAMILY.GED", [&s](int v) {
+                                  s.takeShown();
+                                  std::vector<std::string> later;
+                                  if (s.exists("FAMILY.GED")) later.push_back("Y");
+                                  later.insert(later.end(), {"\r", "\r", "\r"});
+                                  s.exportAs(v ? 5 : 1, "1", false, "FAMILY", later);
+                                  if (s.wasShown("XXXXM080")) return kvtest::Other;
+                                  return s.wasShown("GDCMM009") ? kvtest::Saved : kvtest::Failed;
+                              }});
 }

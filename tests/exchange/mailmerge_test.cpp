@@ -8,6 +8,7 @@
 #include "base/state.h"
 #include "dialogs/frmQRKWFile.h"
 #include "gedfix.h"
+#include "support/filesave.h"
 #include "output/frmQRKWUPgm.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -253,3 +254,18 @@ TEST(MailMerge, TheRelationshipColumnNamesTheBasePersonsRelatives) {
 }
 
 } // namespace
+
+TEST(KilledSave, MailMergeExportLeavesTheOldFileOrTheNewOne) {
+    MailSession s;
+    kvtest::checkFileSave(s, {"mail-merge file", "PEOPLE.CSV", [&s](int v) {
+                                  s.takeShown();
+                                  s.only(v ? std::vector<std::string>{"00MM", "01MM"}
+                                           : std::vector<std::string>{"00MM"});
+                                  std::vector<std::string> after;
+                                  if (s.exists("PEOPLE.CSV")) after.push_back("Y");
+                                  after.insert(after.end(), {"\r", "\r"});
+                                  s.run({"N", "1"}, after);
+                                  if (s.wasShown("XXXXM080")) return kvtest::Other;
+                                  return s.wasShown("MLMGM006") ? kvtest::Saved : kvtest::Failed;
+                              }});
+}

@@ -1,6 +1,7 @@
 // The report reference file across reports: entries and chains of a first and a second
 // report, merged references, a report cancelled with Esc, a full file and a damaged one.
 #include "engine_fixture.h"
+#include "support/filesave.h"
 
 #include "base/state.h"
 #include "output/outstate.h"
@@ -267,4 +268,23 @@ TEST(ReferenceFile, EveryRecordTableKeepsItsFieldsBothWays) {
     kvtest::expectRoundTrip(RefFileHeaderLayout, "RefFileHeader");
     kvtest::expectRoundTrip(RefReportHeaderLayout, "RefReportHeader");
     kvtest::expectRoundTrip(RefEntryLayout, "RefEntry");
+}
+
+TEST(KilledSave, AReportLeavesTheOldReferenceFileOrTheNewOne) {
+    kvtest::EngineSession s;
+    useRefs(s);
+    kvtest::checkFileSave(s, {"reference file", "REPORTS.REF", [&s](int v) {
+                                  s.takeShown();
+                                  s.reply("Y"); // record references
+                                  if (v == 1) s.reply("2"); // add to the file
+                                  s.reply("\x1b");
+                                  const int passes = runReport("ARPT", [v] {
+                                      line("Anna", {{3, 1}});
+                                      if (v == 1) line("Bert and Carl", {{5, 2}, {7, 1}});
+                                  });
+                                  if (s.wasShown("XXXXM080")) return kvtest::Other;
+                                  return passes == 1 && !s.wasShown("XXXXM030")
+                                             ? kvtest::Saved
+                                             : kvtest::Failed;
+                              }});
 }

@@ -3,6 +3,7 @@
 // back through the store's walk, the base standing again in its parents' trees, the
 // descendant rules, and builds that make no file or stop half-way.
 #include "workfix.h"
+#include "support/filesave.h"
 
 #include "base/state.h"
 #include "platform/errors.h"
@@ -420,3 +421,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+TEST(KilledSave, WorkFileBuildLeavesTheOldFileOrTheNewOne) {
+    WorkSession s;
+    checkFileSave(s, {"relative work file", rtrim(FileNames[RelativeFile + 4]), [&s](int v) {
+                          if (s.exists(rtrim(FileNames[RelativeFile + 4]))) s.reply("Y");
+                          s.reply("\x1b");
+                          return buildWork(RelativeFile, v ? Ian : Adam, 2, 1,
+                                           workOptions(Family)) == -1
+                                     ? Saved
+                                     : Failed;
+                      }});
+}

@@ -1,6 +1,8 @@
 // Saves that a kill cannot cut in half: the setup editor's Save of the family definition
-// file and INIT of a family file, each killed before every change it makes on disk; the
-// next load or open must find the old state or the new one, never a third.
+// file, INIT of a family file, the select file and the name index, each killed before every
+// change it makes on disk; the next load or open must find the old state or the new one,
+// never a third.
+#include "derivedfix.h"
 #include "storefix.h"
 
 #include "base/state.h"
@@ -11,9 +13,12 @@
 #include "platform/headless/headless.h"
 #include "platform/text.h"
 #include "store/familyfile.h"
+#include "store/indexfile.h"
 #include "store/openfdf.h"
 #include "store/recaccess.h"
+#include "store/selectfile.h"
 #include "store/setupstore.h"
+#include "support/filesave.h"
 #include "support/killtest.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +131,37 @@ TEST(KilledSave, InitLeavesTheWholeOldSetOrTheWholeNewSet) {
     EXPECT_GE(changes, 10);
     EXPECT_NE(made, old);
     EXPECT_EQ(made[1].size(), 152u);
+}
+
+TEST(KilledSave, SelectFileAndIndexLeaveTheOldFileOrTheNewOne) {
+    kvtest::StoreSession s;
+    kvtest::openFamilyWith(s, 5);
+    CloseFamilyFile();
+    setSelectLocator([](const std::string&, const std::string&) {
+        FileNames[10] = padTo("CHOSEN.SEL", 12);
+        return true;
+    });
+    kvtest::checkFileSave(s, {"select file", "CHOSEN.SEL", [&s](int v) {
+                                  OpenFamilyFile("VLDT");
+                                  if (s.exists("CHOSEN.SEL")) s.reply("Y");
+                                  s.reply("\x1b");
+                                  WriteSelectFile(v ? std::vector<int>{0, 2, 3, 5}
+                                                    : std::vector<int>{0, 1},
+                                                  v ? 3 : 1, 1);
+                                  return RetCode == -1 ? kvtest::Saved : kvtest::Failed;
+                              }});
+    kvtest::checkFileSave(s, {"name index", "KINVAULT.NDX", [&s](int v) {
+                                  OpenFamilyFile("VLDT");
+                                  SortSpec.assign(10, 0);
+                                  SortSpec[1] = 1 * 256 + 10;
+                                  BuildIndexKeys();
+                                  OrderList = v ? std::vector<int>{0, 5, 4, 3, 2, 1}
+                                                : std::vector<int>{0, 1, 2, 3, 4, 5};
+                                  if (s.exists("KINVAULT.NDX")) s.reply("Y");
+                                  s.reply("\x1b");
+                                  OpenIndexFile("CREATE");
+                                  const int end = RetCode == -1 ? kvtest::Saved : kvtest::Failed;
+                                  CloseFamilyFile();
+                                  return end;
+                              }});
 }
