@@ -6,6 +6,7 @@
 namespace kv {
 
 int FamilyValid = 0;
+int FamilyReadOnly = 0;
 int Updating = 0;
 int RelStyleChoice = 0;
 std::vector<int> RelCodes(1, 0);
@@ -20,7 +21,7 @@ std::string CustomizeKind;
 namespace {
 
 const bool registered = (registerStateReset([] {
-                             FamilyValid = Updating = RelStyleChoice = 0;
+                             FamilyValid = FamilyReadOnly = Updating = RelStyleChoice = 0;
                              RelCodes.assign(1, 0);
                              RelCodesReady = NameListStale = 0;
                              SelName.clear();

@@ -10,6 +10,7 @@
 namespace kv {
 
 extern int FamilyValid;           // -1 when the current setup's family file opened without error
+extern int FamilyReadOnly;        // -1 when it is open for reading only (store/familylock.h)
 extern int Updating;              // -1 while the person update form is open
 extern int RelStyleChoice;        // 1 Common, 2 Civil, 3 Latin, 4 None; 0 none chosen
 extern std::vector<int> RelCodes; // relationship code by person id, 1 to the highest

@@ -27,11 +27,13 @@
 #include "output/frmQRKWPrinter.h"
 #include "output/frmQRKWRPIX.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
+#include "store/familylock.h"
 #include "store/indexfile.h"
 #include "store/recaccess.h"
 #include "store/selectfile.h"
@@ -465,7 +467,9 @@ void mnuQRKWMain::OpenSetup() {
     if (rtrim(name).empty()) name = "DEFAULT";
     MFCount.forEach([](TextBox& t) { t.setText(""); });
     FamilyValid = 0;
+    FamilyReadOnly = 0;
     RelCodesReady = 0;
+    std::string readOnlyWhy;
 
     SelectSetup(name);
     if (RetCode != -1) {
@@ -480,8 +484,17 @@ void mnuQRKWMain::OpenSetup() {
         MFName[2].setText("");
         MFName[3].setText(rtrim(FileNames[SlotIndexFile]));
 
-        OpenFamilyFile("VLDTQ");
+        // A family file that this copy may not change is opened for reading.
+        const FamilyAccess access =
+            fileExists(setupFilePath(1)) ? claimFamilyFile() : FamilyAccess::Change;
+        const std::string why = MsgValues.FileName;
+        OpenFamilyFile(access == FamilyAccess::Change ? "VLDTQ" : "VIEWQ");
         FamilyValid = RetCode;
+        if (FamilyValid != 0 && access != FamilyAccess::Change) {
+            FamilyReadOnly = -1;
+            readOnlyWhy = familyAccessMessage(access);
+            MsgValues.FileName = why;
+        }
         OpenIndexFile("CHECKQ");
         IndexOk = RetCode != 0 ? -1 : 0;
         SelKind = 0;
@@ -496,6 +509,7 @@ void mnuQRKWMain::OpenSetup() {
     if (formBitSet(NameListForm))
         if (Form* list = loadedForm(NameListForm)) list->Unload();
     ChangeEnable();
+    if (!readOnlyWhy.empty()) ShowMsg(readOnlyWhy);
 }
 
 void mnuQRKWMain::RefreshCounts() {
@@ -598,7 +612,7 @@ void mnuQRKWMain::LongPlaceNames() {
 void mnuQRKWMain::ChangeEnable() {
     const bool valid = FamilyValid == -1, idle = Updating == 0;
 
-    enable(mnuQRKWMainF[10], valid && idle);
+    enable(mnuQRKWMainF[10], valid && idle && FamilyReadOnly == 0);
     enable(mnuQRKWMainF[30], idle);
     enable(mnuQRKWMainF[40], idle);
     for (int top : {15, 20, 30})

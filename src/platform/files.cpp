@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1347,17 +1346,21 @@ void commitReplacement(int fn) {
 
 namespace {
 
-// The locks this process holds, by the Linux path of the lock file.
+// The locks this process holds, by the Linux path of the lock file. They are locks of the
+// open file description (not of the process), so closing another open of the same file
+// keeps them, and a forked child that ends does not give them up.
 std::map<std::string, int>& locks() {
     static std::map<std::string, int> l;
     return l;
 }
 
-// An open of the lock file, made empty when missing; -1 when it cannot be opened at all.
-int openLockFile(const std::string& n) {
-    int fd = ::open(n.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fd = ::open(n.c_str(), O_RDONLY | O_CLOEXEC);
-    return fd;
+struct flock wholeFile(short type) {
+    struct flock fl{};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return fl;
 }
 
 } // namespace
@@ -1365,28 +1368,38 @@ int openLockFile(const std::string& n) {
 LockState lockFile(const std::string& path) {
     const std::string n = nativePath(path);
     if (locks().count(n)) return LockState::Held;
-    const int fd = openLockFile(n);
-    if (fd < 0) return LockState::Unavailable;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int fd = ::open(n.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return lockedElsewhere(path) ? LockState::HeldElsewhere : LockState::Unavailable;
+    struct flock fl = wholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
         const int e = errno;
         ::close(fd);
-        return e == EWOULDBLOCK ? LockState::HeldElsewhere : LockState::Unavailable;
+        return e == EAGAIN || e == EACCES ? LockState::HeldElsewhere : LockState::Unavailable;
     }
     locks()[n] = fd;
     return LockState::Held;
 }
 
 void unlockFile(const std::string& path) {
-    const std::string n = nativePath(path);
-    auto it = locks().find(n);
+    auto it = locks().find(nativePath(path));
     if (it == locks().end()) return;
-    ::flock(it->second, LOCK_UN);
     ::close(it->second);
     locks().erase(it);
 }
 
 bool lockHeld(const std::string& path) {
     return locks().count(nativePath(path)) != 0;
+}
+
+bool lockedElsewhere(const std::string& path) {
+    const std::string n = nativePath(path);
+    if (locks().count(n)) return false;
+    const int fd = ::open(n.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl = wholeFile(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 void forgetLocks() {
@@ -1397,6 +1410,13 @@ void forgetLocks() {
 
 bool canWrite(const std::string& path) {
     return ::access(nativePath(path).c_str(), W_OK) == 0;
+}
+
+bool canWriteBeside(const std::string& path) {
+    const std::string n = nativePath(path);
+    const size_t slash = n.find_last_of('/');
+    const std::string folder = slash == std::string::npos || slash == 0 ? "/" : n.substr(0, slash);
+    return ::access(folder.c_str(), W_OK) == 0;
 }
 
 } // namespace kv

@@ -176,17 +176,20 @@ void commitReplacement(int fn);
 
 // ---- locks ---------------------------------------------------------------------------
 
-// An advisory lock on a file (made empty when missing), held for the whole process until
+// An advisory lock on a file (made empty when missing), held by the process until
 // unlockFile; the system frees it when the process ends, so a kill leaves no stale lock.
 enum class LockState { Held, HeldElsewhere, Unavailable };
 LockState lockFile(const std::string& path);
 void unlockFile(const std::string& path);
 bool lockHeld(const std::string& path); // by this process
-// In a child process, forgets the locks the parent holds, so that it asks for them as
-// another process would.
+// True when another process holds the lock (a test that takes no lock).
+bool lockedElsewhere(const std::string& path);
+// In a child process, forgets the locks the parent holds (they stay the parent's), so that
+// it asks for them as another process would.
 void forgetLocks();
-// True when this process may write the file or folder.
+// True when this process may write the file or folder; the folder that holds the file.
 bool canWrite(const std::string& path);
+bool canWriteBeside(const std::string& path);
 
 // ---- fault injection for tests ------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
+#include "store/familylock.h"
 #include "store/recno.h"
 #include "store/setupstore.h"
 #include "store/stampclock.h"
@@ -254,6 +255,16 @@ void makeDatasets(const std::vector<NewDataset>& plans, bool showError) {
     }
 }
 
+// Takes the lock of the family file for a change; false after the message that says why
+// changes are off (always shown: the caller asked for a change).
+bool mayChange() {
+    const FamilyAccess access = claimFamilyFile();
+    if (access == FamilyAccess::Change) return true;
+    ShowMsg(familyAccessMessage(access));
+    RetCode = 0;
+    return false;
+}
+
 void openDataset(Which which, const std::string& request) {
     RequestWord rq = splitRequest(request);
     const std::string& w = rq.word;
@@ -264,7 +275,9 @@ void openDataset(Which which, const std::string& request) {
     std::string path = setupFilePath(which + 1);
     MsgValues.FileName = fixed(path, 100);
     int step = StepExists;
-    if (!settleFamilySet(showErrors)) return;
+    if ((w == "WRITE" || w == "NEW") && !mayChange()) return;
+    // The journal of a copy that holds the lock is that copy's, still being written.
+    if (!familyInUseElsewhere() && !settleFamilySet(showErrors)) return;
     guardFiles(datasetPaths());
     MsgValues.FileName = fixed(path, 100);
     try {
@@ -555,11 +568,17 @@ void OpenFamilyFile(const std::string& request) {
     if (SysState.FamilyOpen) CloseFamilyFile();
     RequestWord rq = splitRequest(request);
     bool validation = false;
-    if (rq.word == "VLDT") {
-        rq.word = "WRITE";
+    if (rq.word == "VLDT" || rq.word == "VIEW") {
+        rq.word = rq.word == "VLDT" ? "WRITE" : "READ";
         validation = true;
     }
     std::string w = rq.word + (rq.quiet ? "Q" : "");
+    if (rq.word == "INIT" && !mayChange()) {
+        SysState.FamilyOpen = 0;
+        FileChanged = 0;
+        closeAll();
+        return;
+    }
     OpenNameFile(w);
     if (RetCode == -1) OpenAddressFile(w);
     if (RetCode == -1) OpenMiscFile(w);
@@ -569,9 +588,11 @@ void OpenFamilyFile(const std::string& request) {
     }
     SysState.FamilyOpen = RetCode;
     FileChanged = 0;
+    // The changed marks of a copy that has the family file open for change are its own.
     if (RetCode == -1 && !validation &&
         (changedBitSet(NameHeader.Flags) || changedBitSet(AddrHeader.Flags) ||
-         changedBitSet(MiscHeader.Flags))) {
+         changedBitSet(MiscHeader.Flags)) &&
+        !familyInUseElsewhere()) {
         int keep = RetCode;
         ShowMsg("XXXXM073");
         RetCode = keep;

@@ -13,9 +13,12 @@ constexpr int NameFileNo = 1;
 constexpr int AddrFileNo = 2;
 constexpr int MiscFileNo = 3;
 
-// "READ", "WRITE", "VLDT" (WRITE without the unclosed-use warning) or "INIT" (create all
-// three anew), each with an optional trailing "Q". RetCode -1 when all three are open;
-// SysState.FamilyOpen takes RetCode. Every file is closed after a failure.
+// "READ", "WRITE", "VLDT" (WRITE without the unclosed-use warning), "VIEW" (READ without
+// it) or "INIT" (create all three anew), each with an optional trailing "Q". RetCode -1 when
+// all three are open; SysState.FamilyOpen takes RetCode. Every file is closed after a
+// failure. WRITE, VLDT and INIT first take the family file's lock (familylock.h) and are
+// refused, with the message that says why, while another copy holds it or the files cannot
+// be written.
 void OpenFamilyFile(const std::string& request);
 // Stamps the changed headers, closes every open file of the program and clears the open
 // mark of the report output.

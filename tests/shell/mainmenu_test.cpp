@@ -3,6 +3,7 @@
 // by the family file, the update form and the open forms, the window's place, the style
 // check marks, the help items, and the closing of the other forms before the window closes.
 #include "base/helppages.h"
+#include "base/mainstate.h"
 #include "base/state.h"
 #include "main/mnuQRKWMain.h"
 #include "main/startup.h"
@@ -14,14 +15,18 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "store/familyfile.h"
+#include "store/familylock.h"
 #include "store/recaccess.h"
 #include "store/selectfile.h"
 #include "store/setupstore.h"
+#include "support/othercopy.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 using namespace kv;
 
@@ -363,3 +368,38 @@ TEST_F(MainMenu, ExitClosesEveryFormUnlessOneRefuses) {
 }
 
 } // namespace
+
+TEST_F(MainMenu, AFamilyFileOpenForReadingOnlyShowsItsCountsAndSaysWhyChangesAreOff) {
+    start();
+    makeFamily(3);
+    releaseFamilyFile();
+    auto readOnlyShown = [this](const std::string& message) {
+        return FamilyValid == -1 && FamilyReadOnly == -1 && menu().MFCount[0].Text() == "3" &&
+               menu().MFCount[1].Text() == "3" && !menu().mnuQRKWMainF[10].Enabled() &&
+               menu().cmdLIST.Enabled() && menu().mnuQRKWMainO[30].Enabled() &&
+               s.takeShown() == std::vector<std::string>{message};
+    };
+    {
+        // Another copy has the family file open for change.
+        kvtest::OtherCopy other([] { return (OpenFamilyFile("WRITE"), RetCode == -1); });
+        s.reply("\r");
+        menu().BuildFAMSetup();
+        EXPECT_TRUE(readOnlyShown("XXXXM175"));
+        EXPECT_TRUE(other.finish());
+    }
+    menu().BuildFAMSetup();
+    EXPECT_EQ(FamilyReadOnly, 0);
+    EXPECT_TRUE(menu().mnuQRKWMainF[10].Enabled());
+    EXPECT_TRUE(s.takeShown().empty());
+    releaseFamilyFile();
+
+    // Datasets that cannot be written.
+    for (const char* f : {"KINVAULT.NAM", "KINVAULT.ADR", "KINVAULT.OTH"})
+        ::chmod((s.start() + "/" + f).c_str(), 0444);
+    ::chmod(s.start().c_str(), 0777);
+    EXPECT_TRUE(kvtest::withoutRootRights(s.start().c_str(), [&] {
+        s.reply("\r");
+        menu().BuildFAMSetup();
+        return readOnlyShown("XXXXM176");
+    }));
+}
