@@ -304,7 +304,7 @@ void OpenGedcomFile(const std::string& request) {
                     if (!isYes()) return fail();
                 }
                 // Written beside the chosen file; CommitGedcomFile puts it in its place.
-                const std::string beside = besideName(path);
+                const std::string beside = besidePath(path);
                 if (existenceError(beside) == 0) killFile(beside);
                 openFile(beside, OpenMode::Output, GedcomFileNo);
                 // Held in memory until CommitGedcomFile; a removable volume is written as
@@ -366,7 +366,7 @@ bool CommitGedcomFile() {
     for (const std::string& path : written) {
         try {
             // One rename over the earlier file: the name never stands for no file.
-            replaceFile(besideName(path), path);
+            replaceFile(besidePath(path), path);
         } catch (const RunError& e) {
             MsgValues.FileName = fixed(path, 100);
             ShowErrMsg("XXXXM030", e.Number, 22);
@@ -381,7 +381,7 @@ void DiscardGedcomFile() {
     closeGedcom();
     for (const std::string& path : written) {
         try {
-            if (existenceError(besideName(path)) == 0) killFile(besideName(path));
+            if (existenceError(besidePath(path)) == 0) killFile(besidePath(path));
         } catch (const RunError&) {
         }
     }

@@ -540,7 +540,7 @@ bool BuildNodeWork(const NodeBuildInput& in, const std::function<void()>& showSt
             b.layoutPass();
             laidOut = true;
         }
-        commitReplacement(NodeFileNo);
+        commitBeside(NodeFileNo);
     } catch (const Stop&) {
     } catch (const TooLarge& t) {
         MsgValues.Nvar1 = t.gen;

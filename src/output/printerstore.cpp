@@ -91,7 +91,7 @@ void loadStore(const DefFileHdr& h) {
 }
 
 // OpenPrtDefFile; with beside, a "NEW" leaves the old file as it is and opens the new one
-// beside it (besideName), for the save to rename over the old one when it is complete.
+// beside it (besidePath), for the save to rename over the old one when it is complete.
 void openPrt(const std::string& request, bool beside) {
     RetCode = 0;
     const RequestWord rq = splitRequest(request);
@@ -113,8 +113,8 @@ void openPrt(const std::string& request, bool beside) {
                     if (!beside) killFile(path);
                 }
                 step = 6;
-                if (beside && fileExists(besideName(path))) killFile(besideName(path));
-                createFile(beside ? besideName(path) : path);
+                if (beside && fileExists(besidePath(path))) killFile(besidePath(path));
+                createFile(beside ? besidePath(path) : path);
                 break;
             }
             if (err != 0) {
@@ -264,13 +264,13 @@ void savePrinterSetups(const std::string& request) {
         putBytes(PrtFn, 1, encodeDefFileHdr(h));
         closeAll();
         // One rename over the old file: it is never missing or half written.
-        replaceFile(besideName(path), path);
+        replaceFile(besidePath(path), path);
     } catch (const RunError& e) {
         ShowErrMsg("XXXXM030", e.Number, step);
         closeAll();
         RetCode = 0;
         try {
-            if (fileExists(besideName(path))) killFile(besideName(path));
+            if (fileExists(besidePath(path))) killFile(besidePath(path));
         } catch (const RunError&) {
             // Written over by the next save.
         }

@@ -110,7 +110,7 @@ void walkReports(bool firstEntries) {
 
 void createFile(const std::string& path) {
     closeFile(RefFileNo);
-    openReplacement(path, RefFileNo);
+    openBeside(path, RefFileNo, OpenMode::Binary, Access::ReadWrite);
     const DayStamp today = stampNow();
     ReferenceHeader = RefFileHeader{};
     ReferenceHeader.StampYear = NameHeader.CreateYear;
@@ -216,7 +216,7 @@ void OpenRefFile(const std::string& request) {
         if (word == "NEW") return replaceFile();
         step = 4;
         if (writing)
-            openReplacement(path, RefFileNo, true);
+            openBeside(path, RefFileNo, OpenMode::Binary, Access::ReadWrite, true);
         else
             openFile(path, OpenMode::Binary, RefFileNo, Access::Read);
         ReferenceHeader = decodeRefFileHeader(getBytes(RefFileNo, 1, RefFileHeaderLen));
@@ -356,7 +356,7 @@ void CloseReportRef() {
             h.LastPage = std::max(h.LastPage, RefReport.LastPage);
             h.End = RefReport.End;
             writeAt(0, encodeRefFileHeader(h));
-            commitReplacement(RefFileNo);
+            commitBeside(RefFileNo);
             RefText.clear();
         }
     } catch (const RunError& e) {

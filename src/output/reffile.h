@@ -132,7 +132,7 @@ extern std::vector<int> RefQueueKinds;
 
 // "READ", "WRITE" or "NEW", with a trailing "Q" for no messages. RetCode -1 when open as
 // file RefFileNo; "WRITE" and "NEW" have started a new report, in a file beside the old one
-// (files.h openReplacement) that CloseReportRef renames over it.
+// (files.h openBeside) that CloseReportRef renames over it.
 void OpenRefFile(const std::string& request);
 // Queues CurPage.RefPerson with CurPage.RefKind for the line being built.
 void QueueReference();

@@ -460,10 +460,10 @@ void CloseReportOutput() {
         // What the memory copy holds is written back, asking again after a failure, and the
         // file beside is renamed over the old one; a write or write-back given up leaves the
         // old file.
-        if (OutDest.WriteFailed != 0) discardBeside(ReportFileNo, g_outPath);
+        if (OutDest.WriteFailed != 0) discardBeside(ReportFileNo);
         while (isOpen(ReportFileNo)) {
             try {
-                commitBeside(ReportFileNo, g_outPath);
+                commitBeside(ReportFileNo);
             } catch (const RunError& e) {
                 MsgValues.FileName = fixed(g_outPath, 100);
                 // A failed rename has closed the file: nothing is left to try again.
@@ -475,7 +475,7 @@ void CloseReportOutput() {
                 ShowErrMsg("XXXXM080", e.Number, 3);
                 if (cancelled()) {
                     OutDest.WriteFailed = -1;
-                    discardBeside(ReportFileNo, g_outPath);
+                    discardBeside(ReportFileNo);
                 }
             }
         }

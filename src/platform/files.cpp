@@ -631,41 +631,6 @@ void replaceFile(const std::string& newPath, const std::string& path) {
     if (::rename(a.c_str(), b.c_str()) != 0) throw RunError(errnoToErrNo(errno));
 }
 
-std::string besidePath(const std::string& path) {
-    return path + "$";
-}
-
-void openBeside(const std::string& path, int fn, OpenMode mode, Access access) {
-    const std::string beside = besidePath(path);
-    if (mode != OpenMode::Output && fileExists(beside)) killFile(beside);
-    openFile(beside, mode, fn, access);
-}
-
-void commitBeside(int fn, const std::string& path) {
-    flushFile(fn);
-    closeFile(fn);
-    const std::string beside = besidePath(path);
-    try {
-        replaceFile(beside, path);
-    } catch (const RunError&) {
-        if (fileExists(beside)) {
-            try {
-                killFile(beside);
-            } catch (const RunError&) {
-            }
-        }
-        throw;
-    }
-}
-
-void discardBeside(int fn, const std::string& path) {
-    // What the memory copy still holds is dropped, not written.
-    if (isOpen(fn)) fileOf(fn).buffer.reset();
-    closeFile(fn);
-    const std::string beside = besidePath(path);
-    if (fileExists(beside)) killFile(beside);
-}
-
 long long fileLen(const std::string& path) {
     std::string n = nativePath(path);
     struct stat st;
@@ -1260,7 +1225,7 @@ void discardWriteBatch() {
 }
 
 
-// ---- files replaced whole -------------------------------------------------------------
+// ---- files written beside their name -------------------------------------------------
 
 namespace {
 
@@ -1270,17 +1235,17 @@ void dropReplacement(OpenFile& f) {
     try {
         removeNative(f.native);
     } catch (const RunError&) {
-        // Removed by the next replacement of the same file.
+        // Made anew by the next save of the same file.
     }
 }
 
 } // namespace
 
-std::string besideName(const std::string& path) {
+std::string besidePath(const std::string& path) {
     return path + "$";
 }
 
-void openReplacement(const std::string& path, int fn, bool copyOld, OpenMode mode) {
+void openBeside(const std::string& path, int fn, OpenMode mode, Access access, bool copyOld) {
     if (fn < 1 || fn > 511) throw RunError(ErrBadFileNameOrNumber);
     if (table().count(fn)) throw RunError(ErrFileAlreadyOpen);
     const std::string target = nativePath(path);
@@ -1297,11 +1262,10 @@ void openReplacement(const std::string& path, int fn, bool copyOld, OpenMode mod
         }
         ::close(fd);
     }
-    // A file left beside by a kill is no part of anything: it is made anew.
-    const std::string beside = besideName(path);
-    removeNative(nativePath(beside));
-    openFile(beside, mode == OpenMode::Output ? OpenMode::Output : OpenMode::Binary, fn,
-             Access::ReadWrite);
+    // What a stopped run left beside is made anew (an open for output empties it itself).
+    const std::string beside = besidePath(path);
+    if (mode != OpenMode::Output) removeNative(nativePath(beside));
+    openFile(beside, mode, fn, access);
     OpenFile& f = fileOf(fn);
     f.replaces = target;
     if (!old.empty()) {
@@ -1311,25 +1275,21 @@ void openReplacement(const std::string& path, int fn, bool copyOld, OpenMode mod
             closeFile(fn);
             throw;
         }
-        if (mode == OpenMode::Output) f.pos = static_cast<long long>(old.size());
+        if (mode == OpenMode::Output || mode == OpenMode::Append)
+            f.pos = static_cast<long long>(old.size());
     }
 }
 
-bool isReplacement(int fn) {
+bool isBeside(int fn) {
     auto it = table().find(fn);
     return it != table().end() && !it->second.replaces.empty();
 }
 
-void commitReplacement(int fn) {
+void commitBeside(int fn) {
     OpenFile& f = fileOf(fn);
-    if (f.replaces.empty()) throw RunError(ErrInvalidCall, "not a replacement");
-    try {
-        writeBack(f);
-        if (::fsync(f.fd) != 0) throw RunError(errnoToErrNo(errno), f.replaces);
-    } catch (const RunError&) {
-        closeFile(fn);
-        throw;
-    }
+    if (f.replaces.empty()) throw RunError(ErrInvalidCall, "not written beside its name");
+    writeBack(f);
+    if (::fsync(f.fd) != 0) throw RunError(errnoToErrNo(errno), f.replaces);
     const std::string from = f.native, to = f.replaces;
     ::close(f.fd);
     g_byNumber[static_cast<size_t>(fn)] = nullptr;
@@ -1340,6 +1300,10 @@ void commitReplacement(int fn) {
         ::unlink(from.c_str());
         throw RunError(errnoToErrNo(e), to);
     }
+}
+
+void discardBeside(int fn) {
+    closeFile(fn);
 }
 
 // ---- locks of a file for the whole process ----------------------------------------------

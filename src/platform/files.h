@@ -52,18 +52,23 @@ std::vector<std::string> listFolders(const std::string& folder);
 
 // ---- files written beside their name -------------------------------------------------
 
-// A file is written under besidePath(path) and put over path by one rename once it is
-// complete, so that a kill or a failed write leaves the earlier file of that name whole.
+// A file that is saved anew is written under besidePath(path) and put over path by one
+// rename once it is complete, so that a kill or a failed write leaves the earlier file of
+// that name whole (at most a file beside it, which the next save makes anew).
 std::string besidePath(const std::string& path);
-// Opens file fn beside path, empty (what a stopped run left there is dropped).
+// Opens file fn on a new file beside path: empty (what a stopped run left there is
+// dropped), or holding a copy of path's bytes when copyOld. Closing it, by closeFile or
+// closeAll, without commitBeside drops it and leaves path untouched.
 void openBeside(const std::string& path, int fn, OpenMode mode = OpenMode::Output,
-                Access access = Access::Write);
-// Writes back what fn holds (bufferFile), closes it and renames it over path. RunError when
-// the write-back fails (fn stays open, to try again or to discard) or when the rename fails
-// (fn is closed and the file beside removed); path is as it was either way.
-void commitBeside(int fn, const std::string& path);
-// Closes fn and removes the file beside path; path is as it was.
-void discardBeside(int fn, const std::string& path);
+                Access access = Access::Write, bool copyOld = false);
+bool isBeside(int fn);
+// Writes back what fn holds (bufferFile), closes it and renames it over its path. RunError
+// when the write-back fails (fn stays open, to try again or to discard) or when the rename
+// fails (fn is closed and the file beside removed); the path is as it was either way.
+void commitBeside(int fn);
+// Closes fn without writing what it holds and removes the file beside; the path is as it
+// was.
+void discardBeside(int fn);
 
 // ---- the table of open files ---------------------------------------------------------
 
@@ -157,22 +162,6 @@ void commitFileBuffers(const std::string& journal, const std::vector<std::string
 // bufferFileForJournal holds them, so that no change of them can bypass a journal. The list
 // replaces the one before; an empty list guards nothing.
 void guardFiles(const std::vector<std::string>& files);
-
-// ---- files replaced whole -------------------------------------------------------------
-
-// A file that is saved anew is written beside its name and put in place by one rename over
-// the old file once it is whole, so that a kill or a failed write leaves the old file as it
-// was (at most a file beside it, which the next replacement makes anew).
-std::string besideName(const std::string& path);
-// Opens file fn, read and write (Binary), or for output (Output), on a new file beside path:
-// empty, or holding a copy of path's bytes when copyOld. Closing it, by closeFile or
-// closeAll, without commitReplacement drops it and leaves path untouched.
-void openReplacement(const std::string& path, int fn, bool copyOld = false,
-                     OpenMode mode = OpenMode::Binary);
-bool isReplacement(int fn);
-// Writes back what fn holds in memory, closes it and renames it over the file it replaces.
-// RunError on failure: the new file is dropped and the old one stays.
-void commitReplacement(int fn);
 
 // ---- locks ---------------------------------------------------------------------------
 

@@ -90,7 +90,7 @@ class Builder {
         step = StepFinish;
         WorkHeader.State = 3;
         writeHeader();
-        commitReplacement(WorkFileNo);
+        commitBeside(WorkFileNo);
     }
 
   private:

@@ -175,7 +175,7 @@ void createDatasets(const std::vector<NewDataset>& plans, int& step) {
     int longAddress = LongAddress;
     step = StepCreate;
     for (const auto& p : plans) {
-        std::string temp = besideName(p.path);
+        std::string temp = besidePath(p.path);
         if (fileExists(temp)) killFile(temp);
         int fn = SetFileNo[p.which];
         openFile(temp, OpenMode::Binary, fn, Access::ReadWrite);
@@ -236,7 +236,7 @@ void removeLeftovers(const std::vector<NewDataset>& plans) {
     if (fileExists(familyJournal())) return;
     for (const auto& p : plans) {
         try {
-            if (fileExists(besideName(p.path))) killFile(besideName(p.path));
+            if (fileExists(besidePath(p.path))) killFile(besidePath(p.path));
         } catch (const RunError&) {
         }
     }
@@ -529,7 +529,7 @@ std::string familyJournal() {
 std::vector<std::string> familyJournalFiles() {
     std::vector<std::string> files = datasetPaths();
     for (int slot = 1; slot <= 3; ++slot)
-        files.push_back(besideName(setupFilePath(slot)));
+        files.push_back(besidePath(setupFilePath(slot)));
     return files;
 }
 

@@ -97,7 +97,7 @@ void writeIndex(const std::string& path, int& step) {
         AddTiming();
     }
     step = StepWrite;
-    openReplacement(path, IndexFileNo);
+    openBeside(path, IndexFileNo, OpenMode::Binary, Access::ReadWrite);
     IndexHDR h;
     h.Options =
         (KeyCount + 64 * SysState.IndexOptions + (SysState.HusbandSurname ? 32 : 0)) & 0xFFFF;
@@ -128,7 +128,7 @@ void writeIndex(const std::string& path, int& step) {
     }
     putBytes(IndexFileNo, 1, encodeIndexHDR(h));
     step = StepReplace;
-    commitReplacement(IndexFileNo);
+    commitBeside(IndexFileNo);
     IndexHeader = h;
     if (stats) {
         SortTimes[10] = static_cast<float>(n);

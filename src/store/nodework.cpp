@@ -242,7 +242,7 @@ void OpenNodeWork(const std::string& request) {
             const NameHDR family = currentNameHeader();
             MsgValues.FileName = fixed(path, 100);
             step = StepCreate;
-            openReplacement(path, NodeFileNo);
+            openBeside(path, NodeFileNo, OpenMode::Binary, Access::ReadWrite);
             NodeHeader = NodeHDR{};
             NodeHeader.Id = 'W';
             NodeHeader.Kind = 6;
@@ -259,7 +259,7 @@ void OpenNodeWork(const std::string& request) {
         const bool write = r.word == "UPDT" || r.word == "WRITE";
         // A change is made to a copy beside the file, which the writer commits when whole.
         if (write)
-            openReplacement(path, NodeFileNo, true);
+            openBeside(path, NodeFileNo, OpenMode::Binary, Access::ReadWrite, true);
         else
             openFile(path, OpenMode::Binary, NodeFileNo, Access::Read);
         MsgValues.Mvar = fixed(".WRK", 50);

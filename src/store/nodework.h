@@ -158,8 +158,8 @@ inline int nodeLayout(const NodeHDR& h) {
 // "NEW", "INIT", "UPDT", "READ", "WRITE", optional trailing "Q". RetCode -1 when the file
 // (FileNames 8 in WorkPath) is open as NodeFileNo and, but after "NEW", its header and every
 // record passed the checks; 0 with the file closed otherwise. "NEW", "UPDT" and "WRITE" open
-// a file beside the old one (a copy of it for the last two, files.h openReplacement), which
-// the writer puts in place with commitReplacement; closing it without drops the change.
+// a file beside the old one (a copy of it for the last two, files.h openBeside), which
+// the writer puts in place with commitBeside; closing it without drops the change.
 void OpenNodeWork(const std::string& request);
 // "HDR" (n ignored), "GLREC" n, "NODEREC" n. RunError on a read past the file's records.
 void GetNodeWork(const std::string& word, int32_t n);

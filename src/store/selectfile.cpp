@@ -57,7 +57,7 @@ bool locate() {
 // The new file is written beside its name; CommitSelectFile puts it in place.
 void createFile(const std::string& path, int& step) {
     step = StepCreate;
-    openReplacement(path, SelectFileNo);
+    openBeside(path, SelectFileNo, OpenMode::Binary, Access::ReadWrite);
     SelectHDR h;
     h.StampYear = NameHeader.CreateYear;
     h.StampMonthDay = NameHeader.CreateMD;
@@ -227,7 +227,7 @@ void WriteSelectFile(const std::vector<int>& array, int count, int mode) {
 
 void CommitSelectFile() {
     try {
-        commitReplacement(SelectFileNo);
+        commitBeside(SelectFileNo);
         RetCode = -1;
     } catch (const RunError& e) {
         RetCode = 0;

@@ -320,7 +320,7 @@ void OpenWorkFile(const std::string& request, int kind) {
             if (missing == 0 && !askReplace()) return;
             step = StepCreate;
             // Written beside its name; the builder renames it over the old file when whole.
-            openReplacement(path, WorkFileNo);
+            openBeside(path, WorkFileNo, OpenMode::Binary, Access::ReadWrite);
             DayStamp today = stampNow();
             WorkHeader.Magic = "W";
             WorkHeader.Kind = 3;

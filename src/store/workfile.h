@@ -36,7 +36,7 @@ extern int WorkBaseId;
 
 // "READ", "WRITE" or "NEW", optional trailing "Q"; kind 1 ancestor, 2 descendant,
 // 3 relative, 0 the kind of WorkHeader. RetCode -1 when the file is open as file 5. "NEW"
-// opens a file beside the old one (files.h openReplacement), which the builder commits.
+// opens a file beside the old one (files.h openBeside), which the builder commits.
 void OpenWorkFile(const std::string& request, int kind);
 // "BASE", "NEXT", "WRKREC", "PTRREC", "RELREC". type: 1 first entry of a generation, 2 a
 // further one, 3 first descendant entry on its level, 4 a further one, 0 the end, 9 an

@@ -194,7 +194,7 @@ TEST(NodeWorkFile, NewFileAndItsReplacement) {
     s.reply("Y");
     OpenNodeWork("NEW");
     ASSERT_EQ(RetCode, -1);
-    commitReplacement(NodeFileNo);
+    commitBeside(NodeFileNo);
     EXPECT_EQ(s.readFile(Nodes).size(), 37u);
     // The new file is still being built: every reader refuses it.
     s.reply("\r");

@@ -568,7 +568,7 @@ TEST(WorkFileOpen, NewFileKeepsTheRulesAndAsksBeforeReplacing) {
     EXPECT_TRUE(isOpen(WorkFileNo));
     // Written beside its name until the builder commits it.
     EXPECT_FALSE(s.exists("DESCEND.WRK"));
-    commitReplacement(WorkFileNo);
+    commitBeside(WorkFileNo);
     std::string b = s.readFile("DESCEND.WRK");
     ASSERT_EQ(b.size(), 34u);
     EXPECT_EQ(b.substr(0, 4), std::string("W\x03\xFF\x42", 4));

@@ -119,7 +119,7 @@ bool writeNodeFile(const NodeFixture& fix) {
         }
         NodeHeader.State = 0;
         PutNodeWork("HDR", 0);
-        commitReplacement(NodeFileNo);
+        commitBeside(NodeFileNo);
     } catch (const RunError& e) {
         closeFile(NodeFileNo);
         ADD_FAILURE() << "writing the node file failed with error " << e.Number;
