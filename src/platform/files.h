@@ -69,6 +69,13 @@ void commitBeside(int fn);
 // Closes fn without writing what it holds and removes the file beside; the path is as it
 // was.
 void discardBeside(int fn);
+// The same, naming the path that fn was opened beside.
+inline void commitBeside(int fn, const std::string&) {
+    commitBeside(fn);
+}
+inline void discardBeside(int fn, const std::string&) {
+    discardBeside(fn);
+}
 
 // ---- the table of open files ---------------------------------------------------------
 
