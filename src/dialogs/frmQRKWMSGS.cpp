@@ -89,7 +89,12 @@ frmQRKWMSGS::frmQRKWMSGS() : Form("frmQRKWMSGS") {
     for (int i : {2, 3})
         MDATA[i].setLocked(true);
     grdMSGS.setContainer(&frameGROUP);
-    grdMSGS.Move(120, 1080, GridW, 2580);
+    grdMSGS.Move(120, 1080, GridW, 1920);
+    MsgText.setContainer(&frameGROUP);
+    MsgText.Move(120, 3060, GridW, 630);
+    MsgText.setMultiLine(true);
+    MsgText.setLocked(true);
+    MsgText.setTabStop(false);
     MCMD[5].setContainer(&frameGROUP);
     MCMD[5].setCaption("Print");
     MCMD[5].Move(1620, 3780, 1320, 420);
@@ -100,6 +105,7 @@ frmQRKWMSGS::frmQRKWMSGS() : Form("frmQRKWMSGS") {
     onLoad = [this] { Form_Load(); };
     onUnload = [this](int& c) { Form_Unload(c); };
     grdGROUPS.onDblClick = [this] { grdGROUPS_DblClick(); };
+    grdMSGS.onRowColChange = [this] { grdMSGS_RowColChange(); };
     MCMD.onClick = [this](int i) { MCMD_Click(i); };
 }
 
@@ -200,6 +206,14 @@ void frmQRKWMSGS::showGroup(const std::string& code, const std::string& descript
         s = s < static_cast<int>(MsgLinks.size()) ? MsgLinks[static_cast<size_t>(s)].Next : 0;
     }
     grdMSGS.setEnabled(true);
+    grdMSGS_RowColChange();
+}
+
+void frmQRKWMSGS::grdMSGS_RowColChange() {
+    const int r = grdMSGS.Row();
+    MsgText.setText(r >= 1 && r < grdMSGS.Rows()
+                        ? rtrim(grdMSGS.TextMatrix(r, 1)) + ": " + grdMSGS.TextMatrix(r, 5)
+                        : std::string());
 }
 
 void frmQRKWMSGS::MCMD_Click(int Index) {

@@ -27,6 +27,9 @@ class frmQRKWMSGS : public Form {
     Frame frameGROUP{*this, "frameGROUP"};
     TextBox GroupNM{*this, "GroupNM"};
     Grid grdMSGS{*this, "grdMSGS"};
+    // The whole text of the message of the grid's current row, wrapped: a long one is cut
+    // at the grid's edge.
+    TextBox MsgText{*this, "MsgText"};
 
     const std::vector<std::string>& groupRows() const { return rows_; }
 
@@ -34,6 +37,7 @@ class frmQRKWMSGS : public Form {
     void Form_Load();
     void Form_Unload(int& Cancel);
     void grdGROUPS_DblClick();
+    void grdMSGS_RowColChange();
     void MCMD_Click(int Index);
     void buildRows();
     void showGroup(const std::string& code, const std::string& description);

@@ -142,6 +142,10 @@ TEST(TableViewer, ListsEveryTableAndSplitsEntriesByTheirLayout) {
         if (f.grdTABLS.TextMatrix(r, 1) == "EVENTS") events = r;
     ASSERT_GT(events, 0);
     EXPECT_NE(f.grdTABLS.TextMatrix(events, 4), "") << "its description from TABLES";
+    for (int r = 1; r < f.grdTABLS.Rows(); ++r) { // names of 8 letters too
+        const std::string d = f.grdTABLS.TextMatrix(r, 4);
+        EXPECT_TRUE(!d.empty() && d[0] != ' ') << f.grdTABLS.TextMatrix(r, 1) << ": \"" << d << "\"";
+    }
     f.grdTABLS.setRow(events);
     f.grdTABLS.setCol(1);
     f.grdTABLS.onDblClick();
@@ -178,6 +182,15 @@ TEST(MessageViewer, ShowsAGroupsMessagesSplitIntoTheirParts) {
         flags[f.grdMSGS.TextMatrix(r, 1)] = f.grdMSGS.TextMatrix(r, 2) + f.grdMSGS.TextMatrix(r, 3);
     EXPECT_EQ(flags["M001"], "RN");
     EXPECT_EQ(flags["M003"], "R\r") << "Enter, the default of any key";
+    // The chosen message's whole text shows below the grid, however long it is.
+    EXPECT_EQ(f.MsgText.Text().substr(0, 6), "M001: ");
+    int longest = 1;
+    for (int r = 1; r < f.grdMSGS.Rows(); ++r)
+        if (f.grdMSGS.TextMatrix(r, 5).size() > f.grdMSGS.TextMatrix(longest, 5).size()) longest = r;
+    f.grdMSGS.setRow(longest);
+    EXPECT_EQ(f.MsgText.Text(), f.grdMSGS.TextMatrix(longest, 1) + ": " +
+                                    f.grdMSGS.TextMatrix(longest, 5));
+    EXPECT_TRUE(f.MsgText.MultiLine() && f.MsgText.Locked());
 }
 
 class Parameters : public ::testing::Test {
