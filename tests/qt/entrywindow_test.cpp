@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 
 using namespace kv;
 
@@ -139,4 +141,84 @@ TEST_F(QtJob, EscPressedInTheWindowWhileAJobRunsIsReadAndReachesNoButton) {
     kvtest::pressOn(qt->widgetOf(frmJob->cmdCancel), Qt::Key_Escape);
     EXPECT_EQ(frmJob->cancelled, 1);
     frmJob.Unload();
+}
+
+namespace {
+// A window with what the checks below need: boxes in a frame, a plain box and a list.
+struct BoxesForm : Form {
+    BoxesForm() : Form("frmBoxes") {
+        setClientSize(6000, 3000);
+        frame.Move(60, 60, 3000, 1500);
+        for (TextBox* t : {&shown, &off}) {
+            t->setContainer(&frame);
+            t->setBorderStyle(0);
+            t->setText("Müller");
+        }
+        shown.Move(120, 240, 2000, 300);
+        off.Move(120, 660, 2000, 300);
+        name.Move(3200, 240, 2400, 300);
+        list.Move(3200, 720, 2400, 1200);
+        list.AddItem("Anna");
+        list.AddItem("Berta");
+    }
+    Frame frame{*this, "frame"};
+    TextBox shown{*this, "shown"}, off{*this, "off"}, name{*this, "name"};
+    ListBox list{*this, "list"};
+};
+FormRef<BoxesForm> frmBoxes;
+} // namespace
+
+TEST_F(QtJob, TextBoxesSelectAllAndTakeOnlyWhatCanBeStored) {
+    frmBoxes.Show();
+    auto& f = *frmBoxes;
+    auto* name = qobject_cast<QLineEdit*>(qt->widgetOf(f.name));
+    ASSERT_NE(name, nullptr);
+    f.name.SetFocus();
+    kvtest::typeInto(name, "Jörg");
+    EXPECT_EQ(f.name.Text(), "J\xF6rg");
+    kvtest::pressOn(name, Qt::Key_A, Qt::ControlModifier, "\x01");
+    EXPECT_EQ(f.name.SelLength(), 4) << "Ctrl+A selects all";
+    // A key that types a character outside Windows-1252 changes nothing and says so.
+    for (const QString& ch : {QString::fromUtf8("😀"), QString::fromUtf8("中")}) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(name, &down);
+    }
+    EXPECT_EQ(f.name.Text(), "J\xF6rg");
+    EXPECT_EQ(name->text(), QString::fromUtf8("Jörg"));
+    EXPECT_FALSE(qt->lastRefusal().isEmpty());
+    // A paste leaves out what typing could not put there: other characters, line breaks, Tabs.
+    QApplication::clipboard()->setText(QString::fromUtf8("Anna\n Lü😀\tse"));
+    name->selectAll();
+    name->paste();
+    EXPECT_EQ(f.name.Text(), "Anna L\xFCse");
+    EXPECT_EQ(name->text(), QString::fromUtf8("Anna Lüse")) << "the box shows what is stored";
+}
+
+TEST_F(QtJob, DisabledControlsAndFocusedListsAreDrawnAsSuch) {
+    frmBoxes.Show();
+    auto& f = *frmBoxes;
+    f.frame.setEnabled(false);
+    f.off.setEnabled(false);
+    QWidget* shown = qt->widgetOf(f.shown);
+    QWidget* off = qt->widgetOf(f.off);
+    // In the disabled frame: the box disabled itself is drawn disabled, the other readable.
+    EXPECT_NE(off->palette().color(QPalette::Disabled, QPalette::Text),
+              off->palette().color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(shown->palette().color(QPalette::Disabled, QPalette::Text),
+              shown->palette().color(QPalette::Active, QPalette::Text));
+    f.off.setEnabled(true);
+    EXPECT_EQ(off->palette().color(QPalette::Disabled, QPalette::Text),
+              off->palette().color(QPalette::Active, QPalette::Text));
+
+    // A list with no entry chosen marks its first entry when it has the focus.
+    auto* list = qobject_cast<QListWidget*>(qt->widgetOf(f.list));
+    ASSERT_NE(list, nullptr);
+    f.name.SetFocus();
+    QCoreApplication::processEvents();
+    const QImage without = list->grab().toImage();
+    f.list.SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(f.list.ListIndex(), -1);
+    EXPECT_NE(list->grab().toImage(), without) << "a focus mark is drawn";
 }

@@ -52,6 +52,7 @@
 #include <QTextEdit>
 #include <QTextOption>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <cstdlib>
 
@@ -147,6 +148,31 @@ bool nativeMouse(const Control& c) {
            c.kind() == ControlKind::ComboBox;
 }
 
+// A character the family file can hold: ASCII or one of Windows-1252.
+bool storableChar(QChar c) {
+    if (c.unicode() < 128) return true;
+    const std::string b = utf8ToCp1252(QString(c).toStdString());
+    return b.size() == 1 && b != "?";
+}
+
+// The text without what cannot be stored as shown: characters outside Windows-1252 (a
+// surrogate pair is one such character) and, in a single-line box, control characters, which
+// typing never puts there (a pasted line break or Tab).
+QString storableText(const QString& s, bool singleLine) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (singleLine && (c.unicode() < 32 || c.unicode() == 127)) continue;
+        if (storableChar(c)) out += c;
+    }
+    return out;
+}
+
 QtBackend* g_qt = nullptr;
 
 // The classic controls mark the keyboard focus with a dotted rectangle around the caption of
@@ -189,11 +215,28 @@ class ListWidget : public QListWidget {
     using QListWidget::QListWidget;
 
   protected:
+    // A focused list with no entry chosen marks where the keys will start, as the classic
+    // list box does: a dotted frame around its first entry (or its empty inside).
+    void paintEvent(QPaintEvent* e) override {
+        QListWidget::paintEvent(e);
+        if (!hasFocus() || currentRow() >= 0) return;
+        QPainter p(viewport());
+        QPen pen(palette().color(QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        const QRect r = count() > 0 ? visualItemRect(item(0)) : viewport()->rect();
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QListWidget::focusOutEvent(e);
+        viewport()->update();
+    }
     void focusInEvent(QFocusEvent* e) override {
         const int row = currentRow();
         const QSignalBlocker quiet(this);
         QListWidget::focusInEvent(e);
         if (currentRow() != row) setCurrentRow(row);
+        viewport()->update();
     }
 };
 
@@ -559,7 +602,22 @@ void QtBackend::connectSignals(Control& c, QWidget* w) {
             int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
             edited(cp(e->text()), start, static_cast<int>(e->selectedText().size()));
         };
-        connect(e, &QLineEdit::textEdited, this, report);
+        // What the editor took in (a paste) that cannot be stored is left out at once, so
+        // that the box shows what is stored, and the user is told.
+        connect(e, &QLineEdit::textEdited, this, [this, e, report](const QString& text) {
+            const QString kept = storableText(text, true);
+            if (kept != text) {
+                const int cut = static_cast<int>(text.size() - kept.size());
+                const int at = std::max(0, static_cast<int>(e->cursorPosition()) - cut);
+                {
+                    Sync sync(*this);
+                    e->setText(kept);
+                    e->setCursorPosition(at);
+                }
+                refuse(e, QStringLiteral("Characters that cannot be stored here were left out."));
+            }
+            report();
+        });
         connect(e, &QLineEdit::selectionChanged, this, report);
         connect(e, &QLineEdit::cursorPositionChanged, this, report);
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
@@ -569,7 +627,24 @@ void QtBackend::connectSignals(Control& c, QWidget* w) {
             const int start = modelPos(text, k.selectionStart());
             edited(modelLines(text), start, modelPos(text, k.selectionEnd()) - start);
         };
-        connect(t, &QTextEdit::textChanged, this, report);
+        // As in a single-line box, typed or pasted text that cannot be stored is left out.
+        connect(t, &QTextEdit::textChanged, this, [this, t, report] {
+            if (syncing()) return;
+            const QString text = t->toPlainText();
+            if (const QString kept = storableText(text, false); !t->isReadOnly() && kept != text) {
+                QTextCursor k = t->textCursor();
+                const int at = std::max(0, k.position() - static_cast<int>(text.size() - kept.size()));
+                {
+                    Sync sync(*this);
+                    t->setPlainText(kept);
+                    k = t->textCursor();
+                    k.setPosition(std::min(at, static_cast<int>(kept.size())));
+                    t->setTextCursor(k);
+                }
+                refuse(t, QStringLiteral("Characters that cannot be stored here were left out."));
+            }
+            report();
+        });
         connect(t, &QTextEdit::cursorPositionChanged, this, report);
     } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
         connect(cb, &QComboBox::activated, this, [this, w](int i) {
@@ -670,6 +745,7 @@ void QtBackend::syncControl(Control& c, Prop p) {
         return;
     case Prop::Enabled:
         w->setEnabled(c.Enabled());
+        syncControl(c, Prop::Colors); // the colours of a disabled control follow it
         return;
     case Prop::ZOrder:
         if (c.zPosition() > 0)
@@ -698,13 +774,23 @@ void QtBackend::syncControl(Control& c, Prop p) {
             w->setAutoFillBackground(
                 !(c.kind() == ControlKind::Label && static_cast<Label&>(c).BackStyle() == 0));
         }
-        if (!isSystemColor(c.ForeColor())) pal.setColor(fore, colorOf(c.ForeColor()));
-        // A borderless text box is a display strip: disabled, its text stays readable.
+        // A control disabled itself is drawn disabled; one that is only inside a disabled
+        // frame keeps its own colours where it has them.
+        const QPalette standard = QApplication::palette(w);
+        if (!isSystemColor(c.ForeColor())) {
+            pal.setColor(QPalette::Active, fore, colorOf(c.ForeColor()));
+            pal.setColor(QPalette::Inactive, fore, colorOf(c.ForeColor()));
+            pal.setColor(QPalette::Disabled, fore,
+                         c.Enabled() ? colorOf(c.ForeColor())
+                                     : standard.color(QPalette::Disabled, fore));
+        }
+        // A borderless text box is a display strip: in a disabled frame its text stays
+        // readable; disabled itself, it is drawn so.
         if (c.kind() == ControlKind::TextBox && c.BorderStyle() == 0) {
-            pal.setColor(QPalette::Disabled, QPalette::Text,
-                         pal.color(QPalette::Active, QPalette::Text));
-            pal.setColor(QPalette::Disabled, QPalette::Base,
-                         pal.color(QPalette::Active, QPalette::Base));
+            for (auto role : {QPalette::Text, QPalette::Base})
+                pal.setColor(QPalette::Disabled, role,
+                             c.Enabled() ? pal.color(QPalette::Active, role)
+                                         : standard.color(QPalette::Disabled, role));
         }
         w->setPalette(pal);
         return;
@@ -806,11 +892,18 @@ void QtBackend::syncControl(Control& c, Prop p) {
                 cb->setEditable(editable);
                 if (QLineEdit* e = cb->lineEdit()) {
                     map(e, &c);
-                    connect(e, &QLineEdit::textEdited, this, [this, cb](const QString& s) {
+                    connect(e, &QLineEdit::textEdited, this, [this, cb, e](const QString& s) {
                         if (syncing()) return;
+                        const QString kept = storableText(s, true);
+                        if (kept != s) {
+                            Sync sync(*this);
+                            e->setText(kept);
+                            refuse(e, QStringLiteral(
+                                          "Characters that cannot be stored here were left out."));
+                        }
                         if (Control* k = controlOf(cb))
                             guarded([&] {
-                                input::edited(*k, cp(s), cb->lineEdit()->cursorPosition(), 0);
+                                input::edited(*k, cp(kept), cb->lineEdit()->cursorPosition(), 0);
                             });
                     });
                 }
@@ -1291,8 +1384,8 @@ bool QtBackend::keyEvent(Control& c, QKeyEvent* e, bool press) {
     Control* focused = f.ActiveControl();
     // Clipboard and undo keys stay with the editor, which reports what they changed.
     if (focused && isEditor(*focused) && (shift & vbCtrlMask) &&
-        (vk == vbKeyA + 2 || vk == vbKeyA + 21 || vk == vbKeyA + 23 || vk == vbKeyA + 25 ||
-         vk == vbKeyA + 24 || vk == vbKeyInsert))
+        (vk == vbKeyA || vk == vbKeyA + 2 || vk == vbKeyA + 21 || vk == vbKeyA + 23 ||
+         vk == vbKeyA + 25 || vk == vbKeyA + 24 || vk == vbKeyInsert))
         return false;
     // F4 and Alt+Down drop a combo box's list.
     if (focused && focused->kind() == ControlKind::ComboBox &&
@@ -1309,6 +1402,15 @@ bool QtBackend::keyEvent(Control& c, QKeyEvent* e, bool press) {
     if (press && e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier && openMenuBar(f))
         return true;
     const int ch = press ? qtkeys::typedChar(*e) : -1;
+    // A key that types a character the family file cannot hold is refused with a sign.
+    if (press && ch < 0 && !e->text().isEmpty() && e->text().at(0).unicode() >= 32 &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        storableText(e->text(), true).isEmpty()) {
+        refuse(widgetOf(focused ? *focused : c),
+               QStringLiteral("This character cannot be stored: the family file holds the "
+                              "characters of Windows-1252 only."));
+        return true;
+    }
     guarded([&] {
         if (press) {
             if (vk) input::keyDown(f, vk, shift);
@@ -1318,6 +1420,12 @@ bool QtBackend::keyEvent(Control& c, QKeyEvent* e, bool press) {
         }
     });
     return true;
+}
+
+void QtBackend::refuse(QWidget* w, const QString& why) {
+    lastRefusal_ = why;
+    QApplication::beep();
+    if (w) QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), why, w);
 }
 
 bool QtBackend::openMenuBar(Form& f) {

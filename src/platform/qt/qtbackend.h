@@ -77,6 +77,9 @@ class QtBackend : public QObject, public FormsBackend {
     // The widget that holds a form's controls (below its menu bar).
     QWidget* clientOf(const Form& f) const;
     bool syncing() const { return syncing_ > 0; }
+    // The last sign given for input that cannot be stored (a character outside Windows-1252,
+    // or pasted text cut to what can): shown beside the control, with a beep.
+    const QString& lastRefusal() const { return lastRefusal_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +124,8 @@ class QtBackend : public QObject, public FormsBackend {
     int listPressRow_ = -1;
     // The form on which Alt went down with no other key since.
     const Form* altAlone_ = nullptr;
+    QString lastRefusal_;
+    void refuse(QWidget* w, const QString& why);
 };
 
 // The backend installed by useQtBackend() or runQt(); nullptr before.
