@@ -10,6 +10,7 @@
 #include "exchange/gedimportrun.h"
 #include "exchange/gedptr.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/recaccess.h"
 #include "store/recno.h"
@@ -169,9 +170,10 @@ void linkChildren() {
         // A chain runs through the children of one role: a partner in both roles keeps the
         // children of the role its sex gives (or of its first family).
         int only = 0;
+        const char sex = Persons[j].Sex.empty() ? ' ' : ucaseChar(Persons[j].Sex[0]);
         for (const auto& [g, role] : fams)
             if (role != fams.front().second)
-                only = Persons[j].Sex == "M" ? 1 : Persons[j].Sex == "F" ? 2 : fams.front().second;
+                only = sex == 'M' ? 1 : sex == 'F' ? 2 : fams.front().second;
         for (const auto& [g, role] : fams) {
             if (only != 0 && role != only) {
                 if (!R.familyChildren[static_cast<size_t>(g)].empty())

@@ -948,6 +948,7 @@ void familyRecord() {
                       : 0;
     if (!option(ImFamilies) || f == 0 || Families[static_cast<size_t>(f)].MarriageRec != 0)
         return step(true);
+    GedcomLogSubRecord = n;
     GedFamilyLinks& links = Families[static_cast<size_t>(f)];
     if (links.Wife != 0 && links.Wife == links.Husband) {
         // One person as both partners: kept as the first, so that one chain reaches the family.
@@ -958,11 +959,9 @@ void familyRecord() {
     }
     if (!partnerFits(links.Husband) && !partnerFits(links.Wife)) {
         // Nothing of the family file could reach the record: it and its lines are left out.
-        GedcomLogSubRecord = n;
         GedcomLogNote = importText("FAMNONE", "a family without partners: not imported");
         return step(true);
     }
-    GedcomLogSubRecord = n;
     const int id = allocMisc(KindFamily);
     if (id == 0) {
         have = false;
