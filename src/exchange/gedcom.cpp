@@ -6,6 +6,7 @@
 #include "base/state.h"
 #include "base/tables.h"
 #include "exchange/gedcomfile.h"
+#include "exchange/gedcomslots.h"
 #include "exchange/gedexport.h"
 #include "exchange/gedimport.h"
 #include "output/frmQRKWUPgm.h"
@@ -14,7 +15,6 @@
 #include "platform/text.h"
 #include "store/setupstore.h"
 
-#include <array>
 #include <utility>
 
 namespace kv {
@@ -29,29 +29,8 @@ std::vector<std::string> GedcomHeaderFields(11);
 
 namespace {
 
-// The 101 codes of table GEDCOM and the slots they fill.
-constexpr std::array<std::pair<const char*, int>, 101> CodeSlots = {{
-    {"H000", 1},   {"H020", 4},   {"H021", 5},   {"H030", 6},   {"H031", 7},   {"H032", 8},
-    {"H040", 9},   {"H041", 10},  {"H042", 11},  {"H043", 12},  {"H045", 13},  {"H050", 14},
-    {"H060", 15},  {"H061", 16},  {"H062", 17},  {"H090", 18},  {"H091", 19},  {"H063", 20},
-    {"I000", 30},  {"I001", 31},  {"I010", 32},  {"I011", 33},  {"I015", 34},  {"I020", 35},
-    {"I021", 36},  {"I023", 38},  {"I025", 39},  {"I030", 40},  {"I031", 41},  {"I033", 43},
-    {"I035", 45},  {"I040", 50},  {"I041", 51},  {"I044", 54},  {"I045", 55},  {"I046", 56},
-    {"I047", 57},  {"I048", 58},  {"I049", 59},  {"I050", 60},  {"I051", 61},  {"I052", 62},
-    {"I053", 63},  {"I054", 64},  {"E000", 70},  {"E001", 71},  {"E002", 72},  {"E003", 75},
-    {"E004", 76},  {"E005", 77},  {"E006", 78},  {"N000", 79},  {"N001", 80},  {"X101", 81},
-    {"X103", 82},  {"X104", 83},  {"X105", 84},  {"X106", 85},  {"X120", 86},  {"X121", 87},
-    {"X122", 88},  {"X123", 89},  {"X130", 90},  {"X131", 91},  {"X140", 92},  {"X141", 93},
-    {"X150", 95},  {"X151", 96},  {"A010", 100}, {"A011", 101}, {"A012", 102}, {"A013", 103},
-    {"A014", 104}, {"A015", 105}, {"A016", 106}, {"A017", 107}, {"A018", 108}, {"A019", 109},
-    {"F000", 110}, {"F001", 111}, {"F010", 112}, {"F011", 113}, {"F012", 114}, {"F015", 115},
-    {"F020", 120}, {"F021", 121}, {"F022", 122}, {"F024", 124}, {"F025", 125}, {"F026", 126},
-    {"F027", 127}, {"F028", 128}, {"F029", 129}, {"F030", 130}, {"F031", 131}, {"F040", 132},
-    {"F041", 133}, {"F042", 134}, {"F090", 135}, {"F091", 136}, {"T000", 140},
-}};
-
 int slotOfCode(const std::string& code) {
-    for (const auto& [c, slot] : CodeSlots)
+    for (const auto& [c, slot] : GedcomCodeSlots)
         if (code == c) return slot;
     return 0;
 }

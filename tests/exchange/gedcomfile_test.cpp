@@ -5,6 +5,7 @@
 #include "exchange/gedcom.h"
 #include "exchange/gedcomfile.h"
 #include "exchange/gedcomrules.h"
+#include "exchange/gedcomslots.h"
 #include "exchange/gedptr.h"
 
 #include "base/msg.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 using namespace kv;
 
@@ -387,4 +390,21 @@ TEST_F(GedcomFrame, DateMarksReadInEveryForm) {
 TEST(GedcomPointerFiles, RecordTablesKeepTheirFieldsBothWays) {
     kvtest::expectRoundTrip(GedPersonLinksLayout, "GedPersonLinks");
     kvtest::expectRoundTrip(GedFamilyLinksLayout, "GedFamilyLinks");
+}
+
+TEST(GedcomTagSlots, EveryCodeOfTheTableHasOneSlotOfItsOwn) {
+    std::set<std::string> table;
+    std::istringstream in(kvtest::sourceFile("data/tables/GEDCOM.tbl"));
+    for (std::string line; std::getline(in, line);)
+        if (line.size() >= 4 && line[0] != '#' && line[0] != '!') table.insert(line.substr(0, 4));
+    std::set<std::string> named;
+    std::set<int> slots;
+    for (const auto& [code, slot] : GedcomCodeSlots) {
+        named.insert(code);
+        EXPECT_TRUE(slots.insert(slot).second) << code << " shares slot " << slot;
+        EXPECT_TRUE(slot >= 1 && slot <= GedcomSlots) << code;
+        for (int fixed : {SlotGedc, SlotVers, SlotForm, SlotChar, SlotEndType, SlotConc})
+            EXPECT_NE(slot, fixed) << code << " takes a slot no code fills";
+    }
+    EXPECT_EQ(named, table);
 }
