@@ -408,3 +408,58 @@ TEST(FamilyOpen, DatasetWithItsOwnDriveLetter) {
     EXPECT_TRUE(std::filesystem::exists(other + "/" + Adr));
     EXPECT_EQ(rtrim(MsgValues.FileName), std::string(Oth).insert(0, s.startDir()));
 }
+
+TEST(FamilyChange, AWriteOutsideAChangeIsRefusedAndAChangeLandsWholeOrNotAtAll) {
+    kvtest::StoreSession s;
+    s.useDefaultSetup();
+    s.makeFamily();
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+    EXPECT_TRUE(AppendNameRec());
+    EXPECT_TRUE(PutNameRec());
+    CloseFamilyFile();
+    const std::string before = s.readFile(Nam) + s.readFile(Oth);
+    allowUnguardedWrites(false);
+
+    // A save that forgets its change writes nothing and says so.
+    OpenFamilyFile("WRITE");
+    GetNameRec(1);
+    PersonBuf.Given = padTo("Forgot", 30);
+    s.reply(" ");
+    EXPECT_FALSE(PutNameRec());
+    EXPECT_TRUE(s.wasShown("XXXXM030"));
+    EXPECT_EQ(MsgValues.Nvar1, ErrPermissionDenied);
+    CloseFamilyFile();
+    EXPECT_EQ(s.readFile(Nam) + s.readFile(Oth), before);
+
+    // Dropped: nothing lands, the headers in memory are given back.
+    OpenFamilyFile("WRITE");
+    const MiscHDR misc = MiscHeader;
+    beginFamilyChange();
+    MiscRecId.Kind = std::string(1, static_cast<char>(KindComment));
+    GetMiscRec(0);
+    EXPECT_TRUE(PutMiscRec());
+    // A change inside it that fails drops the whole change.
+    beginFamilyChange();
+    endFamilyChange(false);
+    endFamilyChange(true);
+    EXPECT_EQ(RetCode, 0);
+    EXPECT_EQ(MiscHeader.Highest, misc.Highest);
+    CloseFamilyFile();
+    EXPECT_EQ(s.readFile(Nam) + s.readFile(Oth), before);
+
+    // Landed: the record and the header that counts it.
+    OpenFamilyFile("WRITE");
+    beginFamilyChange();
+    MiscRecId.Kind = std::string(1, static_cast<char>(KindComment));
+    GetMiscRec(0);
+    EXPECT_TRUE(PutMiscRec());
+    endFamilyChange(true);
+    EXPECT_EQ(RetCode, -1);
+    const std::string oth = s.readFile(Oth);
+    EXPECT_EQ(oth.size(), static_cast<size_t>(2 * MiscRecLen));
+    EXPECT_EQ(static_cast<unsigned char>(oth[3]), 1) << "the header counts the new record";
+    CloseFamilyFile();
+    allowUnguardedWrites(true);
+    s.takeShown();
+}
