@@ -469,7 +469,7 @@ void mnuQRKWMain::OpenSetup() {
     FamilyValid = 0;
     FamilyReadOnly = 0;
     RelCodesReady = 0;
-    std::string readOnlyWhy;
+    std::string readOnlyWhy, readOnlyFile;
 
     SelectSetup(name);
     if (RetCode != -1) {
@@ -493,7 +493,7 @@ void mnuQRKWMain::OpenSetup() {
         if (FamilyValid != 0 && access != FamilyAccess::Change) {
             FamilyReadOnly = -1;
             readOnlyWhy = familyAccessMessage(access);
-            MsgValues.FileName = why;
+            readOnlyFile = why;
         }
         OpenIndexFile("CHECKQ");
         IndexOk = RetCode != 0 ? -1 : 0;
@@ -509,7 +509,10 @@ void mnuQRKWMain::OpenSetup() {
     if (formBitSet(NameListForm))
         if (Form* list = loadedForm(NameListForm)) list->Unload();
     ChangeEnable();
-    if (!readOnlyWhy.empty()) ShowMsg(readOnlyWhy);
+    if (!readOnlyWhy.empty()) {
+        MsgValues.FileName = readOnlyFile;
+        ShowMsg(readOnlyWhy);
+    }
 }
 
 void mnuQRKWMain::RefreshCounts() {

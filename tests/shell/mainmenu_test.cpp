@@ -377,7 +377,8 @@ TEST_F(MainMenu, AFamilyFileOpenForReadingOnlyShowsItsCountsAndSaysWhyChangesAre
         return FamilyValid == -1 && FamilyReadOnly == -1 && menu().MFCount[0].Text() == "3" &&
                menu().MFCount[1].Text() == "3" && !menu().mnuQRKWMainF[10].Enabled() &&
                menu().cmdLIST.Enabled() && menu().mnuQRKWMainO[30].Enabled() &&
-               s.takeShown() == std::vector<std::string>{message};
+               s.takeShown() == std::vector<std::string>{message} &&
+               rtrim(MsgValues.FileName) == s.startDir() + "KINVAULT.NAM";
     };
     {
         // Another copy has the family file open for change.
