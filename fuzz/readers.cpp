@@ -12,8 +12,11 @@
 #include "base/msgstore.h"
 #include "base/state.h"
 #include "base/tables.h"
+#include "dialogs/frmQRKWCUST.h"
+#include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcom.h"
 #include "exchange/gedcomfile.h"
+#include "exchange/mailmerge.h"
 #include "exchange/vldt.h"
 #include "forms/searchrules.h"
 #include "forms/selection.h"
@@ -373,6 +376,75 @@ void readJournal(const std::string& bytes) {
     }
 }
 
+// A new family file of the default setup, made once by INIT and laid out again for every
+// input.
+void freshFamily() {
+    static std::vector<std::string> made;
+    if (made.empty()) {
+        scriptedMessages().replies = {"N", "1"};
+        OpenFamilyFile("INIT");
+        CloseFamilyFile();
+        for (int slot = 1; slot <= 3; ++slot)
+            made.push_back(readAll(fs::path(place().start) / rtrim(FileNames[slot])));
+        scriptedMessages().replies.clear();
+    }
+    for (int slot = 1; slot <= 3; ++slot)
+        put(rtrim(FileNames[slot]), made[static_cast<size_t>(slot - 1)]);
+}
+
+// Picks the file in the file locator when the program shows it.
+void pickInLocator(const std::string& name) {
+    headless::expectModal("frmQRKWFile", [name](Form&) {
+        frmQRKWFile->txtFileName.setText(name);
+        headless::click(frmQRKWFile->cmdButton[0]);
+    });
+}
+
+// The GEDCOM import proper into a new family file, as the utility form's Process button runs
+// it (the header, pass 1, pass 2 and the link passes), every question answered so that it
+// goes on; then every person it wrote is read as the reports read it.
+void importGedcom(const std::string& bytes) {
+    useDefaultSetupQuiet();
+    freshFamily();
+    put("FAMILY.GED", bytes);
+    setReportCodes(readCodeSection("REPORTS"));
+    LoadRptDef("INITIAL");
+    LoadPrinterSetups();
+    pickInLocator("FAMILY.GED");
+    scriptedMessages().replies = {"1", "Y", "Y", "Y", "N", "\r", "\r", "\r", "\r"};
+    UtilityCode = "GDCM";
+    ReportCode = "GDIM";
+    RunGedcomProgram("INIT");
+    RunGedcomProgram("PROCESS");
+    closeAll();
+    OpenFamilyFile("READQ");
+    if (RetCode == -1) walkFamily();
+    CloseFamilyFile();
+}
+
+// The mail-merge file read by its listing (setup MMLS) to a text file.
+void readMailMerge(const std::string& bytes) {
+    useDefaultSetupQuiet();
+    put("PEOPLE.CSV", bytes);
+    setReportCodes(readCodeSection("REPORTS"));
+    LoadRptDef("INITIAL");
+    LoadPrinterSetups();
+    pickInLocator("PEOPLE.CSV");
+    OutDest.Kind = OutTextFile;
+    OutDest.FileName = padTo("OUT.TXT", 14);
+    UtilityCode = "MLMG";
+    ReportCode = "MMLS";
+    ListMailMergeFile();
+}
+
+// A configuration file loaded by the parameters form's LOAD, then shown in its boxes.
+void loadCustomConfig(const std::string& bytes) {
+    put("FUZZ.CFG", bytes);
+    frmQRKWCUST.Load();
+    if (frmQRKWCUST->LoadConfigCopy("FUZZ")) frmQRKWCUST->ShowConfigCopy();
+    frmQRKWCUST->Unload();
+}
+
 } // namespace
 
 void loadStartupDefinitions(int& tablesLoaded, int& messagesLoaded) {
@@ -396,7 +468,8 @@ const std::vector<std::string>& readerNames() {
     static const std::vector<std::string> names{"init",    "config",   "messages",   "tables",
                                                 "reports", "printers", "families",   "familyset",
                                                 "index",   "workfile", "selectfile", "reffile",
-                                                "journal", "gedcom",   "nodework"};
+                                                "journal", "gedcom",   "nodework",
+                                                "gedimport", "mailmerge", "custconfig"};
     return names;
 }
 
@@ -436,6 +509,15 @@ bool runReader(const std::string& name, const std::string& bytes) {
     } else if (name == "gedcom") {
         loadDefinitions();
         readGedcom(bytes);
+    } else if (name == "gedimport" || name == "mailmerge" || name == "custconfig") {
+        loadDefinitions();
+        try {
+            if (name == "gedimport") importGedcom(bytes);
+            if (name == "mailmerge") readMailMerge(bytes);
+            if (name == "custconfig") loadCustomConfig(bytes);
+        } catch (const headless::HeadlessError&) {
+            // A form the program showed that the reader does not drive: the run ends there.
+        }
     } else {
         return false;
     }

@@ -8,7 +8,9 @@
 namespace kvfuzz {
 
 // The readers by name: init, config, messages, tables, reports, printers, families,
-// familyset, index, workfile, selectfile, reffile, journal, gedcom, nodework.
+// familyset, index, workfile, selectfile, reffile, journal, gedcom, nodework, gedimport (the
+// GEDCOM import into a new family file), mailmerge (the mail-merge file's listing),
+// custconfig (the parameters form's LOAD of a configuration file).
 const std::vector<std::string>& readerNames();
 
 // Lays out a fresh start folder with the shipped definition files, puts the bytes in the

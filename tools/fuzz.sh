@@ -17,7 +17,8 @@ build="$here/build-fuzz"
 work="$(mktemp -d)"
 trap '[ -n "${FUZZ_KEEP:-}" ] || rm -rf "$work"' EXIT
 
-# Seeds: the files the suite's tests leave.
+# Seeds: the files the suite's tests leave, and fuzz/seeds/<reader>/ for files the suite
+# leaves none of (journals are removed once carried out).
 [ -d "$here/build/tests" ] || { echo "fuzz: run ./test.sh first"; exit 1; }
 mkdir -p "$work/seeds"
 (cd "$here/build" && KV_FUZZ_SEEDS="$work/seeds" ctest -j"$jobs" -E '^Qt' >/dev/null 2>&1) || true
@@ -30,7 +31,7 @@ readers=$(cd "$build/fuzz" && ls fuzz_* | sed 's/^fuzz_//')
 run_one() {
   local reader="$1" corpus="$work/corpus/$1"
   mkdir -p "$corpus" "$work/out/$reader"
-  for d in "$work/seeds/$reader" "$here/fuzz/regressions/$reader"; do
+  for d in "$work/seeds/$reader" "$here/fuzz/seeds/$reader" "$here/fuzz/regressions/$reader"; do
     [ -d "$d" ] && cp -r "$d"/. "$corpus"/ 2>/dev/null || true
   done
   if (cd "$work/out/$reader" && "$build/fuzz/fuzz_$reader" "$corpus" -max_total_time="$seconds" \

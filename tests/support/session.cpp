@@ -92,7 +92,8 @@ std::string readerOf(const fs::path& p) {
     static const std::map<std::string, std::string> byExt{
         {".CFG", "config"},     {".MDF", "messages"}, {".TDF", "tables"},  {".RDF", "reports"},
         {".PDF", "printers"},   {".FDF", "families"}, {".NDX", "index"},   {".WRK", "workfile"},
-        {".SEL", "selectfile"}, {".REF", "reffile"},  {".JNL", "journal"}, {".GED", "gedcom"}};
+        {".SEL", "selectfile"}, {".REF", "reffile"},  {".JNL", "journal"}, {".GED", "gedcom"},
+        {".CSV", "mailmerge"}};
     auto it = byExt.find(ext);
     return it == byExt.end() ? "" : it->second;
 }
@@ -142,6 +143,9 @@ void keepSeeds(const std::string& start) {
             bytes = std::string(1, kind) + bytes;
         }
         keepSeed(dir, reader, bytes);
+        // The import and the parameters form read the same files as other readers.
+        if (reader == "gedcom") keepSeed(dir, "gedimport", bytes);
+        if (reader == "config") keepSeed(dir, "custconfig", bytes);
     }
 }
 
