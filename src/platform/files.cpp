@@ -144,20 +144,46 @@ std::string tidyName(const std::string& part) {
     return base.empty() ? part : base + part.substr(dot);
 }
 
+// Whether a name read from the disk is UTF-8 (every name this layer makes is).
+bool isUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char u = static_cast<unsigned char>(s[i]);
+        const size_t n = u < 0x80 ? 1 : (u & 0xE0) == 0xC0 ? 2 : (u & 0xF0) == 0xE0 ? 3 : (u & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+} // namespace
+
+// Names inside the program are Windows-1252; at the file system they are UTF-8. A name on
+// disk that is no UTF-8 was written by an earlier build in the program's own bytes.
+std::string diskName(const std::string& name) {
+    return cp1252ToUtf8(name);
+}
+std::string programName(const std::string& onDisk) {
+    return isUtf8(onDisk) ? utf8ToCp1252(onDisk) : onDisk;
+}
+
+namespace {
+
 std::string nativeOf(char drive, const std::vector<std::string>& parts) {
     std::string cur = drives()[drive].root;
     bool matching = true;
     for (auto& given : parts) {
-        const std::string tidy = tidyName(given);
-        std::string cand = cur + "/" + given;
+        const std::string tidy = diskName(tidyName(given));
+        std::string cand = cur + "/" + diskName(given);
         if (matching && !nativeExists(cand)) {
             cand = cur + "/" + tidy;
             if (!nativeExists(cand)) {
                 std::string found;
                 if (DIR* d = ::opendir(cur.empty() ? "/" : cur.c_str())) {
-                    const std::string want = ucase(given), wantTidy = ucase(tidy);
+                    const std::string want = ucase(given), wantTidy = ucase(tidyName(given));
                     while (dirent* e = ::readdir(d)) {
-                        std::string name = ucase(e->d_name);
+                        std::string name = ucase(programName(e->d_name));
                         if (name == want || name == wantTidy) {
                             found = e->d_name;
                             break;
@@ -571,7 +597,7 @@ std::string classicPath(const std::string& native) {
     std::string r = std::string(1, dv) + ":";
     if (parts.empty()) return r + "\\";
     for (auto& p : parts)
-        r += "\\" + p;
+        r += "\\" + programName(p);
     return r;
 }
 
@@ -649,6 +675,7 @@ static std::vector<std::string> listEntries(const std::string& folder, const std
         if (name == "." || name == "..") continue;
         bool isDir = nativeIsDir(n + "/" + name);
         if (isDir != wantDirs) continue;
+        name = programName(name);
         if (matchPattern(name, pattern)) out.push_back(name);
     }
     ::closedir(d);

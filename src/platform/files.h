@@ -30,7 +30,12 @@ std::string driveLetters();
 // Classic full path ("C:\Kinvault\FILE.NAM") of a classic path, without touching disk.
 std::string fullPath(const std::string& path);
 // Linux path of a classic path; existing components are matched without regard to case.
+// The program's names are Windows-1252, the file system's UTF-8: a name is written in UTF-8,
+// and one written by an earlier build in the program's bytes is still found.
 std::string nativePath(const std::string& path);
+// One name as the file system holds it, and a name read from the disk as the program's.
+std::string diskName(const std::string& name);
+std::string programName(const std::string& onDisk);
 // Classic path of a Linux path (under the home folder on C:, else on Z:).
 std::string classicPath(const std::string& native);
 

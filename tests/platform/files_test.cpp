@@ -390,3 +390,23 @@ TEST(Settings, KeysWithoutRegardToCaseAndRewrite) {
     EXPECT_EQ(GetSetting("QRKWIN", "frmMSG", "Top", "none"), "none");
     EXPECT_EQ(GetSetting("BYTSCOP", "frmMSG", "Center", "x"), "x");
 }
+
+TEST(Files, NamesWithAccentsAreUtf8OnDiskAndOldBytesAreStillFound) {
+    kvtest::Session s;
+    // "MÜLLER.NAM" as the program holds it (Windows-1252) is written in UTF-8.
+    int fn = freeFile();
+    openFile("M\xDCLLER.NAM", OpenMode::Output, fn);
+    closeFile(fn);
+    EXPECT_TRUE(s.exists("M\xC3\x9CLLER.NAM"));
+    EXPECT_FALSE(s.exists("M\xDCLLER.NAM"));
+    EXPECT_TRUE(fileExists("m\xFCller.nam")) << "without regard to case, ü as Ü";
+    // A file an earlier build wrote under the program's own bytes is found and listed.
+    s.writeFile("\xC4RGER.ADR", "old");
+    EXPECT_TRUE(fileExists("\xC4RGER.ADR"));
+    EXPECT_EQ(fileLen("\xE4rger.adr"), 3);
+    EXPECT_EQ(listFiles(curDir(), "*.*"),
+              (std::vector<std::string>{"M\xDCLLER.NAM", "\xC4RGER.ADR"}));
+    mkDir("G\xF6teborg");
+    EXPECT_TRUE(s.exists("G\xC3\xB6teborg"));
+    EXPECT_EQ(classicPath(s.start() + "/G\xC3\xB6teborg"), "C:\\start\\G\xF6teborg");
+}
