@@ -52,7 +52,7 @@ int lastDay(long month, long year, bool julian) {
 // The pieces of a free date: runs of digits, words (letters with their dots, upper-cased and
 // without the dots: "B.C." is "BC"), "/" and "-"; blanks and commas part them.
 struct Token {
-    enum Kind { Number, Word, Slash, Dash, Other } kind;
+    enum Kind { Number, Word, Slash, Dot, Dash, Other } kind;
     std::string text;
     long value = 0;
 };
@@ -77,7 +77,11 @@ std::vector<Token> tokensOf(const std::string& t) {
             }
             out.push_back(k);
         } else {
-            out.push_back({c == '/' ? Token::Slash : c == '-' ? Token::Dash : Token::Other, ""});
+            out.push_back({c == '/'   ? Token::Slash
+                           : c == '.' ? Token::Dot
+                           : c == '-' ? Token::Dash
+                                      : Token::Other,
+                           ""});
             ++i;
         }
     }
@@ -99,16 +103,24 @@ struct FreeDate {
     bool dual = false, bc = false;
 };
 
-// One date at token k: day month year, month year, year, m/d/yyyy (d/m/yyyy when the first
-// number cannot be a month), a dual year ("1699/00") and B.C.; false when the tokens there
-// are no date (an unknown month word, a day without a month).
+// Three numbers parted by sep at token k.
+bool threeNumbers(const std::vector<Token>& t, size_t k, Token::Kind sep) {
+    return isKind(t, k, Token::Number) && isKind(t, k + 1, sep) &&
+           isKind(t, k + 2, Token::Number) && isKind(t, k + 3, sep) &&
+           isKind(t, k + 4, Token::Number);
+}
+
+// One date at token k: day month year, month day year, month year, year, m/d/yyyy
+// (d/m/yyyy when the first number cannot be a month), d.m.yyyy, a dual year ("1699/00") and
+// B.C.; false when the tokens there are no date (an unknown month word, a day without a
+// month).
 bool dateAt(const std::vector<Token>& t, size_t& k, FreeDate& d) {
-    if (isKind(t, k, Token::Number) && isKind(t, k + 1, Token::Slash) &&
-        isKind(t, k + 2, Token::Number) && isKind(t, k + 3, Token::Slash) &&
-        isKind(t, k + 4, Token::Number)) {
+    const bool slashes = threeNumbers(t, k, Token::Slash);
+    if (slashes || threeNumbers(t, k, Token::Dot)) {
         const long a = t[k].value, b = t[k + 2].value;
-        d.month = a <= 12 ? a : b;
-        d.day = a <= 12 ? b : a;
+        const bool monthFirst = slashes && a <= 12;
+        d.month = monthFirst ? a : b;
+        d.day = monthFirst ? b : a;
         d.year = t[k + 4].value;
         k += 5;
         return d.month != 0;
@@ -136,6 +148,8 @@ bool dateAt(const std::vector<Token>& t, size_t& k, FreeDate& d) {
         d.month = monthOf(t[k].text);
         if (d.month == 0) return false;
         ++k;
+        // "Jan 12, 1900": the day after the month.
+        if (isKind(t, k, Token::Number) && isKind(t, k + 1, Token::Number)) d.day = t[k++].value;
         if (isKind(t, k, Token::Number)) d.year = t[k++].value;
     } else {
         return false;

@@ -6,14 +6,9 @@
 
 namespace kv {
 
-// A date text of the dialect (1 LDSV55 ... 5 QRKV2): the free form (day, month name, year,
-// with ABT/AFT/BEF/EST/CAL/TO or the ranges BET..AND and FROM..TO, whose first date is
-// taken, all with the mark "A"; m/d/yyyy; calendar escapes; words in any case) or, in PAFV20 and
-// QRKV1, the fixed form of eight digits and a mark. year is left alone when the text gives none.
-// False when the text holds a value out of range: monthDay is then 0 and year and mark are left
-// alone. What a date text lost on its way into the fields: nothing, or why it is not stored as it
-// was written. The first five come with a refusal (nothing stored), the others with a date
-// stored in part.
+// What a date text lost on its way into the fields: nothing, or why it is not stored as it
+// was written. Refused to Phrase (alone) come with a refusal, nothing stored; the others with
+// a date stored in part.
 enum class DateLoss {
     None,
     Refused,      // no date could be read (an unknown month word), or a value out of range
@@ -26,6 +21,12 @@ enum class DateLoss {
     Cut,          // the text after the date left out
     Julian,       // a Julian date, stored as written without its calendar
 };
+// A date text of the dialect (1 LDSV55 ... 5 QRKV2): the free form (day month year, month
+// day year, month year or year; m/d/yyyy, d/m/yyyy, d.m.yyyy; with ABT/AFT/BEF/EST/CAL/TO or
+// the ranges BET..AND and FROM..TO, whose first date is taken, all with the mark "A";
+// calendar escapes; words in any case) or, in PAFV20 and QRKV1, the fixed form of eight
+// digits and a mark. year is left alone when the text gives none. False when the text holds
+// no date or a value out of range: monthDay is then 0 and year and mark are left alone.
 bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& mark, int dialect,
                      DateLoss* loss = nullptr);
 

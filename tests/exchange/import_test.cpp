@@ -418,6 +418,8 @@ TEST_F(ImportFix, DatesAreStoredAsWrittenOrLoggedWithWhatBecameOfThem) {
         {"JAN 1900", 1900, 100, false, ""},
         {"1900", 1900, 0, false, ""},
         {"12/25/1900", 1900, 1225, false, ""},
+        {"25.12.1900", 1900, 1225, false, ""},
+        {"December 25, 1900", 1900, 1225, false, ""},
         {"29 FEB 1904", 1904, 229, false, ""},
         {"@#DGREGORIAN@ 2 FEB 1700", 1700, 202, false, ""},
         {"@#DJULIAN@ 12 JAN 1700", 1700, 112, false, Julian},
