@@ -6,6 +6,7 @@
 #include "exchange/gedcom.h"
 #include "exchange/gedcomfile.h"
 #include "exchange/gedcomrules.h"
+#include "exchange/gedcomslots.h"
 #include "exchange/gedexportparts.h"
 #include "exchange/gedptr.h"
 #include "platform/text.h"
@@ -54,17 +55,17 @@ bool hasDate(int year, int monthDay) {
     return year > 0 || monthDay > 0;
 }
 
-// "from <date> until <date>" with code 75; codes 81 and 82 in QRKV1 and QRKV2.
+// "from <date> until <date>" with E003; X101 and X103 in QRKV1 and QRKV2.
 void datePhrase(int fromYear, int fromMD, int toYear, int toMD) {
     if (qrkv()) {
-        if (hasDate(fromYear, fromMD)) line(81, dateText(fromYear, fromMD));
-        if (hasDate(toYear, toMD)) line(82, dateText(toYear, toMD));
+        if (hasDate(fromYear, fromMD)) line(X101, dateText(fromYear, fromMD));
+        if (hasDate(toYear, toMD)) line(X103, dateText(toYear, toMD));
         return;
     }
     std::string phrase;
     if (hasDate(fromYear, fromMD)) phrase = "from " + trim(dateText(fromYear, fromMD)) + " ";
     if (hasDate(toYear, toMD)) phrase += "until " + trim(dateText(toYear, toMD));
-    if (!phrase.empty()) line(75, phrase);
+    if (!phrase.empty()) line(E003, phrase);
 }
 
 // A note line longer than this goes on in CONC lines.
@@ -145,14 +146,14 @@ std::string digits(int value, int width) {
 
 // The addresses of an address chain, each with its date phrase, detail and notes.
 void addresses(int head) {
-    if (!(GedcomOptions & GdAddresses) || !GedcomTagDefined(100)) return;
+    if (!(GedcomOptions & GdAddresses) || !GedcomTagDefined(A010)) return;
     const int level = GedcomOutLevel;
     int rec = head;
     for (int steps = 0; rec != 0 && steps <= RecNoToLong(AddrHeader.Highest) + 1; ++steps) {
         GedcomCountItem = 9;
         CountGedcomItem();
         GedcomOutLevel = level;
-        line(100);
+        line(A010);
         GedcomOutLevel = level + 1;
         GetAddressRec(rec);
         if (RetCode != -1) break;
@@ -175,14 +176,14 @@ void addresses(int head) {
                                   digits(a.Number, 4);
             }
         }
-        if (!blank(l1)) line(101, l1);
-        if (!blank(l1) && !blank(l2)) line(102, l2);
-        if (!blank(city)) line(103, city);
-        if (!blank(state)) line(104, state);
-        if (!blank(postal)) line(105, postal);
-        if (!blank(country)) line(106, country);
-        if (!blank(phone)) line(107, phone);
-        notes(head.FirstComment, 108);
+        if (!blank(l1)) line(A011, l1);
+        if (!blank(l1) && !blank(l2)) line(A012, l2);
+        if (!blank(city)) line(A013, city);
+        if (!blank(state)) line(A014, state);
+        if (!blank(postal)) line(A015, postal);
+        if (!blank(country)) line(A016, country);
+        if (!blank(phone)) line(A017, phone);
+        notes(head.FirstComment, A018);
     }
     GedcomOutLevel = level;
 }
@@ -216,9 +217,9 @@ std::string today() {
 }
 
 void counts() {
-    if (GedcomTagDefined(16)) line(16, numText(GedcomPersonTotal));
-    if (GedcomTagDefined(17)) line(17, numText(GedcomFamilyTotal));
-    if (GedcomTagDefined(20)) line(20, GedcomDialectName(GedcomDialect));
+    if (GedcomTagDefined(H061)) line(H061, numText(GedcomPersonTotal));
+    if (GedcomTagDefined(H062)) line(H062, numText(GedcomFamilyTotal));
+    if (GedcomTagDefined(H063)) line(H063, GedcomDialectName(GedcomDialect));
 }
 
 // The header of standard GEDCOM 5.5: what 5.5 requires (source, GEDC with version and form,
@@ -231,10 +232,10 @@ void writeHeader55() {
     GedcomTagTable[SlotEndType] = TagEndType;
     GedcomOutLevel = 1;
     const std::string source = headerField(5);
-    line(10, source.empty() ? GedcomSystemId : source);
-    field(13, 6);
-    line(14, today());
-    line(15, fileNameOnly(GedcomPath));
+    line(H041, source.empty() ? GedcomSystemId : source);
+    field(H045, 6);
+    line(H050, today());
+    line(H060, fileNameOnly(GedcomPath));
     counts();
     line(SlotGedc);
     GedcomOutLevel = 2;
@@ -242,21 +243,21 @@ void writeHeader55() {
     line(SlotForm, Gedcom55Form);
     GedcomOutLevel = 1;
     line(SlotChar, GedcomCharSet);
-    line(4, SubmitterXref);
+    line(H020, SubmitterXref);
     // 5.5 keeps comments in the header, not in the submitter record.
-    field(18, 7);
+    field(H090, 7);
     GedcomOutLevel = 2;
-    field(19, 8);
+    field(H091, 8);
     GedcomOutLevel = 0;
-    line(4, "", SubmitterXref);
+    line(H020, "", SubmitterXref);
     GedcomOutLevel = 1;
     // 5.5 wants the submitter's name, also when the dialog left it empty.
-    line(5, headerField(1));
-    field(6, 2);
+    line(H021, headerField(1));
+    field(H030, 2);
     GedcomOutLevel = 2;
-    field(7, 3);
+    field(H031, 3);
     GedcomOutLevel = 1;
-    field(8, 4);
+    field(H032, 4);
     GedcomOutLevel = 0;
 }
 
@@ -281,50 +282,50 @@ std::string timeText(int hhmm) {
 
 void writeHeader() {
     GedcomOutLevel = 0;
-    line(1);
+    line(H000);
     if (GedcomDialect == LDSV55) {
         writeHeader55();
         return;
     }
     GedcomOutLevel = 1;
     if (GedcomDialect == PAFV21 || GedcomDialect == QRKV2) {
-        field(10, 5);
-        field(13, 6);
-        line(14, today());
-        line(15, fileNameOnly(GedcomPath));
+        field(H041, 5);
+        field(H045, 6);
+        line(H050, today());
+        line(H060, fileNameOnly(GedcomPath));
     }
     counts();
     int deeper = 1; // the second address and comment lines
     if (GedcomDialect == PAFV21) {
         GedcomOutLevel = 0;
-        line(4, "", SubmitterXref);
+        line(H020, "", SubmitterXref);
         GedcomOutLevel = 1;
     } else if (GedcomDialect == PAFV20) {
-        line(4);
+        line(H020);
         GedcomOutLevel = 2;
     }
     if (GedcomDialect == PAFV20 || GedcomDialect == QRKV1) deeper = 0;
     const int at = GedcomOutLevel;
-    field(5, 1);
-    field(6, 2);
+    field(H021, 1);
+    field(H030, 2);
     GedcomOutLevel = at + deeper;
-    field(7, 3);
+    field(H031, 3);
     GedcomOutLevel = at;
-    field(8, 4);
-    field(18, 7);
+    field(H032, 4);
+    field(H090, 7);
     GedcomOutLevel = at + deeper;
-    field(19, 8);
+    field(H091, 8);
     GedcomOutLevel = at;
     if (GedcomDialect == PAFV20) {
         GedcomOutLevel = 1;
-        line(9);
+        line(H040);
         GedcomOutLevel = 2;
-        field(10, 5);
-        field(13, 6);
+        field(H041, 5);
+        field(H045, 6);
     } else if (GedcomDialect == QRKV1) {
         GedcomOutLevel = 1;
-        field(10, 5);
-        field(13, 6);
+        field(H041, 5);
+        field(H045, 6);
     }
     GedcomOutLevel = 0;
 }
@@ -332,7 +333,7 @@ void writeHeader() {
 void writeTrailer() {
     if (GedcomEnd) return;
     GedcomOutLevel = 0;
-    line(140);
+    line(T000);
 }
 
 // ---- individual records ----
@@ -351,18 +352,18 @@ std::string nameValue(const std::string& given, const std::string& surname) {
 void vital(bool death, int year, int md, int hm, const std::string& place, int q) {
     const int mark = death ? q & 0xC0 : q & 0x30;
     const bool q1 = GedcomDialect == QRKV1;
-    const int dateCode = q1 ? (death ? 41 : 36) : 75;
-    const int timeCode = q1 ? (death ? 43 : 38) : 77;
-    const int placeCode = q1 ? (death ? 45 : 39) : 78;
+    const int dateCode = q1 ? (death ? I031 : I021) : E003;
+    const int timeCode = q1 ? (death ? I033 : I023) : E005;
+    const int placeCode = q1 ? (death ? I035 : I025) : E006;
     const bool timed = hm != 0 && GedcomTagDefined(timeCode);
     if (!(year != 0 || md != 0 || timed || !blank(place) || mark)) return;
     if (!q1) {
-        line(death ? 40 : 35);
+        line(death ? I030 : I020);
         ++GedcomOutLevel;
     }
     // A mark without a date goes on its own line where the dialect has one; QRKV1 and PAFV20
     // append it to the date.
-    const bool markLine = !q1 && GedcomTagDefined(76);
+    const bool markLine = !q1 && GedcomTagDefined(E004);
     const bool markInDate = mark && (q1 || GedcomDialect == PAFV20);
     const bool dated =
         death ? md > 0 || (year >= 1 && year <= 9998) || (year == 9999 && q1) || markInDate
@@ -380,7 +381,7 @@ void vital(bool death, int year, int md, int hm, const std::string& place, int q
         line(dateCode, text);
     }
     // PAFV20's "A" carries only "?": the mark line follows there too.
-    if (mark && markLine) line(76, markChar);
+    if (mark && markLine) line(E004, markChar);
     if (hm >= 1 && GedcomTagDefined(timeCode)) line(timeCode, timeText(hm));
     placeLine(placeCode, place);
     if (!q1) --GedcomOutLevel;
@@ -392,7 +393,7 @@ std::string adoptionWord(int q) {
 }
 
 void events(int head) {
-    if (!(GedcomOptions & GdEvents) || !GedcomTagDefined(70)) return;
+    if (!(GedcomOptions & GdEvents) || !GedcomTagDefined(E000)) return;
     int rec = head;
     for (int steps = 0; rec != 0 && steps <= RecNoToLong(MiscHeader.Highest) + 1; ++steps) {
         GedcomCountItem = 8;
@@ -401,16 +402,16 @@ void events(int head) {
         if (RetCode != -1) break;
         const EventREC ev = EventBuf;
         rec = ev.Next;
-        line(70);
+        line(E000);
         ++GedcomOutLevel;
-        line(71, padTo(ev.Code, 8));
+        line(E001, padTo(ev.Code, 8));
         const int importance =
             ev.Importance.empty() ? 0 : static_cast<unsigned char>(ev.Importance[0]);
-        line(72, " " + numText(importance));
-        if (hasDate(ev.Year, ev.MD)) line(75, dateText(ev.Year, ev.MD));
-        if (!blank(ev.DateMark) && GedcomTagDefined(76)) line(76, ev.DateMark.substr(0, 1));
-        if (!blank(ev.Place)) line(78, ev.Place);
-        notes(ev.FirstComment, 79);
+        line(E002, " " + numText(importance));
+        if (hasDate(ev.Year, ev.MD)) line(E003, dateText(ev.Year, ev.MD));
+        if (!blank(ev.DateMark) && GedcomTagDefined(E004)) line(E004, ev.DateMark.substr(0, 1));
+        if (!blank(ev.Place)) line(E006, ev.Place);
+        notes(ev.FirstComment, N000);
         --GedcomOutLevel;
     }
 }
@@ -421,10 +422,10 @@ struct MiscKindLine {
 };
 
 void miscRecords(const NameREC& person) {
-    const MiscKindLine kinds[] = {{GdEducation, 86, 4, &NameREC::FirstEducation},
-                                  {GdOccupation, 90, 5, &NameREC::FirstOccupation},
-                                  {GdMilitary, 92, 6, &NameREC::FirstMilitary},
-                                  {GdMedical, 95, 7, &NameREC::FirstMedical}};
+    const MiscKindLine kinds[] = {{GdEducation, X120, 4, &NameREC::FirstEducation},
+                                  {GdOccupation, X130, 5, &NameREC::FirstOccupation},
+                                  {GdMilitary, X140, 6, &NameREC::FirstMilitary},
+                                  {GdMedical, X150, 7, &NameREC::FirstMedical}};
     for (const MiscKindLine& k : kinds) {
         if (!(GedcomOptions & k.option) || !GedcomTagDefined(k.code)) continue;
         int rec = person.*k.chain;
@@ -437,25 +438,25 @@ void miscRecords(const NameREC& person) {
             rec = item.Next;
             std::string detail;
             std::vector<std::pair<int, std::string>> details;
-            if (k.code == 86) {
+            if (k.code == X120) {
                 detail = padTo(EducationBuf, 30);
-                details = {{88, detail.substr(0, 8)},
-                           {87, detail.substr(8, 9)},
-                           {87, detail.substr(17, 9)},
-                           {89, detail.substr(26, 4)}};
-            } else if (k.code == 90) {
-                details = {{91, padTo(OccupationBuf, 30)}};
+                details = {{X122, detail.substr(0, 8)},
+                           {X121, detail.substr(8, 9)},
+                           {X121, detail.substr(17, 9)},
+                           {X123, detail.substr(26, 4)}};
+            } else if (k.code == X130) {
+                details = {{X131, padTo(OccupationBuf, 30)}};
             } else {
-                detail = padTo(k.code == 92 ? MilitaryBuf : MedicalBuf, 30);
-                details = {{k.code == 92 ? 93 : 96, detail.substr(0, 22)},
-                           {83, detail.substr(22, 8)}};
+                detail = padTo(k.code == X140 ? MilitaryBuf : MedicalBuf, 30);
+                details = {{k.code == X140 ? X141 : X151, detail.substr(0, 22)},
+                           {X104, detail.substr(22, 8)}};
             }
             line(k.code);
             ++GedcomOutLevel;
             datePhrase(item.FromYear, item.FromMD, item.ToYear, item.ToMD);
             for (auto& [code, text] : details)
                 if (!blank(text)) line(code, text);
-            notes(item.FirstComment, 84);
+            notes(item.FirstComment, X105);
             addresses(item.FirstAddress);
             --GedcomOutLevel;
         }
@@ -473,18 +474,18 @@ void writePerson(int n) {
     GedcomOutLevel = 0;
     GedcomCountItem = 1;
     CountGedcomItem();
-    line(30, "", GedcomPersonXref(n));
+    line(I000, "", GedcomPersonXref(n));
     GedcomOutLevel = 1;
-    line(31, numText(p.PersonId));
+    line(I001, numText(p.PersonId));
     std::string given = person.Given, surname = person.Surname;
     if (GedcomMixedCase) {
         int pos = 0;
         ToMixedCase("NAME", given, pos);
         ToMixedCase("NAME", surname, pos);
     }
-    line(32, nameValue(given, surname));
-    if ((status & 0x80) && GedcomTagDefined(33)) line(33, "Y");
-    if (!blank(person.Sex)) line(34, person.Sex);
+    line(I010, nameValue(given, surname));
+    if ((status & 0x80) && GedcomTagDefined(I011)) line(I011, "Y");
+    if (!blank(person.Sex)) line(I015, person.Sex);
 
     BirthPlace = DeathPlace = std::string(41, ' ');
     if ((GedcomOptions & GdPlaces) && person.PlaceChain != 0) readPlaces(person.PlaceChain);
@@ -496,31 +497,31 @@ void writePerson(int n) {
     PersonBuf = person; // the marks below read the person
     if (qrkv()) {
         const std::pair<int, std::pair<int, std::string>> links[] = {
-            {61, {p.Father, QualifierMark("FID")}},
-            {63, {p.Mother, QualifierMark("MID")}},
-            {62, {p.NextByFather, ""}},
-            {64, {p.NextByMother, ""}},
-            {60, {p.FirstChild, ""}}};
+            {I051, {p.Father, QualifierMark("FID")}},
+            {I053, {p.Mother, QualifierMark("MID")}},
+            {I052, {p.NextByFather, ""}},
+            {I054, {p.NextByMother, ""}},
+            {I050, {p.FirstChild, ""}}};
         for (const auto& [code, link] : links)
             if (link.first != 0) line(code, GedcomPersonXref(link.first) + link.second);
         if ((GedcomOptions & GdFamilies) && person.FirstFamily != 0)
-            line(51, GedcomFamilyXref(familyNumberOf(person.FirstFamily)));
+            line(I041, GedcomFamilyXref(familyNumberOf(person.FirstFamily)));
     } else {
         if (p.ChildOf != 0) {
             if (GedcomDialect == PAFV20) {
-                line(54);
+                line(I044);
                 ++GedcomOutLevel;
-                line(31, GedcomFamilyXref(p.ChildOf));
+                line(I001, GedcomFamilyXref(p.ChildOf));
                 if ((q & 0x01) && GedcomTagDefined(PafAdoptiveFatherCode))
                     line(PafAdoptiveFatherCode);
                 if ((q & 0x04) && GedcomTagDefined(PafAdoptiveMotherCode))
                     line(PafAdoptiveMotherCode);
                 --GedcomOutLevel;
             } else {
-                line(54, GedcomFamilyXref(p.ChildOf));
-                if (GedcomDialect == LDSV55 && (q & 0x05) && GedcomTagDefined(55)) {
+                line(I044, GedcomFamilyXref(p.ChildOf));
+                if (GedcomDialect == LDSV55 && (q & 0x05) && GedcomTagDefined(I045)) {
                     ++GedcomOutLevel;
-                    line(55, adoptionWord(q));
+                    line(I045, adoptionWord(q));
                     --GedcomOutLevel;
                 }
             }
@@ -529,13 +530,13 @@ void writePerson(int n) {
         for (int steps = 0; f > 0 && f <= GedcomFamilyTotal && steps <= GedcomFamilyTotal;
              ++steps) {
             if (GedcomDialect == PAFV20) {
-                line(50);
+                line(I040);
                 ++GedcomOutLevel;
-                line(31, GedcomFamilyXref(f));
+                line(I001, GedcomFamilyXref(f));
                 --GedcomOutLevel;
                 break;
             }
-            line(50, GedcomFamilyXref(f));
+            line(I040, GedcomFamilyXref(f));
             const GedFamilyLinks fam = getFamilyLinks(f);
             f = std::abs(fam.Husband == n ? fam.HusbandNext : fam.WifeNext);
         }
@@ -545,9 +546,9 @@ void writePerson(int n) {
             for (int steps = 0; c != 0 && steps <= GedcomPersonTotal; ++steps) {
                 const GedPersonLinks sib = getPersonLinks(c);
                 if (sib.Father == p.Father && std::abs(sib.Mother) == p.Mother) {
-                    line(58);
+                    line(I048);
                     ++GedcomOutLevel;
-                    line(59, "@" + numText(c) + "@");
+                    line(I049, "@" + numText(c) + "@");
                     --GedcomOutLevel;
                     break;
                 }
@@ -555,7 +556,7 @@ void writePerson(int n) {
             }
         }
     }
-    notes(person.FirstComment, 79);
+    notes(person.FirstComment, N000);
     addresses(person.FirstAddress);
     events(person.FirstEvent);
     miscRecords(person);
@@ -579,9 +580,9 @@ void writeFamily(int f) {
         if (RetCode == -1) rec = FamilyBuf;
     }
     GedcomOutLevel = 0;
-    line(110, "", GedcomFamilyXref(f));
+    line(F000, "", GedcomFamilyXref(f));
     GedcomOutLevel = 1;
-    if (!hasRecord && GedcomTagDefined(111)) line(111);
+    if (!hasRecord && GedcomTagDefined(F001)) line(F001);
     const std::pair<int, std::pair<int, int>> partners[] = {{112, {fam.Husband, husbandNext}},
                                                             {115, {fam.Wife, wifeNext}}};
     for (const auto& [code, who] : partners) {
@@ -589,31 +590,31 @@ void writeFamily(int f) {
         if (GedcomDialect == PAFV20) {
             line(code);
             ++GedcomOutLevel;
-            line(113, GedcomPersonXref(who.first));
-            if (who.second >= 1) line(114, "@" + numText(who.second) + "@");
+            line(F011, GedcomPersonXref(who.first));
+            if (who.second >= 1) line(F012, "@" + numText(who.second) + "@");
             --GedcomOutLevel;
         } else {
             line(code, GedcomPersonXref(who.first));
         }
     }
     if (qrkv()) {
-        if (husbandNext > 0) line(130, GedcomFamilyXref(husbandNext));
-        if (wifeNext > 0) line(131, GedcomFamilyXref(wifeNext));
+        if (husbandNext > 0) line(F030, GedcomFamilyXref(husbandNext));
+        if (wifeNext > 0) line(F031, GedcomFamilyXref(wifeNext));
     }
     if (fam.FirstChild != 0) {
         if (GedcomDialect == PAFV20) {
-            line(132);
+            line(F040);
             ++GedcomOutLevel;
-            line(133, GedcomPersonXref(fam.FirstChild));
+            line(F041, GedcomPersonXref(fam.FirstChild));
             --GedcomOutLevel;
         } else if (!qrkv()) {
             auto childLine = [](int c, const GedPersonLinks& child) {
-                line(132, GedcomPersonXref(c));
+                line(F040, GedcomPersonXref(c));
                 const int cq =
                     child.Qualifier.empty() ? 0 : static_cast<unsigned char>(child.Qualifier[0]);
-                if (GedcomDialect == PAFV21 && (cq & 0x05) && GedcomTagDefined(134)) {
+                if (GedcomDialect == PAFV21 && (cq & 0x05) && GedcomTagDefined(F042)) {
                     ++GedcomOutLevel;
-                    line(134, adoptionWord(cq));
+                    line(F042, adoptionWord(cq));
                     --GedcomOutLevel;
                 }
             };
@@ -645,47 +646,48 @@ void writeFamily(int f) {
         const std::string ep = (GedcomOptions & GdPlaces) ? EndPlace : "";
         const bool endDated = rec.EndMD > 0 || (rec.EndYear >= 1 && rec.EndYear <= 9998);
         if (qrkv()) {
-            if (!blank(rec.MarrType)) line(121, rec.MarrType);
-            if (hasDate(rec.MarrYear, rec.MarrMD)) line(122, dateText(rec.MarrYear, rec.MarrMD));
-            placeLine(124, mp);
-            if (!blank(rec.EndType)) line(127, rec.EndType);
-            if (rec.EndYear >= 1 || rec.EndMD >= 1) line(128, dateText(rec.EndYear, rec.EndMD));
-            placeLine(129, ep);
+            if (!blank(rec.MarrType)) line(F021, rec.MarrType);
+            if (hasDate(rec.MarrYear, rec.MarrMD)) line(F022, dateText(rec.MarrYear, rec.MarrMD));
+            placeLine(F024, mp);
+            if (!blank(rec.EndType)) line(F027, rec.EndType);
+            if (rec.EndYear >= 1 || rec.EndMD >= 1) line(F028, dateText(rec.EndYear, rec.EndMD));
+            placeLine(F029, ep);
         } else {
-            // The marriage as MARR (code 120), with its type below it.
-            const bool typed = !blank(rec.MarrType) && GedcomTagDefined(71);
+            // The marriage as MARR (F020), with its type below it.
+            const bool typed = !blank(rec.MarrType) && GedcomTagDefined(E001);
             if (hasDate(rec.MarrYear, rec.MarrMD) || !blank(mp) || typed) {
-                line(120);
+                line(F020);
                 ++GedcomOutLevel;
-                if (typed) line(71, rec.MarrType);
-                if (hasDate(rec.MarrYear, rec.MarrMD)) line(75, dateText(rec.MarrYear, rec.MarrMD));
-                placeLine(78, mp);
+                if (typed) line(E001, rec.MarrType);
+                if (hasDate(rec.MarrYear, rec.MarrMD))
+                    line(E003, dateText(rec.MarrYear, rec.MarrMD));
+                placeLine(E006, mp);
                 --GedcomOutLevel;
             }
             if (GedcomDialect == LDSV55) {
                 if (hasDate(rec.EndYear, rec.EndMD) || !blank(rec.EndType) || !blank(ep)) {
-                    line(70);
+                    line(E000);
                     ++GedcomOutLevel;
-                    line(71, EndMarkType);
+                    line(E001, EndMarkType);
                     if (!blank(rec.EndType)) line(SlotEndType, rec.EndType);
-                    if (endDated) line(75, dateText(rec.EndYear, rec.EndMD));
-                    placeLine(78, ep);
+                    if (endDated) line(E003, dateText(rec.EndYear, rec.EndMD));
+                    placeLine(E006, ep);
                     --GedcomOutLevel;
                 }
             } else if (left(TranslateName(rec.EndType), 7) == "DIVORCE") {
-                if (GedcomTagDefined(125)) {
-                    line(125);
+                if (GedcomTagDefined(F025)) {
+                    line(F025);
                     ++GedcomOutLevel;
-                    if (GedcomTagDefined(71)) line(71, rec.EndType);
-                    if (endDated) line(75, dateText(rec.EndYear, rec.EndMD));
-                    placeLine(78, ep);
+                    if (GedcomTagDefined(E001)) line(E001, rec.EndType);
+                    if (endDated) line(E003, dateText(rec.EndYear, rec.EndMD));
+                    placeLine(E006, ep);
                     --GedcomOutLevel;
-                } else if (GedcomTagDefined(126)) {
-                    line(126, "Y");
+                } else if (GedcomTagDefined(F026)) {
+                    line(F026, "Y");
                 }
             }
         }
-        notes(rec.FirstComment, 135);
+        notes(rec.FirstComment, F090);
         addresses(rec.FirstAddress);
     }
     GedcomOutLevel = 0;
