@@ -77,6 +77,7 @@ struct Chart {
     int lead = 0; // characters before the chart (Whole, PageStrips, Direct)
     int columnsPerStrip = 0, inside = 0, outside = 0;
     int pageInside = 0;    // the page's inside margin, which the chart takes over
+    int stripChars = 0;    // chart characters of a page strip, between the page's margins
     bool lineRefs = false; // LREF
     int placement = 0;
     bool leftRef = false, rightRef = false;
@@ -203,8 +204,6 @@ int stripMargin() {
     switch (C.mode) {
     case Chart::ColumnStrips:
         return C.stripNo % 2 != 0 || OutDest.Duplex >= 0 ? C.inside : C.outside;
-    case Chart::PageStrips:
-        return C.stripNo == 1 ? std::min(C.pageInside, C.lead) : 0;
     default:
         return std::min(C.pageInside, C.lead);
     }
@@ -237,12 +236,14 @@ std::string stripLine(const std::string& row, int line) {
     if (C.rightRef) full += " " + rightMark(line);
     if (C.mode == Chart::Direct) return full;
     size_t from = 0, count = full.size();
+    const size_t margin = static_cast<size_t>(stripMargin());
     if (C.mode == Chart::PageStrips) {
-        from = static_cast<size_t>((C.stripNo - 1) * OutDest.PageChars);
-        count = static_cast<size_t>(OutDest.PageChars);
+        // Every strip keeps the margin and takes the next page width of the chart.
+        from = margin + static_cast<size_t>((C.stripNo - 1) * C.stripChars);
+        count = static_cast<size_t>(C.stripChars);
+        return from < full.size() ? full.substr(from, count) : std::string();
     }
     if (from >= full.size()) return "";
-    const size_t margin = static_cast<size_t>(stripMargin());
     return full.substr(from, count).substr(std::min(margin, std::min(count, full.size() - from)));
 }
 
@@ -601,9 +602,13 @@ bool planStrips() {
             return true;
         }
     }
+    // Page strips: each between the page's margins; room for at least 5 characters before
+    // the chart and for the right line references, so that nothing is cut off at the end.
     C.mode = Chart::PageStrips;
-    C.strips = (C.W + inside + 5 * rWhole + page - 1) / page;
-    const int m = std::max((C.strips * page - C.W - inside - outside) / 2, 5);
+    C.stripChars = StripChars();
+    const int rightRoom = rightOdd || rightEven ? 8 : 0;
+    C.strips = (C.W + 5 + rightRoom + C.stripChars - 1) / C.stripChars;
+    const int m = std::max((C.strips * C.stripChars - C.W - rightRoom) / 2, 5);
     C.lead = inside + m;
     const bool lastOdd = C.strips % 2 != 0;
     C.rightRef = C.lineRefs && ((C.placement & 4) || ((C.placement & 16) && lastOdd) ||
@@ -778,11 +783,7 @@ void PrintHBoxChart(int kind) {
             }
             C.stripNo = i;
             CurPage.InsideChars = CurPage.OutsideChars = stripMargin();
-            // Page strips are laid side by side: the titles stand on the first one only.
             TitleLines = reportTitles;
-            if (C.mode == Chart::PageStrips && i > 1)
-                for (size_t k = 1; k < TitleLines.size(); ++k)
-                    TitleLines[k] = left(TitleLines[k], 3);
             CurPage.FirstPage = firstPage;
             CurPage.PageNo = firstPage - 1;
             if (C.mode == Chart::Direct) {

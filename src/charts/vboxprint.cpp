@@ -893,17 +893,11 @@ void PrintVBoxChart() {
     OutDest.ColOffset = 0;
     for (int strip = 0; strip < 1000; ++strip) {
         SizeVBoxLists();
-        if (C.stripStart < 1) {
-            C.lineNumbers = (placement & 1) != 0;
-            C.m = insideChars;
-            if (C.lineNumbers) C.m = std::max(C.m, 6);
-        } else {
-            C.lineNumbers = false;
-            C.m = 0;
-            CurPage.InsideChars = 0;
-            for (std::string& t : TitleLines)
-                t = left(t, 3);
-        }
+        // Every strip keeps the margin, the headings and the footers; line numbers stand
+        // on the first only.
+        C.lineNumbers = C.stripStart < 1 && (placement & 1) != 0;
+        C.m = insideChars;
+        if (C.lineNumbers) C.m = std::max(C.m, 6);
         if (C.textFile) C.m = C.lineNumbers ? std::max(insideChars, 6) : insideChars;
         C.ownMargin = C.lineNumbers || C.textFile;
         C.tw = CurReport.Width != 0 ? CurReport.Width : OutDest.PageChars - C.m;

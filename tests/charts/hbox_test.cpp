@@ -20,6 +20,7 @@
 #include "output/reffile.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
+#include "platform/headless/printer_headless.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
@@ -405,6 +406,49 @@ TEST(HorizontalBoxChart, HeadingsKeepThePageMargin) {
         for (const std::string& l : lines)
             EXPECT_LE(l.size(), 80u) << l;
     }
+}
+
+// Page strips of a chart wider than the paper each keep the margin, the heading and the page
+// number; laid side by side after their margins they give back every box whole.
+TEST(HorizontalBoxChart, PageStripsKeepTheMarginHeadingAndPageNumber) {
+    HBoxSession s;
+    CurPrinter.InsideMargin = CurPrinter.OutsideMargin = 50; // 5 characters
+    s.toPrinter();
+    setOption("DHBX", "SPBX", 1);
+    ASSERT_TRUE(writeNodeFile(descendants()));
+    s.print(2, {"2", "1", "1", "A"});
+    const PrintedDoc& doc = headlessPrinter().lastDoc();
+    ASSERT_EQ(doc.Pages.size(), 2u);
+    const std::string margin(5, ' ');
+    std::vector<std::string> joined;
+    for (size_t p = 0; p < doc.Pages.size(); ++p) {
+        SCOPED_TRACE("strip " + std::to_string(p + 1));
+        const std::vector<std::string>& lines = doc.Pages[p].Lines;
+        std::string page;
+        for (const std::string& l : lines)
+            page += l + "\n";
+        ASSERT_GE(lines.size(), 3u) << page;
+        EXPECT_EQ(lines[0], margin + "Descendants of Al Lind") << page;
+        EXPECT_NE(page.find(margin + "Descendant Horizontal Box Chart  Page 1"), std::string::npos)
+            << page;
+        joined.resize(std::max(joined.size(), lines.size()));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& l = lines[i];
+            EXPECT_LE(l.size(), 75u) << l;
+            if (l.empty()) continue;
+            EXPECT_EQ(l.substr(0, 5), margin) << l;
+            if (p == 0)
+                joined[i] = padTo(l.substr(5), 70);
+            else
+                joined[i] += l.substr(5);
+        }
+    }
+    std::string chart;
+    for (const std::string& l : joined)
+        chart += l + "\n";
+    for (const char* name : {"Al Lind", "1.Carl Lind", "2.Cleo Lind", "3.Dan Lind", "1.Ed Lind",
+                             "2.Fay Lind", "1.Gus Lind", "1.Hal Lind", "2.Ivy Lind"})
+        EXPECT_NE(chart.find(name), std::string::npos) << name << "\n" << chart;
 }
 
 // On short pages every page starts with the ruler, and a back reference names the page on

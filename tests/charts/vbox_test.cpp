@@ -13,10 +13,12 @@
 #include "charts/vbox.h"
 #include "dialogs/frmQRKWMsgD.h"
 #include "output/outstate.h"
+#include "output/printerstore.h"
 #include "output/prtsetup.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/printer_headless.h"
 #include "platform/text.h"
 #include "reports/relr.h"
 #include "store/fambuffers.h"
@@ -231,30 +233,46 @@ TEST(VerticalBoxChart, LineNumbersMarkEveryTenthChartLine) {
 }
 
 // Boxes wider than the old 60-character buffers keep their whole borders and names, and a
-// chart wider than the paper prints in strips whose later ones carry no titles; the next
-// run prints its titles again.
-TEST(VerticalBoxChart, WideBoxesPrintInStripsAndTheNextRunKeepsItsTitles) {
+// chart wider than the paper prints in strips that each keep the margin, the heading, the
+// page number and the generation line, which tells the strips apart; the run leaves the
+// report's titles as they were.
+TEST(VerticalBoxChart, WideBoxesPrintInStripsThatKeepTheirMarginAndTitles) {
     ChartSession s;
+    CurPrinter.InsideMargin = CurPrinter.OutsideMargin = 50; // 5 characters
+    toPrinter();
     setOption("DVBX", "DWTH", 70);
-    const std::string out = s.print(2, Al, {"2", "1", "Y", "Y"});
-    const auto pages = reportPages(out);
+    s.print(2, Al, {"2", "Y", "Y"});
     EXPECT_TRUE(s.wasShown("VBOXM004"));
+    const PrintedDoc& doc = headlessPrinter().lastDoc();
     // One column a strip: three generations, three strips of one page each.
-    ASSERT_EQ(pages.size(), 3u) << out;
+    ASSERT_EQ(doc.Pages.size(), 3u);
+    const std::string margin(5, ' ');
     const std::string top = "+" + std::string(70, '-') + "+";
-    for (size_t p = 0; p < pages.size(); ++p) {
-        const std::string page = [&] {
-            std::string t;
-            for (const std::string& l : pages[p])
-                t += l + "\n";
-            return t;
-        }();
-        EXPECT_NE(page.find(top), std::string::npos) << "strip " << p << "\n" << page;
-        EXPECT_EQ(page.find("Descendants of") != std::string::npos, p == 0) << page;
+    const char* const names[] = {"Al Lind", "Carl Lind", "Ed Lind"};
+    for (size_t p = 0; p < doc.Pages.size(); ++p) {
+        SCOPED_TRACE("strip " + std::to_string(p + 1));
+        const std::vector<std::string>& lines = doc.Pages[p].Lines;
+        std::string page;
+        for (const std::string& l : lines)
+            page += l + "\n";
+        ASSERT_GE(lines.size(), 4u) << page;
+        EXPECT_EQ(lines[0], margin + "Descendants of Al Lind") << page;
+        // The generation line names the strip's generation.
+        EXPECT_EQ(trim(lines[2]).substr(0, 5), "+----") << page;
+        EXPECT_NE(lines[2].find("-" + std::to_string(p) + "-"), std::string::npos) << page;
+        EXPECT_NE(page.find(margin + top), std::string::npos) << page;
+        EXPECT_NE(page.find(names[p]), std::string::npos) << page;
+        EXPECT_NE(page.find(margin + "Descendant Vertical Box Chart  Page 1"), std::string::npos)
+            << page;
+        for (const std::string& l : lines) {
+            EXPECT_LE(l.size(), 80u) << l;
+            if (!l.empty()) {
+                EXPECT_EQ(l.substr(0, 5), margin) << l;
+            }
+        }
     }
-    EXPECT_NE(allLines(out).find("Al Lind"), std::string::npos);
-    EXPECT_NE(allLines(out).find("Ed Lind"), std::string::npos);
 
+    toTextFile();
     setOption("DVBX", "DWTH", 20);
     const std::string again = s.print(2, Al);
     EXPECT_NE(allLines(again).find("Descendants of Al Lind"), std::string::npos) << again;
