@@ -8,6 +8,7 @@
 #include "dialogs/frmQRKWFile.h"
 #include "exchange/gedcharset.h"
 #include "exchange/gedcom.h"
+#include "exchange/gedcomslots.h"
 #include "output/frmQRKWUPgm.h"
 #include "output/reportout.h"
 #include "platform/errors.h"
@@ -524,8 +525,8 @@ void ReadGedcomLine() {
     RetCode = -1;
     if (!GedcomTagTable.empty() && !GedcomTagTable[0].empty()) {
         const std::string_view tag = trimmedRight(GedcomInTag);
-        if (!tag.empty() && tag == trimmedRight(GedcomTagTable[30])) ++GedcomIndiCount;
-        if (!tag.empty() && tag == trimmedRight(GedcomTagTable[110])) ++GedcomFamCount;
+        if (!tag.empty() && tag == trimmedRight(GedcomTagTable[I000])) ++GedcomIndiCount;
+        if (!tag.empty() && tag == trimmedRight(GedcomTagTable[F000])) ++GedcomFamCount;
     }
 }
 
