@@ -188,6 +188,13 @@ void walkFamily() {
     }
 }
 
+// The report setups and printer setups a run of a program reads.
+void loadReportDefinitions() {
+    setReportCodes(readCodeSection("REPORTS"));
+    LoadRptDef("INITIAL");
+    LoadPrinterSetups();
+}
+
 // The pointer check of every person, without and with repair, as the utility form runs it
 // (the report to a text file), on sets of a size a fuzz input can hold.
 void checkPointers() {
@@ -197,9 +204,7 @@ void checkPointers() {
                        RecNoToLong(MiscHeader.Highest) <= 5000;
     CloseFamilyFile();
     if (!small || NameHeader.Highest <= 0) return;
-    setReportCodes(readCodeSection("REPORTS"));
-    LoadRptDef("INITIAL");
-    LoadPrinterSetups();
+    loadReportDefinitions();
     for (const char* repair : {"N", "Y"}) {
         SelFlags.assign(static_cast<size_t>(NameHeader.Highest) + 1, 1);
         SelCount = NameHeader.Highest;
@@ -407,9 +412,7 @@ void importGedcom(const std::string& bytes) {
     useDefaultSetupQuiet();
     freshFamily();
     put("FAMILY.GED", bytes);
-    setReportCodes(readCodeSection("REPORTS"));
-    LoadRptDef("INITIAL");
-    LoadPrinterSetups();
+    loadReportDefinitions();
     pickInLocator("FAMILY.GED");
     scriptedMessages().replies = {"1", "Y", "Y", "Y", "N", "\r", "\r", "\r", "\r"};
     UtilityCode = "GDCM";
@@ -426,9 +429,7 @@ void importGedcom(const std::string& bytes) {
 void readMailMerge(const std::string& bytes) {
     useDefaultSetupQuiet();
     put("PEOPLE.CSV", bytes);
-    setReportCodes(readCodeSection("REPORTS"));
-    LoadRptDef("INITIAL");
-    LoadPrinterSetups();
+    loadReportDefinitions();
     pickInLocator("PEOPLE.CSV");
     OutDest.Kind = OutTextFile;
     OutDest.FileName = padTo("OUT.TXT", 14);
