@@ -361,6 +361,8 @@ struct ChangeStart {
     int attachChange = 0;
 };
 ChangeStart g_change;
+// Set when a close dropped a change that was still open: its end then reports a failure.
+bool g_droppedByClose = false;
 
 void restoreChangeStart() {
     NameHeader = g_change.name;
@@ -383,6 +385,7 @@ bool headersChanged() {
 }
 
 void openChange(bool run) {
+    if (!g_change.open) g_droppedByClose = false;
     if (g_change.open) {
         ++g_change.depth;
         return;
@@ -408,6 +411,7 @@ void openChange(bool run) {
 const bool registered = (registerStateReset([] {
                              if (g_change.open) dropHeld();
                              g_change = ChangeStart{};
+                             g_droppedByClose = false;
                          }),
                          true);
 
@@ -478,7 +482,8 @@ int commitFamilyChange() {
 
 void endFamilyChange(bool keep) {
     if (!g_change.open) {
-        RetCode = -1;
+        RetCode = keep && !g_droppedByClose ? -1 : 0;
+        g_droppedByClose = false;
         return;
     }
     if (!keep && g_change.depth > 1) {
@@ -605,6 +610,7 @@ void CloseFamilyFile() {
     if (g_change.open) {
         g_change.depth = 1;
         endFamilyChange(false);
+        g_droppedByClose = true;
     }
     if (SysState.FamilyOpen && FileChanged == -1) {
         DayStamp today = stampNow();
