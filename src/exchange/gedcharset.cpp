@@ -3,6 +3,7 @@
 // composed letter, and what remains without a form becomes "?".
 #include "exchange/gedcharset.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/files.h"
@@ -79,6 +80,11 @@ class Cp1252Out {
             out_ += static_cast<char>(code);
             baseAt_ = cp < 0x80 ? out_.size() - 1 : std::string::npos;
         }
+    }
+    // An ASCII character, which a mark after it may still compose with.
+    void ascii(char c) {
+        out_ += c;
+        baseAt_ = out_.size() - 1;
     }
     // A byte that is already a Windows-1252 character.
     void raw(char c) {
@@ -281,6 +287,10 @@ void gedcomTextToCp1252(GedcomCharset cs, std::string_view bytes, long& unmapped
     }
     // UTF-8 (UTF-16 lines arrive here already as UTF-8).
     for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            put.ascii(bytes[i++]);
+            continue;
+        }
         bool valid;
         size_t at = i;
         uint32_t cp = utf8At(bytes, i, valid);
@@ -357,27 +367,37 @@ uint32_t GedcomLineSource::unitAt(size_t i) const {
 
 namespace {
 
-// The first CR or LF of buf from i, npos when there is none.
-size_t lineEnd(const std::string& buf, size_t i) {
+// The first CR or LF of buf from i, npos when there is none; plain tells whether every
+// byte before it is ASCII. Eight bytes at a time: a word with no byte below 14 and none
+// above 127 holds neither a line end nor a byte to convert.
+size_t lineEnd(const std::string& buf, size_t i, bool& plain) {
     const char* p = buf.data();
     const size_t n = buf.size();
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    plain = true;
+    while (i + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const uint64_t m = ((w - 14 * kOnes) | w) & kHigh;
+        if (!m) {
+            i += 8;
+            continue;
+        }
+        if constexpr (std::endian::native != std::endian::little) break;
+        // The lowest byte flagged is the first one below 14 or above 127 (a borrow only
+        // flags bytes above it).
+        i += static_cast<size_t>(std::countr_zero(m) / 8);
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c == '\r' || c == '\n') return i;
+        if (c >= 0x80) plain = false;
+        ++i;
+    }
     for (; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c <= '\r' && (c == '\r' || c == '\n')) return i;
+        if (c == '\r' || c == '\n') return i;
+        if (c >= 0x80) plain = false;
     }
     return std::string::npos;
-}
-
-bool plainAscii(std::string_view s) {
-    size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        if (w & 0x8080808080808080ULL) return false;
-    }
-    for (; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
-    return true;
 }
 
 } // namespace
@@ -387,13 +407,14 @@ bool GedcomLineSource::next(std::string& line) {
     if (atEnd()) return false;
     if (!wide()) {
         for (;;) {
-            size_t e = lineEnd(buf_, cur_);
+            bool plain;
+            size_t e = lineEnd(buf_, cur_, plain);
             if (e == std::string::npos || (buf_[e] == '\r' && e + 1 == buf_.size())) {
                 if (fill()) continue;
                 if (e == std::string::npos) e = buf_.size();
             }
             std::string_view raw(buf_.data() + cur_, e - cur_);
-            if (!plainAscii(raw))
+            if (!plain)
                 gedcomTextToCp1252(cs_, raw, unmapped_, line);
             else
                 line.assign(raw);

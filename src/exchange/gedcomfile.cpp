@@ -126,25 +126,46 @@ bool removable(const std::string& path) {
     return path.size() > 1 && path[1] == ':' && (d == "A" || d == "B");
 }
 
-// A field cut or blank-padded to width (whole when width is 0), into a string kept from
-// line to line.
-void fitInto(std::string& field, std::string_view s, int width) {
-    if (width <= 0) {
-        field.assign(s);
-        return;
-    }
-    const size_t w = width > 0 ? static_cast<size_t>(width) : s.size();
-    const size_t n = std::min(s.size(), w);
-    field.resize(w);
-    if (n > 0) std::memcpy(field.data(), s.data(), n);
-    if (w > n) std::memset(field.data() + n, ' ', w - n);
-}
-
 std::string_view trimmedRight(std::string_view s) {
     size_t e = s.size();
     while (e > 0 && s[e - 1] == ' ')
         --e;
     return s.substr(0, e);
+}
+
+// A field cut or blank-padded to width (whole when width is 0), into a string kept from
+// line to line.
+[[gnu::always_inline]] inline void fitInto(std::string& field, std::string_view s, int width) {
+    if (width <= 0) {
+        field.assign(s);
+        return;
+    }
+    const size_t w = static_cast<size_t>(width);
+    const size_t n = std::min(s.size(), w);
+    if (field.size() != w) field.resize(w);
+    char* d = field.data();
+    if (w <= 16) {
+        // A tag or a status: a byte loop costs less than the library calls.
+        size_t k = 0;
+        for (; k < n; ++k)
+            d[k] = s[k];
+        for (; k < w; ++k)
+            d[k] = ' ';
+        return;
+    }
+    if (n > 0) std::memcpy(d, s.data(), n);
+    if (w > n) std::memset(d + n, ' ', w - n);
+}
+
+// Whether the tag read is the tag of a slot, both right-trimmed; the trimmed tag is not
+// empty.
+inline bool readTagIs(std::string_view tag, const std::string& slot) {
+    // Neither starts with a blank unless it is blank whole.
+    if (tag.empty() || slot.empty() || tag[0] != slot[0] || tag[0] == ' ') return false;
+    // Of the same width, the two are alike trimmed exactly when they are alike whole.
+    if (tag.size() == slot.size()) return tag == slot;
+    tag = trimmedRight(tag);
+    return !tag.empty() && tag == trimmedRight(slot);
 }
 
 void closeGedcom() {
@@ -394,16 +415,22 @@ namespace {
 // The line of a value already in its case; the text is kept from line to line.
 void emitGedcomLine(int code, const std::string& xref, std::string_view value) {
     static std::string line;
-    line = numText(GedcomOutLevel);
+    line.clear();
+    if (GedcomOutLevel >= 0 && GedcomOutLevel <= 9)
+        line += static_cast<char>('0' + GedcomOutLevel);
+    else
+        line += numText(GedcomOutLevel);
     if (GedcomDialect != QRKV1) line += ' ';
     const std::string_view x = trimmedRight(xref);
     line += x;
     if (!x.empty() && (GedcomDialect == LDSV55 || GedcomDialect == PAFV21)) line += ' ';
     if (code >= 0 && code < static_cast<int>(GedcomTagTable.size()))
         line += GedcomTagTable[static_cast<size_t>(code)];
+    const std::string_view v = trimmedRight(value);
+    line.reserve(line.size() + v.size() + 3);
     line += ' ';
-    line += trimmedRight(value);
-    line += "\r\n";
+    line.append(v.data(), v.size());
+    line.append("\r\n", 2);
     RetCode = -1;
     if (!writeLine(line)) return;
     if (code == 30) ++GedcomIndiCount;
@@ -524,9 +551,8 @@ void ReadGedcomLine() {
     }
     RetCode = -1;
     if (!GedcomTagTable.empty() && !GedcomTagTable[0].empty()) {
-        const std::string_view tag = trimmedRight(GedcomInTag);
-        if (!tag.empty() && tag == trimmedRight(GedcomTagTable[I000])) ++GedcomIndiCount;
-        if (!tag.empty() && tag == trimmedRight(GedcomTagTable[F000])) ++GedcomFamCount;
+        if (readTagIs(GedcomInTag, GedcomTagTable[I000])) ++GedcomIndiCount;
+        if (readTagIs(GedcomInTag, GedcomTagTable[F000])) ++GedcomFamCount;
     }
 }
 

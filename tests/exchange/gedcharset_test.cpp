@@ -136,6 +136,41 @@ TEST(GedCharset, BlocksResumeAndOddEnds) {
     closeFile(3);
 }
 
+TEST(GedCharset, LineEndsAndLettersAtEveryPlaceOfAWord) {
+    // The reader looks at eight bytes at a time: a line end, a tab or a UTF-8 letter at
+    // each place of a word, after any length of plain text, must come out as it does
+    // byte by byte.
+    kvtest::Session s;
+    std::string bytes = "0 HEAD\n1 CHAR UTF-8\n";
+    std::vector<std::string> want = {"0 HEAD", "1 CHAR UTF-8"};
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    struct Middle {
+        const char* in;
+        const char* out;
+    };
+    const Middle middles[] = {{"", ""},
+                              {"\t", "\t"},
+                              {"\xC3\xA9", "\xE9"},
+                              {"\x0E\x1F", "\x0E\x1F"},
+                              {"\t\x0E", "\t\x0E"}};
+    int n = 0;
+    for (int before = 0; before < 18; ++before)
+        for (const auto& m : middles)
+            for (int after : {0, 1, 7, 9}) {
+                const std::string head = "1 NOTE" + std::string(static_cast<size_t>(before), 'a');
+                const std::string tail(static_cast<size_t>(after), 'z');
+                bytes += head + m.in + tail + ends[n++ % 3];
+                want.push_back(head + m.out + tail);
+            }
+    bytes += "0 TRLR";
+    want.push_back("0 TRLR");
+    GedcomCharset cs;
+    long unmapped = 0;
+    EXPECT_EQ(readLines(s, bytes, cs, unmapped), want);
+    EXPECT_EQ(cs, GedcomCharset::Utf8);
+    EXPECT_EQ(unmapped, 0);
+}
+
 TEST(GedCharset, CharsetNames) {
     struct Case {
         const char* value;
