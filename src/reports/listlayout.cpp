@@ -46,7 +46,9 @@ const SlotField slotFields[ListSlotCount + 1] = {
     {"04011", 'L', 'A'}, {"04012", 'L', 'A'}, {"04013", 'L', 'H'}};
 
 bool isPlaceSlot(int slot) {
-    return slot == 13 || slot == 14 || slot == 16 || slot == 17 || slot == 20 || slot == 21;
+    return slot == ListSlotBirthPlace || slot == ListSlotBirthBelow ||
+           slot == ListSlotMarriagePlace || slot == ListSlotMarriageBelow ||
+           slot == ListSlotDeathPlace || slot == ListSlotDeathBelow;
 }
 
 int optionOr(const char* code, int fallback, bool& found) {
@@ -91,16 +93,25 @@ void LayoutListColumns() {
     const int nameForm = SysState.IndexOptions & 3;
     int keySlot = 0;
     bool soundexPlaced = false;
-    if (CurOptions.ShowRelation != 0) L.add(3);
+    if (CurOptions.ShowRelation != 0) L.add(ListSlotRelation);
     if (IndexOrder != 0) {
         if (F == 9) IndexOrder = 0; // sorted by record id: the ids stand before the name
     }
     if (IndexOrder != 0) {
         if ((F == 6 || F == 7) && nameForm > 1) {
-            L.add(24);
+            L.add(ListSlotSoundex);
             soundexPlaced = true;
         }
-        static const int keySlots[10] = {0, 0, 0, 12, 15, 19, 13, 20, 10, 0};
+        static const int keySlots[10] = {0,
+                                         0,
+                                         0,
+                                         ListSlotBirthDate,
+                                         ListSlotMarriageDate,
+                                         ListSlotDeathDate,
+                                         ListSlotBirthPlace,
+                                         ListSlotDeathPlace,
+                                         ListSlotSex,
+                                         0};
         if (F >= 3 && F <= 8) {
             keySlot = keySlots[F];
             L.add(keySlot);
@@ -108,56 +119,56 @@ void LayoutListColumns() {
     }
     const bool idsFirst = CurOptions.ShowIds != 0 && (L.freeForm || IndexOrder == 0);
     if (idsFirst) {
-        L.add(6);
-        L.gap(6) = L.minGap + 1;
-        if (CurOptions.MarriedMode != 0) L.add(9);
+        L.add(ListSlotId);
+        L.gap(ListSlotId) = L.minGap + 1;
+        if (CurOptions.MarriedMode != 0) L.add(ListSlotSpouseId);
         if (ListPPID) {
-            L.add(7);
-            L.add(8);
+            L.add(ListSlotFatherId);
+            L.add(ListSlotMotherId);
         }
     }
     if (IndexOrder != 0 && nameForm > 1 && F == 1) {
-        L.add(24);
+        L.add(ListSlotSoundex);
         soundexPlaced = true;
     }
     if (CurPage.LabelCount > 0) L.gap(L.column(1)) = 1;
     CurPage.FirstLabel = CurPage.LabelCount;
     if (minName > 0 || L.freeForm) {
-        L.add(5);
-        L.gap(5) = L.minGap + 1;
-        L.slotWidth(5) = L.freeForm ? 52 : minName;
+        L.add(ListSlotName);
+        L.gap(ListSlotName) = L.minGap + 1;
+        L.slotWidth(ListSlotName) = L.freeForm ? 52 : minName;
     }
     bool idsAfter = false;
     if (!L.freeForm) {
-        if (ListSoundex && !soundexPlaced) L.add(24);
+        if (ListSoundex && !soundexPlaced) L.add(ListSlotSoundex);
         if (IndexOrder != 0 && CurOptions.ShowIds != 0) {
             idsAfter = true;
-            L.add(6);
+            L.add(ListSlotId);
             if (ListPPID) {
-                L.add(7);
-                L.add(8);
+                L.add(ListSlotFatherId);
+                L.add(ListSlotMotherId);
             }
-            if (CurOptions.MarriedMode & 1) L.add(9);
+            if (CurOptions.MarriedMode & 1) L.add(ListSlotSpouseId);
         }
         if (L.lifeLine) {
-            L.add(22);
-            L.add(23);
+            L.add(ListSlotLifeYears);
+            L.add(ListSlotLifeBar);
         } else {
-            if (CurOptions.ShowSex != 0 && keySlot != 10) L.add(10);
-            if (children) L.add(26);
-            if (CurOptions.AgeMode != 0) L.add(11);
+            if (CurOptions.ShowSex != 0 && keySlot != ListSlotSex) L.add(ListSlotSex);
+            if (children) L.add(ListSlotChildren);
+            if (CurOptions.AgeMode != 0) L.add(ListSlotAge);
             if (CurOptions.DateMode != 0) {
-                if (keySlot != 12) L.add(12);
+                if (keySlot != ListSlotBirthDate) L.add(ListSlotBirthDate);
                 if (CurOptions.MarriedMode != 0) {
-                    if (keySlot != 15) L.add(15);
-                    if (CurOptions.AgeMode != 0) L.add(18);
+                    if (keySlot != ListSlotMarriageDate) L.add(ListSlotMarriageDate);
+                    if (CurOptions.AgeMode != 0) L.add(ListSlotMarriageYears);
                 }
-                if (keySlot != 19) L.add(19);
+                if (keySlot != ListSlotDeathDate) L.add(ListSlotDeathDate);
             }
             if (CurOptions.PlaceMode != 0) {
-                if (keySlot != 13) L.add(13);
-                if (CurOptions.MarriedMode != 0) L.add(16);
-                if (keySlot != 20) L.add(20);
+                if (keySlot != ListSlotBirthPlace) L.add(ListSlotBirthPlace);
+                if (CurOptions.MarriedMode != 0) L.add(ListSlotMarriagePlace);
+                if (keySlot != ListSlotDeathPlace) L.add(ListSlotDeathPlace);
             }
         }
     }
@@ -166,15 +177,17 @@ void LayoutListColumns() {
     for (int slot = 1; slot <= ListSlotCount; ++slot) {
         if (L.gap(slot) == 0) L.gap(slot) = L.minGap;
         if (isPlaceSlot(slot) && placeOption > 0) L.slotWidth(slot) = placeOption;
-        const char* code = slot == 29 ? (L.freeForm ? "01027" : "") : slotFields[slot].code;
+        const char* code =
+            slot == ListSlotChildrenPlural ? (L.freeForm ? "01027" : "") : slotFields[slot].code;
         if (*code == 0) continue;
         int index = 0;
         FindRptField(code, index);
         if (Found != -1) continue;
-        if (L.slotWidth(slot) == 0) L.slotWidth(slot) = FieldEntries[static_cast<size_t>(index)].Width;
-        const char part = slot == 29    ? 'H'
-                          : L.freeForm ? slotFields[slot].freeForm
-                                       : slotFields[slot].columnar;
+        if (L.slotWidth(slot) == 0)
+            L.slotWidth(slot) = FieldEntries[static_cast<size_t>(index)].Width;
+        const char part = slot == ListSlotChildrenPlural ? 'H'
+                          : L.freeForm                   ? slotFields[slot].freeForm
+                                                         : slotFields[slot].columnar;
         LabelTexts[static_cast<size_t>(slot)] = fieldPart(index, part);
     }
 
@@ -183,7 +196,8 @@ void LayoutListColumns() {
         L.width = L.measure();
         if (L.width <= L.room) break;
         if (L.lifeLine || L.freeForm || !(CurOptions.DateMode && CurOptions.PlaceMode)) break;
-        if (CurOptions.PlacesBelow == 0 && L.columnAt(12) >= 3 && L.columnAt(19) >= 3) {
+        if (CurOptions.PlacesBelow == 0 && L.columnAt(ListSlotBirthDate) >= 3 &&
+            L.columnAt(ListSlotDeathDate) >= 3) {
             L.movePlacesBelow(CurOptions.MarriedMode != 0, CurOptions.AgeMode != 0);
             continue;
         }

@@ -24,6 +24,43 @@ extern BlockState ListBlocks;
 // Field slots of the person list's layout: 1 to ListSlotCount (LabelTexts and LabelWidths
 // are indexed by them).
 constexpr int ListSlotCount = 34;
+// The slots by name, as the relationship report names its own (reports/relr.h).
+enum ListSlot : int {
+    ListSlotComments = 1,        // heading of the comment lines
+    ListSlotSoundexSpare = 2,    // the Soundex field; no column takes it
+    ListSlotRelation = 3,        // relationship
+    ListSlotLineage = 4,         // lineage
+    ListSlotName = 5,            // name
+    ListSlotId = 6,              // person id
+    ListSlotFatherId = 7,        // father's id
+    ListSlotMotherId = 8,        // mother's id
+    ListSlotSpouseId = 9,        // spouse's id
+    ListSlotSex = 10,            // sex
+    ListSlotAge = 11,            // age
+    ListSlotBirthDate = 12,      // birth date
+    ListSlotBirthPlace = 13,     // birth place
+    ListSlotBirthBelow = 14,     // birth date with the place below
+    ListSlotMarriageDate = 15,   // marriage date
+    ListSlotMarriagePlace = 16,  // marriage place
+    ListSlotMarriageBelow = 17,  // marriage date with the place below
+    ListSlotMarriageYears = 18,  // length of the marriage in years
+    ListSlotDeathDate = 19,      // death date
+    ListSlotDeathPlace = 20,     // death place
+    ListSlotDeathBelow = 21,     // death date with the place below
+    ListSlotLifeYears = 22,      // LifeLine years
+    ListSlotLifeBar = 23,        // LifeLine bar
+    ListSlotSoundex = 24,        // Soundex code
+    ListSlotGeneration = 25,     // generation
+    ListSlotChildren = 26,       // number of children
+    ListSlotPhone = 27,          // phone
+    ListSlotAddress = 28,        // address
+    ListSlotChildrenPlural = 29, // the plural word after the number of children (free form)
+    ListSlotEventsHeading = 30,  // events heading
+    ListSlotEventLabel1 = 31,    // event label
+    ListSlotEventLabel2 = 32,    // event label
+    ListSlotEventLabel3 = 33,    // event label
+    ListSlotEventLabel4 = 34,    // event label
+};
 // -1 while the person list follows the index file's order (else record-id order).
 extern int IndexOrder;
 // Options PPID, EVNT and SNDX as the layout read them (-1 on).

@@ -24,10 +24,10 @@
 #include "reports/linetext.h"
 #include "reports/listprog.h"
 #include "store/fambuffers.h"
-#include "store/recno.h"
 #include "store/familyfile.h"
 #include "store/indexfile.h"
 #include "store/recaccess.h"
+#include "store/recno.h"
 #include "store/residence.h"
 #include "store/selectfile.h"
 #include "store/texthelp.h"
@@ -56,7 +56,7 @@ struct Relation {
 struct Run {
     bool freeForm = false, lifeLine = false, idsOwnLine = false;
     bool children = false, residence = false, european = false;
-    bool idOrder = false; // record-id order
+    bool idOrder = false;  // record-id order
     int soundexSource = 0; // 0 record-id order (the surname), else the index key's field
     std::vector<Relation> relations;
     std::string tSpouse, tYears, tAtAge, tUnknown;
@@ -191,41 +191,43 @@ void dataCell(std::string& line, int slot, int s, const LineValues& v) {
     const bool marriageLine = v.hasPartner || v.spouseLine;
     const bool ageShown = CurOptions.AgeMode != 2 || v.length.endKnown;
     switch (slot) {
-    case 3:
+    case ListSlotRelation:
         cell(line, s, cw, v.spouseLine ? " " : v.rel);
         break;
-    case 6:
+    case ListSlotId:
         if (v.hasPerson && (!v.spouseLine || (!run.freeForm && !run.idOrder)))
             cell(line, s, cw, RecNoText(PersonBuf.Id, 5));
         break;
-    case 7:
-        if (v.hasPerson) cell(line, s, cw + 1, RecNoText(PersonBuf.Father, 5) + QualifierMark("FID"));
+    case ListSlotFatherId:
+        if (v.hasPerson)
+            cell(line, s, cw + 1, RecNoText(PersonBuf.Father, 5) + QualifierMark("FID"));
         break;
-    case 8:
-        if (v.hasPerson) cell(line, s, cw + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
+    case ListSlotMotherId:
+        if (v.hasPerson)
+            cell(line, s, cw + 1, RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID"));
         break;
-    case 9:
+    case ListSlotSpouseId:
         // A family without a partner has no spouse id to show.
         if (v.hasPartner && v.partner > 0) cell(line, s, cw, RecNoText(v.partner, 5));
         break;
-    case 10:
+    case ListSlotSex:
         if (v.hasPerson) cell(line, s, cw, mid(genderEntry(), 2, 1));
         break;
-    case 11:
+    case ListSlotAge:
         if (v.hasPerson && (CurOptions.AgeMode != 2 || PersonBuf.DeathYear > 0) &&
             trim(v.age) != "??")
             cell(line, s, cw, rightIn(trim(v.age), cw));
         break;
-    case 12:
-    case 14:
+    case ListSlotBirthDate:
+    case ListSlotBirthBelow:
         if (v.hasPerson && PersonBuf.BirthYear > 0) cell(line, s, cw, v.bd);
-        if (v.hasPerson && slot == 14) cell(run.secondLine, s, cw, rtrim(v.bp));
+        if (v.hasPerson && slot == ListSlotBirthBelow) cell(run.secondLine, s, cw, rtrim(v.bp));
         break;
-    case 13:
+    case ListSlotBirthPlace:
         if (v.hasPerson) cell(below ? run.secondLine : line, s, cw, rtrim(v.bp));
         break;
-    case 15:
-    case 17:
+    case ListSlotMarriageDate:
+    case ListSlotMarriageBelow:
         if (marriageLine && v.marrYear > 0) {
             cell(line, s, cw, DateMonthText(v.marrMD, v.marrYear, 1));
             if (below && CurOptions.AgeMode != 0 && ageShown && !v.length.years.empty()) {
@@ -234,35 +236,35 @@ void dataCell(std::string& line, int slot, int s, const LineValues& v) {
                 setMid(line, s + 17, run.tYears, 5);
             }
         }
-        if (marriageLine && slot == 17) cell(run.secondLine, s, cw, v.marrPlace);
+        if (marriageLine && slot == ListSlotMarriageBelow) cell(run.secondLine, s, cw, v.marrPlace);
         break;
-    case 16:
-        if (marriageLine && !v.marrPlace.empty()) cell(below ? run.secondLine : line, s, cw, v.marrPlace);
+    case ListSlotMarriagePlace:
+        if (marriageLine && !v.marrPlace.empty())
+            cell(below ? run.secondLine : line, s, cw, v.marrPlace);
         break;
-    case 18:
+    case ListSlotMarriageYears:
         if (marriageLine && v.marrYear > 0 && ageShown && !v.length.years.empty())
             cell(line, s, cw + 1, v.length.years + v.length.mark);
         break;
-    case 19:
-    case 21:
+    case ListSlotDeathDate:
+    case ListSlotDeathBelow:
         if (v.hasPerson && PersonBuf.DeathYear > 0 && PersonBuf.DeathYear < 9999)
             cell(line, s, cw, v.dd);
-        if (v.hasPerson && slot == 21) cell(run.secondLine, s, cw, rtrim(v.dp));
+        if (v.hasPerson && slot == ListSlotDeathBelow) cell(run.secondLine, s, cw, rtrim(v.dp));
         break;
-    case 20:
+    case ListSlotDeathPlace:
         if (v.hasPerson) cell(below ? run.secondLine : line, s, cw, rtrim(v.dp));
         break;
-    case 22:
+    case ListSlotLifeYears:
         lifeYearsCell(line, s);
         break;
-    case 23:
+    case ListSlotLifeBar:
         run.bar.draw(line, s, cw);
         break;
-    case 24:
-        if (v.hasPerson && (run.idOrder || !v.spouseLine))
-            cell(line, s, cw, soundexCell(v));
+    case ListSlotSoundex:
+        if (v.hasPerson && (run.idOrder || !v.spouseLine)) cell(line, s, cw, soundexCell(v));
         break;
-    case 26:
+    case ListSlotChildren:
         if (v.children > 0) cell(line, s, cw, rightIn(numText(v.children), cw));
         break;
     default:
@@ -279,43 +281,44 @@ void freeText(const LineValues& v) {
     const std::string age = trim(v.age);
     if (v.hasPerson && CurOptions.AgeMode == 1 && PersonBuf.DeathYear == 0 && !age.empty() &&
         age != "??")
-        t += ", " + label(11) + " " + age;
+        t += ", " + label(ListSlotAge) + " " + age;
     const bool dates = CurOptions.DateMode != 0;
     const bool places = CurOptions.PlaceMode != 0;
     if (v.hasPerson) {
         const std::string date = dates ? trim(v.bd) : "", place = places ? trim(v.bp) : "";
         if (!date.empty() || place.size() > 1) {
-            t += ", " + label(12);
+            t += ", " + label(ListSlotBirthDate);
             if (!date.empty()) t += " " + date;
-            if (!place.empty()) t += " " + label(13) + " " + place;
+            if (!place.empty()) t += " " + label(ListSlotBirthPlace) + " " + place;
         }
     }
     if (marriageLine) {
         const bool dated = dates && (v.marrYear > 0 || v.marrMD > 0);
         const std::string place = places ? v.marrPlace : "";
         if (dated || place.size() > 1) {
-            t += ", " + label(15);
+            t += ", " + label(ListSlotMarriageDate);
             if (dated) t += " " + trim(DateMonthText(v.marrMD, v.marrYear, 0));
-            if (!place.empty()) t += " " + label(16) + " " + place;
+            if (!place.empty()) t += " " + label(ListSlotMarriagePlace) + " " + place;
             if (v.marrYear > 0 && CurOptions.AgeMode != 0 && !v.length.years.empty() &&
                 (CurOptions.AgeMode != 2 || v.length.endKnown))
-                t += " " + label(18) + " " + trim(v.length.years) + rtrim(v.length.mark) + " " +
-                     run.tYears;
+                t += " " + label(ListSlotMarriageYears) + " " + trim(v.length.years) +
+                     rtrim(v.length.mark) + " " + run.tYears;
         }
     }
     if (v.hasPerson) {
         const std::string date = dates && PersonBuf.DeathYear > 0 ? trim(v.dd) : "";
         const std::string place = places ? trim(v.dp) : "";
         if (!date.empty() || place.size() > 1) {
-            t += ", " + label(19);
+            t += ", " + label(ListSlotDeathDate);
             if (!date.empty()) t += " " + date;
-            if (!place.empty()) t += " " + label(20) + " " + place;
+            if (!place.empty()) t += " " + label(ListSlotDeathPlace) + " " + place;
             if (!age.empty() && age != "??" && CurOptions.AgeMode != 0)
                 t += " " + run.tAtAge + " " + age;
         }
     }
     if (run.children && v.children > 0)
-        t += "; " + numText(v.children) + " " + label(v.children == 1 ? 26 : 29);
+        t += "; " + numText(v.children) + " " +
+             label(v.children == 1 ? ListSlotChildren : ListSlotChildrenPlural);
     if (!t.empty()) {
         WrapBuf = t;
         WrapText();
@@ -324,12 +327,13 @@ void freeText(const LineValues& v) {
 
 // The ids on a line of their own under the name.
 void idsLine(int at, const LineValues& v) {
-    std::string t = labelText(6) + "=" + RecNoText(PersonBuf.Id, 5);
+    std::string t = labelText(ListSlotId) + "=" + RecNoText(PersonBuf.Id, 5);
     if (ListPPID)
-        t += "  " + labelText(7) + "=" + RecNoText(PersonBuf.Father, 5) + QualifierMark("FID") +
-             "  " + labelText(8) + "=" + RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID");
+        t += "  " + labelText(ListSlotFatherId) + "=" + RecNoText(PersonBuf.Father, 5) +
+             QualifierMark("FID") + "  " + labelText(ListSlotMotherId) + "=" +
+             RecNoText(PersonBuf.Mother, 5) + QualifierMark("MID");
     if ((CurOptions.MarriedMode & 1) && v.hasPartner)
-        t += "  " + labelText(9) + "=" + RecNoText(v.partner, 5);
+        t += "  " + labelText(ListSlotSpouseId) + "=" + RecNoText(v.partner, 5);
     setMid(run.secondLine, at, t);
 }
 
@@ -340,7 +344,7 @@ void buildLine(LineValues& v) {
     if (run.secondLine.size() < line.size()) run.secondLine = space(line.size());
     int nameCol = 0;
     for (int i = 1; i <= CurPage.LabelCount; ++i)
-        if (ListColumns[static_cast<size_t>(i)] == 5) nameCol = i;
+        if (ListColumns[static_cast<size_t>(i)] == ListSlotName) nameCol = i;
     for (int i = 1; i <= CurPage.FirstLabel; ++i) {
         const int slot = ListColumns[static_cast<size_t>(i)];
         const int s = ListColumnStarts[static_cast<size_t>(i)];
@@ -357,7 +361,7 @@ void buildLine(LineValues& v) {
         EntryIndent = 1;
         return;
     }
-    int w = slotWidth(5);
+    int w = slotWidth(ListSlotName);
     if (v.spouseLine) {
         int shift = CurOptions.BlankLines == -1 ? 0 : run.commentIndent;
         if (!run.tSpouse.empty()) shift += 2;
@@ -394,8 +398,8 @@ void residenceLine() {
     const AddressParts a = addressParts();
     std::string t;
     if (AddrBuf.ToYear > 0 || AddrBuf.ToMD > 0) t += "*";
-    if (!a.phone.empty()) t += trim(labelText(27)) + ": " + a.phone + "  ";
-    t += trim(labelText(28)) + ": ";
+    if (!a.phone.empty()) t += trim(labelText(ListSlotPhone)) + ": " + a.phone + "  ";
+    t += trim(labelText(ListSlotAddress)) + ": ";
     auto part = [&](const std::string& p, const char* after) {
         if (!p.empty()) t += p + after;
     };
@@ -494,7 +498,7 @@ void familyStep(LineValues& v, const NameREC& self) {
     if (CurOptions.AgeMode != 0)
         v.length = marriageLength(v.marrMD, v.marrYear, fam.EndMD, fam.EndYear, partnerDeathMD,
                                   partnerDeathYear, self.DeathMD, self.DeathYear,
-                                  slotWidth(18), CurOptions.AgeMode == 2);
+                                  slotWidth(ListSlotMarriageYears), CurOptions.AgeMode == 2);
     FamilyBuf = fam;
 }
 
@@ -650,7 +654,7 @@ void PrintListReport() {
     if (CurOptions.MarriedMode & 2) ListBlocks.SpouseOrder = rptOption("SP12") == 1 ? -1 : 0;
     run.commentIndent = CurPage.CommentIndent;
     if (run.freeForm) CurPage.CommentIndent = 0;
-    if (run.lifeLine) run.bar.setup(slotWidth(23), LifeFirst, LifeLast);
+    if (run.lifeLine) run.bar.setup(slotWidth(ListSlotLifeBar), LifeFirst, LifeLast);
 
     int passes = 0;
     try {
@@ -659,11 +663,10 @@ void PrintListReport() {
             ReplyKey = 0;
             CurPage.LinePerson = 0;
             for (int i = 1; i <= count && ReplyKey != 27; ++i) {
-                const int id = IndexOrder != 0
-                                   ? (i < static_cast<int>(OrderList.size())
-                                          ? OrderList[static_cast<size_t>(i)]
-                                          : 0)
-                                   : i;
+                const int id = IndexOrder != 0 ? (i < static_cast<int>(OrderList.size())
+                                                      ? OrderList[static_cast<size_t>(i)]
+                                                      : 0)
+                                               : i;
                 if (id < 1 || id >= static_cast<int>(SelFlags.size())) continue;
                 if ((SelFlags[static_cast<size_t>(id)] & ListSelMask) == 0) continue;
                 listPerson(id);
