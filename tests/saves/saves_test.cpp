@@ -85,6 +85,20 @@ void openComments(int person) {
     if (!frmQRKWNote.Loaded()) throw std::runtime_error("no comments form");
 }
 
+// Bo and Ed married in Cork, saved on the spouse form.
+void addFamilyOnTheForm(UpdateSession& s) {
+    s.open();
+    showId(std::to_string(Bo));
+    hl::click(button(4)); // Spouse
+    forms::frmQRKWSpse& f = *frmQRKWSpse;
+    hl::click(f.cmdFRMNU[1]); // Add Spouse
+    retype(f.FRValue[forms::FRSpouseId], std::to_string(Ed));
+    retype(f.FRValue[forms::FRMarrPlace], "Cork");
+    hl::click(f.cmdBUTTON[1]); // Save
+    frmQRKWSpse.Unload();
+    hl::click(frmQRKWUPDT->cmdNRMNU[5]);
+}
+
 // The update form's session, its family file closed; fill lays out more of the old state.
 std::unique_ptr<Session> updateSession(const std::function<void(UpdateSession&)>& fill = {}) {
     auto s = std::make_unique<UpdateSession>();
@@ -186,6 +200,50 @@ const bool registered = addSaveRows({
          openComments(Cy);
          frmQRKWNote->txtNOTES.setText("A longer text now: " + std::string(150, 'x'));
          hl::click(frmQRKWNote->cmdSAVE);
+     })},
+    {"comment emptied",
+     [] {
+         return updateSession([](UpdateSession& s) {
+             s.open();
+             openComments(Cy);
+             frmQRKWNote->txtNOTES.setText("A first line, and a second one long enough to fill two");
+             hl::click(frmQRKWNote->cmdSAVE);
+             frmQRKWNote.Unload();
+             hl::click(frmQRKWUPDT->cmdNRMNU[5]);
+         });
+     },
+     onUpdateForm([] {
+         openComments(Cy);
+         frmQRKWNote->txtNOTES.setText("");
+         hl::click(frmQRKWNote->cmdSAVE);
+     })},
+    {"address delete",
+     [] {
+         return updateSession([](UpdateSession& s) {
+             s.open();
+             openAddresses(Cy);
+             typeInto(addresses().ARValue[0], "01011880");
+             typeInto(addresses().ARValue[3], "1 High Street");
+             hl::click(addresses().cmdButton[0]); // Save
+             frmQRKWAdrs.Unload();
+             hl::click(frmQRKWUPDT->cmdNRMNU[5]);
+         });
+     },
+     onUpdateForm([] {
+         openAddresses(Cy);
+         hl::click(addresses().cmdButton[0]); // Update
+         scriptedMessages().replies.push_back("Y");
+         hl::click(addresses().cmdButton[2]); // Delete
+     })},
+    {"family delete", [] { return updateSession(addFamilyOnTheForm); },
+     onUpdateForm([] {
+         showId(std::to_string(Bo));
+         hl::click(button(4)); // Spouse
+         forms::frmQRKWSpse& f = *frmQRKWSpse;
+         hl::click(f.cmdBUTTON[1]); // Update
+         for (int i = 0; i < 3; ++i)
+             scriptedMessages().replies.push_back("Y");
+         hl::click(f.cmdBUTTON[3]); // Delete
      })},
     {"address add", [] { return updateSession(); },
      onUpdateForm([] {
