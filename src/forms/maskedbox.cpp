@@ -11,6 +11,8 @@
 namespace kv {
 
 void maskedKeyDown(TextBox& t, int& KeyCode, int Shift, int editKind) {
+    // Home and End move the caret as Left and Right do (their codes are those of "$" and "#").
+    if (KeyCode == vbKeyHome || KeyCode == vbKeyEnd) return;
     int caret = t.SelStart(), sel = t.SelLength();
     std::string text = t.Text();
     // A one-character box holds the character typed last, wherever its caret stands.

@@ -263,11 +263,17 @@ TEST(UpdateForm, ImpossibleDatesAndTimesAreRefusedWhereTyped) {
             box(c.box).setText(c.box == forms::BoxDeathTime ? "  :  " : "00-00-0000");
         }
     }
+    // Home takes the caret back to the first digit, as after a click past the end.
+    hl::focus(box(forms::BoxBirthDate));
+    box(forms::BoxBirthDate).setSelStart(10);
+    hl::pressKey(vbKeyHome);
+    hl::type("03");
+    EXPECT_EQ(text(forms::BoxBirthDate), "03-00-1890");
     hl::click(button(1));
     EXPECT_TRUE(s.takeShown().empty());
     s.closeAndReopen();
     GetNameRec(Cy);
-    EXPECT_EQ(PersonBuf.BirthMD, 200);
+    EXPECT_EQ(PersonBuf.BirthMD, 300);
     EXPECT_EQ(PersonBuf.BirthYear, 1890);
     EXPECT_EQ(PersonBuf.DeathHM, 2359);
 }

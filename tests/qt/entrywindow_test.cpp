@@ -144,15 +144,15 @@ TEST_F(QtJob, EscPressedInTheWindowWhileAJobRunsIsReadAndReachesNoButton) {
 }
 
 namespace {
-// A window with what the checks below need: boxes in a frame, a plain box and a list.
+// A window with what the checks below need: coloured labels in a frame, a box and a list.
 struct BoxesForm : Form {
     BoxesForm() : Form("frmBoxes") {
         setClientSize(6000, 3000);
         frame.Move(60, 60, 3000, 1500);
-        for (TextBox* t : {&shown, &off}) {
-            t->setContainer(&frame);
-            t->setBorderStyle(0);
-            t->setText("Müller");
+        for (Label* l : {&shown, &off}) {
+            l->setContainer(&frame);
+            l->setForeColor(0x800000); // a blue caption
+            l->setCaption("M\xFCller");
         }
         shown.Move(120, 240, 2000, 300);
         off.Move(120, 660, 2000, 300);
@@ -162,7 +162,8 @@ struct BoxesForm : Form {
         list.AddItem("Berta");
     }
     Frame frame{*this, "frame"};
-    TextBox shown{*this, "shown"}, off{*this, "off"}, name{*this, "name"};
+    Label shown{*this, "shown"}, off{*this, "off"};
+    TextBox name{*this, "name"};
     ListBox list{*this, "list"};
 };
 FormRef<BoxesForm> frmBoxes;
@@ -201,14 +202,15 @@ TEST_F(QtJob, DisabledControlsAndFocusedListsAreDrawnAsSuch) {
     f.off.setEnabled(false);
     QWidget* shown = qt->widgetOf(f.shown);
     QWidget* off = qt->widgetOf(f.off);
-    // In the disabled frame: the box disabled itself is drawn disabled, the other readable.
-    EXPECT_NE(off->palette().color(QPalette::Disabled, QPalette::Text),
-              off->palette().color(QPalette::Active, QPalette::Text));
-    EXPECT_EQ(shown->palette().color(QPalette::Disabled, QPalette::Text),
-              shown->palette().color(QPalette::Active, QPalette::Text));
+    // In the disabled frame: the label disabled itself is drawn disabled, the other keeps
+    // its colour.
+    EXPECT_NE(off->palette().color(QPalette::Disabled, QPalette::WindowText),
+              off->palette().color(QPalette::Active, QPalette::WindowText));
+    EXPECT_EQ(shown->palette().color(QPalette::Disabled, QPalette::WindowText),
+              shown->palette().color(QPalette::Active, QPalette::WindowText));
     f.off.setEnabled(true);
-    EXPECT_EQ(off->palette().color(QPalette::Disabled, QPalette::Text),
-              off->palette().color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(off->palette().color(QPalette::Disabled, QPalette::WindowText),
+              off->palette().color(QPalette::Active, QPalette::WindowText));
 
     // A list with no entry chosen marks its first entry when it has the focus.
     auto* list = qobject_cast<QListWidget*>(qt->widgetOf(f.list));

@@ -784,13 +784,13 @@ void QtBackend::syncControl(Control& c, Prop p) {
                          c.Enabled() ? colorOf(c.ForeColor())
                                      : standard.color(QPalette::Disabled, fore));
         }
-        // A borderless text box is a display strip: in a disabled frame its text stays
-        // readable; disabled itself, it is drawn so.
+        // A borderless text box is a display strip (a message line, a count): disabled, its
+        // text stays readable.
         if (c.kind() == ControlKind::TextBox && c.BorderStyle() == 0) {
-            for (auto role : {QPalette::Text, QPalette::Base})
-                pal.setColor(QPalette::Disabled, role,
-                             c.Enabled() ? pal.color(QPalette::Active, role)
-                                         : standard.color(QPalette::Disabled, role));
+            pal.setColor(QPalette::Disabled, QPalette::Text,
+                         pal.color(QPalette::Active, QPalette::Text));
+            pal.setColor(QPalette::Disabled, QPalette::Base,
+                         pal.color(QPalette::Active, QPalette::Base));
         }
         w->setPalette(pal);
         return;
