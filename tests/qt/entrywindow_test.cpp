@@ -25,33 +25,12 @@ using namespace kv;
 
 namespace {
 
-class QtEntry : public ::testing::Test {
+class QtEntry : public kvtest::QtSessionT<true> {
   protected:
     void SetUp() override {
-        kvtest::loadShippedDefinitions();
-        kvtest::useDefaultSetup();
-        kvtest::makeFamilyFile(s);
-        OpenFamilyFile("WRITE");
-        ASSERT_EQ(RetCode, -1);
-        EXPECT_TRUE(AppendNameRec());
-        PersonBuf.Surname = padTo("Smith", 20);
-        PersonBuf.Given = padTo("John", 30);
-        EXPECT_TRUE(PutNameRec());
-        ensureQtApplication();
-        useQtBackend();
-        qt = qtBackend();
-        qt->onError = [this](const std::string& m) { errors.push_back(m); };
+        kvtest::makeFamilyOfOne(s);
+        QtSessionT<true>::SetUp();
     }
-    void TearDown() override {
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        resetForms();
-        QCoreApplication::processEvents();
-        qt->onError = nullptr;
-        useHeadlessBackend();
-    }
-    kvtest::Session s{true};
-    QtBackend* qt = nullptr;
-    std::vector<std::string> errors;
 };
 
 // Each visible control whose widget reaches past the inside of its frame or window.

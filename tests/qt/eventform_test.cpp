@@ -28,14 +28,7 @@ using kvtest::clickAt;
 
 TEST(QtEventForm, PicksAnEventCodeFromTheListOverTheGrid) {
     kvtest::Session s(true);
-    kvtest::loadShippedDefinitions();
-    kvtest::useDefaultSetup();
-    kvtest::makeFamilyFile(s);
-    OpenFamilyFile("WRITE");
-    ASSERT_EQ(RetCode, -1);
-    EXPECT_TRUE(AppendNameRec());
-    PersonBuf.Surname = padTo("Smith", 20);
-    EXPECT_TRUE(PutNameRec());
+    kvtest::makeFamilyOfOne(s);
 
     ensureQtApplication();
     useQtBackend();

@@ -6,7 +6,13 @@
 #include "platform/headless/headless.h"
 #include "platform/qt/qtbackend.h"
 #include "platform/qt/qtmain.h"
+#include "base/state.h"
+#include "platform/text.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
 #include "support/session.h"
+#include "support/shipped.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +29,8 @@
 
 namespace kvtest {
 
-class QtSessionTest : public ::testing::Test {
+// A test on the Qt backend; Shipped gives the session the shipped definition files.
+template <bool Shipped> class QtSessionT : public ::testing::Test {
   protected:
     void SetUp() override {
         kv::ensureQtApplication();
@@ -38,10 +45,25 @@ class QtSessionTest : public ::testing::Test {
         qt->onError = nullptr;
         kv::useHeadlessBackend();
     }
-    Session s;
+    Session s{Shipped};
     kv::QtBackend* qt = nullptr;
     std::vector<std::string> errors;
 };
+using QtSessionTest = QtSessionT<false>;
+
+// A family file of the shipped default setup holding one person, John Smith, left open for
+// writing (the session has the shipped definition files).
+inline void makeFamilyOfOne(Session& s) {
+    loadShippedDefinitions();
+    useDefaultSetup();
+    makeFamilyFile(s);
+    kv::OpenFamilyFile("WRITE");
+    ASSERT_EQ(kv::RetCode, -1);
+    EXPECT_TRUE(kv::AppendNameRec());
+    kv::PersonBuf.Surname = kv::padTo("Smith", 20);
+    kv::PersonBuf.Given = kv::padTo("John", 30);
+    EXPECT_TRUE(kv::PutNameRec());
+}
 
 // A left click in the middle of the widget.
 inline void clickWidget(QWidget* w) {
