@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/familyfile.h"
+#include "store/familylock.h"
 #include "store/famrecords.h"
 #include "store/keptcopy.h"
 #include "store/recno.h"
@@ -64,6 +65,12 @@ std::string longAddressDetail(const std::string& shortRecord) {
 int ConvertToLongAddresses() {
     SetProgram("REDORID");
     if (RetCode != -1) return RetCode = 0;
+    // The conversion changes the family file: not while another copy holds it.
+    const FamilyAccess access = claimFamilyFile();
+    if (access != FamilyAccess::Change) {
+        ShowMsg(familyAccessMessage(access));
+        return RetCode = 0;
+    }
     OpenNameFile("READ");
     if (RetCode == -1) OpenAddressFile("READ");
     if (RetCode != -1) {

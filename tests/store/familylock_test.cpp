@@ -5,6 +5,7 @@
 #include "derivedfix.h"
 
 #include "base/state.h"
+#include "exchange/longaddr.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
@@ -66,6 +67,10 @@ TEST(FamilyLock, ASecondCopyMayOnlyReadWhileTheFirstHoldsTheFamilyFile) {
         EXPECT_EQ(rtrim(MsgValues.FileName), s.startDir() + "KINVAULT.NAM");
         EXPECT_EQ(givenNames(), Shown{"ANNA"}) << "reading stays possible";
         EXPECT_TRUE(s.takeShown().empty());
+        // A conversion of the file is refused too.
+        s.reply("\r");
+        EXPECT_EQ(ConvertToLongAddresses(), 0);
+        EXPECT_EQ(s.takeShown(), Shown{"XXXXM175"});
         EXPECT_TRUE(first.finish());
     }
     // The first copy has ended: its lock went with it.
