@@ -156,6 +156,26 @@ const bool registered = addSaveRows({
          hl::type("Leeds, Yorkshire");
          pressEvent("Save");
      })},
+    {"event add that takes a freed record",
+     [] {
+         return updateSession([](UpdateSession&) {
+             writeEvents(Cy);
+             OpenFamilyFile("WRITE");
+             GetNameRec(Cy);
+             const int first = PersonBuf.FirstEvent;
+             GetMiscRec(first);
+             PersonBuf.FirstEvent = EventBuf.Next;
+             EXPECT_TRUE(PutNameRec());
+             EXPECT_TRUE(FreeMiscRec(first));
+             CloseFamilyFile();
+         });
+     },
+     onUpdateForm([] {
+         openEvents(Cy);
+         pressEvent("Add");
+         hl::pick(events().EventLIST, padTo("BIRTH", 8));
+         pressEvent("Save");
+     })},
     {"event reorder", [] { return updateSession([](UpdateSession&) { writeEvents(Cy); }); },
      onUpdateForm([] {
          openEvents(Cy);
