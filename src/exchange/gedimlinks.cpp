@@ -35,8 +35,8 @@ int familyIndexOf(int xref) {
 // The family file's person number of a person cross-reference, 0 when it was not imported.
 int personNumber(int xref) {
     const int k = personIndexOf(xref);
-    if (k <= 0 || static_cast<size_t>(k) >= R.personDone.size() ||
-        !R.personDone[static_cast<size_t>(k)])
+    if (k <= 0 || static_cast<size_t>(k) >= CurRun.personDone.size() ||
+        !CurRun.personDone[static_cast<size_t>(k)])
         return 0;
     return ImportIdBase + k;
 }
@@ -53,7 +53,7 @@ void pafChildren() {
     std::vector<int> seen(Persons.size(), 0);
     for (size_t f = 1; f < Families.size(); ++f) {
         const GedFamilyLinks& g = Families[f];
-        auto& kids = R.familyChildren[f];
+        auto& kids = CurRun.familyChildren[f];
         kids.clear();
         for (int c = g.FirstChild; c != 0;) {
             const int k = personIndexOf(c);
@@ -123,8 +123,8 @@ void chainFamilies() {
                 std::find(order.begin(), order.end(), f) == order.end())
                 order.push_back(f);
         };
-        if (j < R.personFams.size())
-            for (int f : R.personFams[j])
+        if (j < CurRun.personFams.size())
+            for (int f : CurRun.personFams[j])
                 add(f);
         for (int f : named[j])
             add(f);
@@ -176,11 +176,11 @@ void linkChildren() {
                 only = sex == 'M' ? 1 : sex == 'F' ? 2 : fams.front().second;
         for (const auto& [g, role] : fams) {
             if (only != 0 && role != only) {
-                if (!R.familyChildren[static_cast<size_t>(g)].empty())
+                if (!CurRun.familyChildren[static_cast<size_t>(g)].empty())
                     LogGedcomNote(pid, xrefOf[static_cast<size_t>(g)], bothRoles);
                 continue;
             }
-            for (int c : R.familyChildren[static_cast<size_t>(g)]) {
+            for (int c : CurRun.familyChildren[static_cast<size_t>(g)]) {
                 const int k = personIndexOf(c);
                 if (k == 0 || linkedBy[static_cast<size_t>(k)] == static_cast<int>(j)) continue;
                 GedPersonLinks& child = Persons[static_cast<size_t>(k)];
@@ -209,7 +209,7 @@ void linkChildren() {
 void writePersons() {
     ShowMsg("GDCMM034");
     for (size_t j = 1; j < Persons.size(); ++j) {
-        if (j >= R.personDone.size() || !R.personDone[j]) continue;
+        if (j >= CurRun.personDone.size() || !CurRun.personDone[j]) continue;
         const GedPersonLinks& p = Persons[j];
         NameREC& rec = PersonRecs[j];
         if (const int a = personNumber(p.Father)) {
@@ -227,7 +227,7 @@ void writePersons() {
         rec.Qualifier = std::string(1, static_cast<char>(q));
         PersonBuf = rec;
         if (!PutNameRec()) {
-            R.stop = Stop::Failed;
+            CurRun.stop = Stop::Failed;
             return;
         }
     }
@@ -251,7 +251,7 @@ void writeFamilies() {
         MiscRecId.Kind = std::string(1, static_cast<char>(KindFamily));
         MiscRecId.Id = g.MarriageRec;
         if (!PutMiscRec()) {
-            R.stop = Stop::Failed;
+            CurRun.stop = Stop::Failed;
             return;
         }
     }
@@ -293,7 +293,7 @@ void runLinkPasses() {
     if (GedcomDialect == LDSV55 || GedcomDialect == PAFV21) chainFamilies();
     if (!qrk) linkChildren();
     writePersons();
-    if (R.stop == Stop::None) writeFamilies();
+    if (CurRun.stop == Stop::None) writeFamilies();
     writePointerFiles();
 }
 

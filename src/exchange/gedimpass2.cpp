@@ -29,7 +29,7 @@ bool cut = false;  // a value of the line in hand did not fit its field
 void step(bool skip = false) {
     if (skip || cut) skipLine();
     cut = false;
-    if (R.stop != Stop::None) {
+    if (CurRun.stop != Stop::None) {
         have = false;
         return;
     }
@@ -105,7 +105,7 @@ void dateInto(const std::string& text, int& year, int& md, char& mark) {
     }
     if (!ok) {
         cut = true;
-        ++R.refused;
+        ++CurRun.refused;
         return;
     }
     year = y;
@@ -117,7 +117,7 @@ void timeInto(const std::string& text, int& hhmm) {
     int t = 0;
     if (!ParseGedcomTime(text, t)) {
         cut = true;
-        ++R.refused;
+        ++CurRun.refused;
         return;
     }
     hhmm = t;
@@ -157,12 +157,12 @@ int allocMisc(int kind) {
         fail("GDCMM077");
         return 0;
     }
-    R.written = true;
+    CurRun.written = true;
     return MiscRecId.Id;
 }
 
 void checkWrite(bool written) {
-    if (!written) R.stop = Stop::Failed; // the store showed its message
+    if (!written) CurRun.stop = Stop::Failed; // the store showed its message
 }
 
 void putMisc(int kind, int id) {
@@ -292,8 +292,8 @@ int writeComments(const Owner& o, int head, const std::string& text) {
 int noteFromLines(int head) {
     if (!GedcomInPointerText.empty()) {
         // A pointer to a note record: its text, which pass 1 read, as a note of the owner.
-        const auto rec = R.noteRecords.find(ucase(GedcomInPointerText));
-        if (rec == R.noteRecords.end()) {
+        const auto rec = CurRun.noteRecords.find(ucase(GedcomInPointerText));
+        if (rec == CurRun.noteRecords.end()) {
             GedcomLogNote = importText("NOTENONE", "a note record the file does not hold");
             step(true);
             return head;
@@ -305,7 +305,7 @@ int noteFromLines(int head) {
     std::string text = noteValue();
     const Owner o = owner;
     step();
-    while (have && R.stop == Stop::None) {
+    while (have && CurRun.stop == Stop::None) {
         const bool another = tagIs(N000) || tagIs(X105) || tagIs(A018) || tagIs(F090);
         if (another && !GedcomInPointerText.empty()) break;
         if (another) {
@@ -336,8 +336,8 @@ void placeLine(Place& p, int& commentHead, const std::string& label) {
     if (!option(ImPlaces) || v.empty()) return step(true);
     p.text = v;
     p.len = v.size();
-    if (static_cast<int>(p.len) < R.placeLimit) return step();
-    if (R.longPlacesAsNotes) {
+    if (static_cast<int>(p.len) < CurRun.placeLimit) return step();
+    if (CurRun.longPlacesAsNotes) {
         commentHead = placeNote(commentHead, label, v);
         return step();
     }
@@ -351,8 +351,8 @@ int writePlaces(int ownerKind, int ownerNo, Place first, Place second, int sort1
     const bool longFile = SysState.LongPlaces == -1;
     int head = 0;
     if ((first.len < 23 && second.len < 23) || !longFile) {
-        if (first.len > 22 && R.longPlacesAsNotes) first.text = R.seeNotes;
-        if (second.len > 22 && R.longPlacesAsNotes) second.text = R.seeNotes;
+        if (first.len > 22 && CurRun.longPlacesAsNotes) first.text = CurRun.seeNotes;
+        if (second.len > 22 && CurRun.longPlacesAsNotes) second.text = CurRun.seeNotes;
         head = allocMisc(KindShortPlace);
         if (head == 0) return 0;
         ShortPlaceREC s;
@@ -396,7 +396,7 @@ void address(int& head, Address& last, int& lineState) {
     if (!option(ImEvents)) return step(true);
     GetAddressRec(0);
     if (RetCode != -1) return fail("GDCMM077");
-    R.written = true;
+    CurRun.written = true;
     GedcomCountItem = 9;
     CountGedcomItem();
     Address a;
@@ -416,7 +416,7 @@ void address(int& head, Address& last, int& lineState) {
     const int sub = GedcomInLevel + 1;
     step();
     char mark = ' ';
-    while (have && R.stop == Stop::None && level() >= sub) {
+    while (have && CurRun.stop == Stop::None && level() >= sub) {
         const std::string v = value();
         if (tagIs(E003)) {
             phraseDates(v, a.head.FromYear, a.head.FromMD, a.head.ToYear, a.head.ToMD);
@@ -472,6 +472,7 @@ void address(int& head, Address& last, int& lineState) {
 
 // ---- events and the four kinds of record ---------------------------------------------------
 
+// The person whose lines pass 2 reads.
 struct PersonState {
     int rec = 0; // QK$PTR1 record
     int recLevel = 1;
@@ -482,7 +483,7 @@ struct PersonState {
     Place birth, death;
     bool born = false, died = false; // a birth or death block was taken
 };
-PersonState P;
+PersonState CurPerson;
 
 void event(const std::string& code) {
     const int id = allocMisc(KindEvent);
@@ -499,7 +500,7 @@ void event(const std::string& code) {
     const Owner saved = owner;
     owner = {KindEvent, id};
     step();
-    while (have && R.stop == Stop::None && level() >= sub) {
+    while (have && CurRun.stop == Stop::None && level() >= sub) {
         const std::string v = value();
         if (tagIs(E001)) {
             e.rec.Code = fit(v, 8);
@@ -513,8 +514,8 @@ void event(const std::string& code) {
         } else if (tagIs(E004)) {
             e.rec.DateMark = v.empty() ? " " : v.substr(0, 1);
         } else if (tagIs(E006)) {
-            if (R.longPlacesAsNotes && static_cast<int>(v.size()) >= R.placeLimit) {
-                e.rec.Place = padTo(R.seeNotes, 22);
+            if (CurRun.longPlacesAsNotes && static_cast<int>(v.size()) >= CurRun.placeLimit) {
+                e.rec.Place = padTo(CurRun.seeNotes, 22);
                 if (!option(ImNotes)) {
                     step(true);
                     continue;
@@ -547,11 +548,11 @@ void event(const std::string& code) {
     }
     owner = saved;
     if (PersonBuf.FirstEvent == 0) PersonBuf.FirstEvent = id;
-    if (P.lastEvent.id != 0) {
-        P.lastEvent.rec.Next = id;
-        writeEvent(P.lastEvent);
+    if (CurPerson.lastEvent.id != 0) {
+        CurPerson.lastEvent.rec.Next = id;
+        writeEvent(CurPerson.lastEvent);
     }
-    P.lastEvent = e;
+    CurPerson.lastEvent = e;
 }
 
 // Education (7), occupation (8), military (9) or medical (10) record.
@@ -585,7 +586,7 @@ void item(int kind) {
     Address lastAddr;
     int lineState = 0;
     step();
-    while (have && R.stop == Stop::None && level() >= sub) {
+    while (have && CurRun.stop == Stop::None && level() >= sub) {
         const std::string v = value();
         char mark = ' ';
         if (tagIs(E003)) {
@@ -631,11 +632,11 @@ void item(int kind) {
                      &PersonBuf.FirstMilitary, &PersonBuf.FirstMedical};
     const int k = kind - KindEducation;
     if (*heads[k] == 0) *heads[k] = id;
-    if (P.lastItem[k].id != 0) {
-        P.lastItem[k].rec.Next = id;
-        writeItem(kind, P.lastItem[k]);
+    if (CurPerson.lastItem[k].id != 0) {
+        CurPerson.lastItem[k].rec.Next = id;
+        writeItem(kind, CurPerson.lastItem[k]);
     }
-    P.lastItem[k] = m;
+    CurPerson.lastItem[k] = m;
 }
 
 // ---- persons -------------------------------------------------------------------------------
@@ -652,7 +653,7 @@ void familyOrder() {
                       ? ImportFamilyIndex[static_cast<size_t>(ptr)]
                       : 0;
     if (f <= 0) return;
-    std::vector<int>& fams = R.personFams[static_cast<size_t>(P.rec)];
+    std::vector<int>& fams = CurRun.personFams[static_cast<size_t>(CurPerson.rec)];
     if (std::find(fams.begin(), fams.end(), f) == fams.end()) fams.push_back(f);
 }
 
@@ -681,8 +682,10 @@ struct Vital {
 };
 Vital vital(int which) {
     NameREC& p = PersonBuf;
-    if (which == 1) return {&p.BirthYear, &p.BirthMD, &p.BirthHM, &P.birth, 0, 0x10, 0x20, &R.born};
-    return {&p.DeathYear, &p.DeathMD, &p.DeathHM, &P.death, 9999, 0x40, 0x80, &R.died};
+    if (which == 1)
+        return {&p.BirthYear, &p.BirthMD, &p.BirthHM,  &CurPerson.birth, 0,
+                0x10,         0x20,       &CurRun.born};
+    return {&p.DeathYear, &p.DeathMD, &p.DeathHM, &CurPerson.death, 9999, 0x40, 0x80, &CurRun.died};
 }
 
 void personLine() {
@@ -690,7 +693,7 @@ void personLine() {
     const std::string v = value();
     const int d = GedcomDialect;
     const bool qrk1 = d == QRKV1, qrk = d == QRKV1 || d == QRKV2;
-    int& state = P.state;
+    int& state = CurPerson.state;
     std::string code;
     char mark = ' ';
     if (tagIs("CHEC") || (tagIs(I001) && GedcomInLevel == 1)) {
@@ -718,7 +721,7 @@ void personLine() {
         place.text = v;
     } else if (tagIs(I020) || tagIs(I030)) {
         const bool birth = tagIs(I020);
-        bool& taken = birth ? P.born : P.died;
+        bool& taken = birth ? CurPerson.born : CurPerson.died;
         if (taken) {
             // The first is the preferred one; the others and their lines go to the log.
             state = 8;
@@ -783,7 +786,7 @@ void personLine() {
     } else if (tagIs(E000) && option(ImEvents)) {
         return event("");
     } else if (isAddress()) {
-        return address(p.FirstAddress, P.lastAddress, state);
+        return address(p.FirstAddress, CurPerson.lastAddress, state);
     } else if (tagIs(N000) && option(ImNotes)) {
         state = 0;
         p.FirstComment = noteFromLines(p.FirstComment);
@@ -795,14 +798,14 @@ void personLine() {
 }
 
 void endPerson() {
-    if (P.lastEvent.id != 0) writeEvent(P.lastEvent);
+    if (CurPerson.lastEvent.id != 0) writeEvent(CurPerson.lastEvent);
     for (int k = 0; k < 4; ++k)
-        if (P.lastItem[k].id != 0) writeItem(KindEducation + k, P.lastItem[k]);
-    if (P.lastAddress.id != 0) writeAddress(P.lastAddress);
-    if (R.stop != Stop::None) return;
-    PersonBuf.PlaceChain = writePlaces(1, PersonBuf.Id, P.birth, P.death, 1);
+        if (CurPerson.lastItem[k].id != 0) writeItem(KindEducation + k, CurPerson.lastItem[k]);
+    if (CurPerson.lastAddress.id != 0) writeAddress(CurPerson.lastAddress);
+    if (CurRun.stop != Stop::None) return;
+    PersonBuf.PlaceChain = writePlaces(1, PersonBuf.Id, CurPerson.birth, CurPerson.death, 1);
     // Written by the link passes, once its links are known.
-    PersonRecs[static_cast<size_t>(P.rec)] = PersonBuf;
+    PersonRecs[static_cast<size_t>(CurPerson.rec)] = PersonBuf;
 }
 
 void personRecord() {
@@ -811,10 +814,10 @@ void personRecord() {
                         ? ImportPersonIndex[static_cast<size_t>(n)]
                         : 0;
     // A repeated cross-reference was numbered once in pass 1, and is skipped here too.
-    if (rec == 0 || R.personDone[static_cast<size_t>(rec)]) return step(true);
+    if (rec == 0 || CurRun.personDone[static_cast<size_t>(rec)]) return step(true);
     // Said at the end of a run that ends well (GDCMM072), once the others are linked.
-    if (R.fullFrom == 0 && NameHeader.Highest > 32765) R.fullFrom = rec;
-    if (R.fullFrom != 0) return step(true);
+    if (CurRun.fullFrom == 0 && NameHeader.Highest > 32765) CurRun.fullFrom = rec;
+    if (CurRun.fullFrom != 0) return step(true);
     if (NameHeader.Highest + 1 != ImportIdBase + rec) {
         // Persons and pass-1 numbers out of step would link the wrong persons.
         fail("GDCMM078");
@@ -822,39 +825,40 @@ void personRecord() {
         return;
     }
     if (!AppendNameRec()) {
-        R.stop = Stop::Failed;
+        CurRun.stop = Stop::Failed;
         have = false;
         return;
     }
-    R.written = true;
-    R.personDone[static_cast<size_t>(rec)] = 1;
+    CurRun.written = true;
+    CurRun.personDone[static_cast<size_t>(rec)] = 1;
     GedcomLogRecord = n;
     GedcomLogSubRecord = 0;
     GedcomCountItem = 1;
     CountGedcomItem();
-    P = PersonState{};
-    P.rec = rec;
+    CurPerson = PersonState{};
+    CurPerson.rec = rec;
     owner = {1, PersonBuf.Id};
     step();
-    while (have && R.stop == Stop::None) {
+    while (have && CurRun.stop == Stop::None) {
         const int l = GedcomInLevel;
         if (l == 0) break;
-        const int e = P.recLevel + (P.state != 0 ? 1 : 0);
+        const int e = CurPerson.recLevel + (CurPerson.state != 0 ? 1 : 0);
         if (l > e) {
             step(true);
             continue;
         }
         if (l < e) {
-            P.recLevel = l;
-            P.state = 0;
+            CurPerson.recLevel = l;
+            CurPerson.state = 0;
         }
         personLine();
     }
-    if (R.stop == Stop::None) endPerson();
+    if (CurRun.stop == Stop::None) endPerson();
 }
 
 // ---- families ------------------------------------------------------------------------------
 
+// The family whose lines pass 2 reads.
 struct FamilyState {
     int f = 0;
     int id = 0;
@@ -864,17 +868,17 @@ struct FamilyState {
     Place marriage, end;
     Address lastAddress;
 };
-FamilyState F;
+FamilyState CurFamily;
 
 void familyLine() {
-    FamilyREC& fam = F.rec;
+    FamilyREC& fam = CurFamily.rec;
     const std::string v = value();
     const bool qrk = GedcomDialect == QRKV1 || GedcomDialect == QRKV2;
-    int& state = F.state;
+    int& state = CurFamily.state;
     char mark = ' ';
     if (tagIs("CHEC")) {
     } else if (tagIs(F001)) {
-        fam.MarrType = padTo(R.parentRec, 12);
+        fam.MarrType = padTo(CurRun.parentRec, 12);
     } else if (tagIs(F010) || tagIs(F015)) {
         if (GedcomDialect == PAFV20) state = 99; // the partners were taken in pass 1
     } else if (tagIs(F011) || tagIs(F012)) {
@@ -884,7 +888,7 @@ void familyLine() {
         fam.MarrYear = 0;
         dateInto(v, fam.MarrYear, fam.MarrMD, mark);
     } else if (qrk && (tagIs(F024) || tagIs(F029))) {
-        Place& p = tagIs(F024) ? F.marriage : F.end;
+        Place& p = tagIs(F024) ? CurFamily.marriage : CurFamily.end;
         p.len = v.size();
         if (!option(ImPlaces) || v.empty()) return step(true);
         p.text = v;
@@ -904,7 +908,7 @@ void familyLine() {
         fam.MarrYear = 0;
         dateInto(v, fam.MarrYear, fam.MarrMD, mark);
     } else if (state == 13 && tagIs(E006)) {
-        return placeLine(F.marriage, fam.FirstComment, withColon(R.married));
+        return placeLine(CurFamily.marriage, fam.FirstComment, withColon(CurRun.married));
     } else if (tagIs(F025) || tagIs(F026)) {
         fam.EndType = padTo("Divorced", 12);
         fam.EndYear = 9999;
@@ -915,13 +919,13 @@ void familyLine() {
         fam.EndYear = 9999;
         dateInto(v, fam.EndYear, fam.EndMD, mark);
     } else if (state == 14 && tagIs(E006)) {
-        return placeLine(F.end, fam.FirstComment, "");
+        return placeLine(CurFamily.end, fam.FirstComment, "");
     } else if (tagIs(F030) || tagIs(F031)) {
     } else if (tagIs(F040)) {
         state = 99;
     } else if (tagIs(F041) || tagIs(F042)) {
     } else if (isAddress()) {
-        return address(fam.FirstAddress, F.lastAddress, state);
+        return address(fam.FirstAddress, CurFamily.lastAddress, state);
     } else if (tagIs(F090)) {
         state = 0;
         if (!option(ImNotes)) return step(true);
@@ -938,7 +942,7 @@ bool partnerFits(int xref) {
     const int k = xref > 0 && xref < static_cast<int>(ImportPersonIndex.size())
                       ? ImportPersonIndex[static_cast<size_t>(xref)]
                       : 0;
-    return k > 0 && (R.fullFrom == 0 || k < R.fullFrom);
+    return k > 0 && (CurRun.fullFrom == 0 || k < CurRun.fullFrom);
 }
 
 void familyRecord() {
@@ -971,32 +975,32 @@ void familyRecord() {
     CountGedcomItem();
     Families[static_cast<size_t>(f)].MarriageRec = id;
     ImportFamilyRecs[static_cast<size_t>(f)] = id;
-    F = FamilyState{};
-    F.f = f;
-    F.id = id;
-    F.rec = FamilyBuf;
-    F.rec.OwnerKind = one(1);
-    F.rec.MarrType = padTo(R.married, 12);
-    F.rec.EndType = std::string(12, ' ');
+    CurFamily = FamilyState{};
+    CurFamily.f = f;
+    CurFamily.id = id;
+    CurFamily.rec = FamilyBuf;
+    CurFamily.rec.OwnerKind = one(1);
+    CurFamily.rec.MarrType = padTo(CurRun.married, 12);
+    CurFamily.rec.EndType = std::string(12, ' ');
     owner = {KindFamily, id};
     step();
-    while (have && R.stop == Stop::None) {
+    while (have && CurRun.stop == Stop::None) {
         const int l = GedcomInLevel;
         if (l == 0) break;
-        if (l <= F.recLevel) F.state = 0;
-        const int e = F.recLevel + (F.state != 0 ? 1 : 0);
+        if (l <= CurFamily.recLevel) CurFamily.state = 0;
+        const int e = CurFamily.recLevel + (CurFamily.state != 0 ? 1 : 0);
         if (l > e) {
             step(true);
             continue;
         }
         familyLine();
     }
-    if (F.lastAddress.id != 0) writeAddress(F.lastAddress);
-    if (R.stop != Stop::None) return;
-    F.rec.PlaceChain = writePlaces(KindFamily, id, F.marriage, F.end, 3);
-    FamilyBuf = F.rec;
+    if (CurFamily.lastAddress.id != 0) writeAddress(CurFamily.lastAddress);
+    if (CurRun.stop != Stop::None) return;
+    CurFamily.rec.PlaceChain = writePlaces(KindFamily, id, CurFamily.marriage, CurFamily.end, 3);
+    FamilyBuf = CurFamily.rec;
     putMisc(KindFamily, id);
-    FamilyRecs[static_cast<size_t>(f)] = F.rec;
+    FamilyRecs[static_cast<size_t>(f)] = CurFamily.rec;
 }
 
 } // namespace
@@ -1007,14 +1011,14 @@ std::vector<FamilyREC> FamilyRecs;
 void runPass2() {
     have = true;
     cut = false;
-    R.personDone.assign(static_cast<size_t>(GedcomPersonTotal) + 1, 0);
-    R.personFams.assign(static_cast<size_t>(GedcomPersonTotal) + 1, {});
+    CurRun.personDone.assign(static_cast<size_t>(GedcomPersonTotal) + 1, 0);
+    CurRun.personFams.assign(static_cast<size_t>(GedcomPersonTotal) + 1, {});
     PersonRecs.assign(static_cast<size_t>(GedcomPersonTotal) + 1, NameREC{});
     FamilyRecs.assign(static_cast<size_t>(GedcomFamilyTotal) + 1, FamilyREC{});
-    while (have && R.stop == Stop::None) {
+    while (have && CurRun.stop == Stop::None) {
         if (tagIs(T000)) return;
         if (GedcomInLevel == 0 && !GedcomInXrefText.empty()) {
-            if (tagIs(N000) && R.notesReferred.count(ucase(GedcomInXrefText))) {
+            if (tagIs(N000) && CurRun.notesReferred.count(ucase(GedcomInXrefText))) {
                 // A note record that notes point to: taken with them.
                 step();
                 while (have && GedcomInLevel > 0)

@@ -43,7 +43,7 @@ int HeaderPersons = 0, HeaderFamilies = 0;
 
 namespace gedimport {
 
-Run R;
+Run CurRun;
 std::vector<GedPersonLinks> Persons(1);
 
 std::string importText(const char* key, const char* fallback) {
@@ -87,15 +87,15 @@ void cancelExit() {
 bool readHeader() {
     GedcomLogRecord = GedcomLogSubRecord = 0;
     // Pass 2 starts after the header, also when the HEAD line stands alone.
-    R.resumePos = GedcomLinePosition();
-    R.resumeLines = GedcomLineCount;
+    CurRun.resumePos = GedcomLinePosition();
+    CurRun.resumeLines = GedcomLineCount;
     int field = 0, lastField = 0;
     for (;;) {
         if (escaped()) return false;
         if (!nextLine()) return false;
         if (GedcomInLevel == 0 && !tagIs(H020)) return true;
-        R.resumePos = GedcomLinePosition();
-        R.resumeLines = GedcomLineCount;
+        CurRun.resumePos = GedcomLinePosition();
+        CurRun.resumeLines = GedcomLineCount;
         auto store = [&](int index) {
             field = index;
             if (field < static_cast<int>(GedcomHeaderFields.size()))
@@ -133,8 +133,8 @@ bool readHeader() {
             // A record's level-0 line right after GEDC ends the header; it is not a VERS line.
             if (GedcomInLevel == 0) return true;
             if (tagIs(TagVers)) GedcomDialect = LDSV55;
-            R.resumePos = GedcomLinePosition();
-            R.resumeLines = GedcomLineCount;
+            CurRun.resumePos = GedcomLinePosition();
+            CurRun.resumeLines = GedcomLineCount;
         } else {
             GedcomCountItem = 99;
             CountGedcomItem();
@@ -154,7 +154,7 @@ void setImportMonths() {
 }
 
 void endLog() {
-    if (!R.logOpen) return;
+    if (!CurRun.logOpen) return;
     if (GedcomUnmappedChars() > 0 && OutDest.Kind != 0) {
         LineBuf = numText(GedcomUnmappedChars()) + " " +
                   importText("NOFORM", "characters of the file have no Windows-1252 form and "
@@ -167,7 +167,7 @@ void endLog() {
         OutDest.NextPass = 0;
         CloseReportOutput();
     }
-    R.logOpen = false;
+    CurRun.logOpen = false;
 }
 
 // The trailer question and the link passes; false when the user stopped the import.
@@ -176,7 +176,7 @@ bool trailerAndLinks() {
         for (;;) {
             ShowMsg("No Trailer Record...Continue? (Y/N)");
             if (escaped() || LastReply == answerKey(2)) {
-                R.stop = Stop::Cancelled;
+                CurRun.stop = Stop::Cancelled;
                 ClearMsg();
                 return false;
             }
@@ -190,46 +190,46 @@ bool trailerAndLinks() {
     } catch (const RunError& e) {
         ShowGedcomTotals();
         ShowErrMsg("GDCMM037", e.Number, 4);
-        R.stop = Stop::Failed;
+        CurRun.stop = Stop::Failed;
         return false;
     }
-    return R.stop == Stop::None;
+    return CurRun.stop == Stop::None;
 }
 
 void endOfRun() {
     // The whole import lands in one change before the log's end, which may close the family
     // file; a run that stopped drops it, and the family file stays as it was.
     if (familyChangeOpen()) {
-        endFamilyChange(R.stop == Stop::None);
+        endFamilyChange(CurRun.stop == Stop::None);
         // A journal left in place is finished by the next open: the import lands then.
-        if (R.stop == Stop::None && RetCode != -1 && !fileExists(familyJournal()))
-            R.stop = Stop::Failed;
+        if (CurRun.stop == Stop::None && RetCode != -1 && !fileExists(familyJournal()))
+            CurRun.stop = Stop::Failed;
     }
     endLog();
     const bool imported = GedcomCounts[1] > 0;
     if (SysState.FamilyOpen) CloseFamilyFile();
     closeAll();
-    if (R.stop != Stop::None && R.written) {
+    if (CurRun.stop != Stop::None && CurRun.written) {
         // The headers in memory are those of the import; read the ones on disk.
         OpenFamilyFile("READQ");
         const bool back = SysState.FamilyOpen != 0;
         if (SysState.FamilyOpen) CloseFamilyFile();
-        ShowMsg(back ? (R.stop == Stop::Cancelled ? "GDCMM074" : "GDCMM075") : "GDCMM076");
+        ShowMsg(back ? (CurRun.stop == Stop::Cancelled ? "GDCMM074" : "GDCMM075") : "GDCMM076");
     } else if (imported) {
         SelFlags.resize(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, 0);
     }
     restoreMonths();
     // The main window shows the persons the import added (or, put back, the earlier count).
     mainCountsChanged();
-    if (GedcomLineCount < R.pass1Lines) {
-        GedcomLineCount = R.pass1Lines;
+    if (GedcomLineCount < CurRun.pass1Lines) {
+        GedcomLineCount = CurRun.pass1Lines;
         ShowGedcomTotals();
     }
-    if (R.stop == Stop::None && R.fullFrom != 0) {
-        MsgValues.Nvar1 = GedcomPersonTotal - R.fullFrom + 1;
+    if (CurRun.stop == Stop::None && CurRun.fullFrom != 0) {
+        MsgValues.Nvar1 = GedcomPersonTotal - CurRun.fullFrom + 1;
         ShowMsg("GDCMM072");
     }
-    if (R.stop == Stop::None || !R.written) {
+    if (CurRun.stop == Stop::None || !CurRun.written) {
         MsgValues.Nvar1 = GedcomCounts[1];
         MsgValues.Nvar2 = GedcomCounts[3];
         ShowMsg("GDCMM036");
@@ -283,7 +283,7 @@ bool afterLine(int pass) {
     }
     if (!LastReply.empty()) {
         if (escaped()) {
-            R.stop = Stop::Cancelled;
+            CurRun.stop = Stop::Cancelled;
             return false;
         }
         if (pass == 1) {
@@ -294,13 +294,13 @@ bool afterLine(int pass) {
             ShowMsg("GDCMM026");
         }
         if (escaped()) {
-            R.stop = Stop::Cancelled;
+            CurRun.stop = Stop::Cancelled;
             return false;
         }
         LastReply.clear();
         linesSinceTotals = 201;
     }
-    return R.stop == Stop::None;
+    return CurRun.stop == Stop::None;
 }
 
 // The value of a note line as the file gives it: after the one blank that follows the tag
@@ -332,9 +332,9 @@ bool joinNoteLine(std::string& text) {
 }
 
 void fail(const std::string& code) {
-    if (R.stop != Stop::None) return;
+    if (CurRun.stop != Stop::None) return;
     ShowMsg(code);
-    R.stop = Stop::Failed;
+    CurRun.stop = Stop::Failed;
 }
 
 // ---- pass 1 --------------------------------------------------------------------------------
@@ -471,7 +471,7 @@ struct Pass1 {
             // The children are kept in the order of the file for the link passes.
             const int c = personRef();
             if (c == 0) return;
-            R.familyChildren.back().push_back(c);
+            CurRun.familyChildren.back().push_back(c);
             lastChild = c;
             f.FirstChild = c;
         } else if (tagIs(F041)) {
@@ -520,7 +520,7 @@ struct Pass1 {
                     return;
                 }
                 Families.push_back(GedFamilyLinks{});
-                R.familyChildren.emplace_back();
+                CurRun.familyChildren.emplace_back();
                 GedcomFamilyTotal = static_cast<int>(Families.size()) - 1;
                 ImportFamilyIndex[static_cast<size_t>(n)] = GedcomFamilyTotal;
                 context = Family;
@@ -529,7 +529,7 @@ struct Pass1 {
             }
             if (tagIs(N000) && !GedcomInXrefText.empty()) {
                 // A note record: its text for the notes that point to it.
-                std::string& text = R.noteRecords[ucase(GedcomInXrefText)];
+                std::string& text = CurRun.noteRecords[ucase(GedcomInXrefText)];
                 text = noteValue();
                 note = &text;
                 context = NoteRecord;
@@ -547,7 +547,7 @@ struct Pass1 {
         }
         if (!GedcomInPointerText.empty() &&
             (tagIs(N000) || tagIs(X105) || tagIs(A018) || tagIs(F090)))
-            R.notesReferred.insert(ucase(GedcomInPointerText));
+            CurRun.notesReferred.insert(ucase(GedcomInPointerText));
         if (context >= Person && context <= PersonSibling)
             personLine();
         else if (context >= Family)
@@ -562,7 +562,7 @@ void runPass1() {
     ImportFamilyIndex.assign(static_cast<size_t>(std::max(HeaderFamilies, 0)) + 1, 0);
     Persons.assign(1, GedPersonLinks{});
     Families.assign(1, GedFamilyLinks{});
-    R.familyChildren.assign(1, {});
+    CurRun.familyChildren.assign(1, {});
     GedcomPersonTotal = GedcomFamilyTotal = 0;
     LastReply.clear();
     Pass1 p;
@@ -583,7 +583,7 @@ void runPass1() {
 using namespace gedimport;
 
 void ImportGedcom() {
-    R = Run{};
+    CurRun = Run{};
     saved.months = MonthNames;
     HeaderPersons = HeaderFamilies = 0;
     ImportPersonXrefs.clear();
@@ -598,11 +598,11 @@ void ImportGedcom() {
 
     BeginReport("GDIM");
     if (RetCode != -1) return cancelExit();
-    R.seeNotes = importText("SEENOTES", "see notes");
-    R.born = withColon(importText("BORN", "Born:"));
-    R.married = importText("MARRIED", "Married");
-    R.died = withColon(importText("DIED", "Died:"));
-    R.parentRec = importText("PARNTREC", "Parent REC");
+    CurRun.seeNotes = importText("SEENOTES", "see notes");
+    CurRun.born = withColon(importText("BORN", "Born:"));
+    CurRun.married = importText("MARRIED", "Married");
+    CurRun.died = withColon(importText("DIED", "Died:"));
+    CurRun.parentRec = importText("PARNTREC", "Parent REC");
     GedcomOptions = ReadGedcomOptions();
 
     if (ImportIdBase > 0) {
@@ -622,7 +622,7 @@ void ImportGedcom() {
     beginFamilyRun();
     ImportIdBase = NameHeader.Highest;
     LongAddress = AddrHeader.Flags & 1;
-    R.placeLimit = SysState.LongPlaces == -1 ? 42 : 23;
+    CurRun.placeLimit = SysState.LongPlaces == -1 ? 42 : 23;
 
     OpenGedcomFile("READQ");
     if (RetCode == 0 || escaped()) return cancelExit();
@@ -630,8 +630,8 @@ void ImportGedcom() {
     if (RetCode == 0) return cancelExit();
     if (!nextLine()) return cancelExit();
     GedcomDialect = 0;
-    R.resumePos = 1;
-    R.resumeLines = 0;
+    CurRun.resumePos = 1;
+    CurRun.resumeLines = 0;
     if (GedcomInLevel == 0 && tagIs(H000)) {
         if (!readHeader()) {
             if (!escaped()) ShowMsg("GDCMM079"); // the file ends with its header
@@ -651,7 +651,7 @@ void ImportGedcom() {
         FillGedcomTags("IMPORT");
         if (RetCode == 0) return cancelExit();
         GedcomInTagWidth = static_cast<int>(GedcomTagTable[0].size());
-        ResumeGedcomAt(R.resumePos, R.resumeLines);
+        ResumeGedcomAt(CurRun.resumePos, CurRun.resumeLines);
         if (!nextLine()) return cancelExit();
     }
 
@@ -674,12 +674,12 @@ void ImportGedcom() {
         (GedcomOptions & ImNotes)) {
         ShowMsg("GDCMM023");
         if (escaped()) return cancelExit();
-        R.longPlacesAsNotes = yes();
+        CurRun.longPlacesAsNotes = yes();
     }
     GedcomLogSkipped = -1;
     OpenReportOutput();
     if (RetCode != -1) return cancelExit();
-    R.logOpen = true;
+    CurRun.logOpen = true;
     // A log of many skipped lines is held in memory until the report output closes.
     if (OutDest.Kind != OutPrinter) bufferFile(ReportFileNo);
     MsgValues.FileName = fixed(GedcomPath, 100); // the log's heading names the file read
@@ -687,23 +687,23 @@ void ImportGedcom() {
     try {
         ShowMsg("GDCMM025");
         runPass1();
-        R.pass1Lines = GedcomLineCount;
-        if (R.stop != Stop::None) return endOfRun();
+        CurRun.pass1Lines = GedcomLineCount;
+        if (CurRun.stop != Stop::None) return endOfRun();
 
         OpenGedcomFile("READQ");
         if (RetCode == 0) return endOfRun();
-        ResumeGedcomAt(R.resumePos, R.resumeLines);
+        ResumeGedcomAt(CurRun.resumePos, CurRun.resumeLines);
         if (!nextLine()) return endOfRun();
         LastReply.clear();
         runPass2();
-        if (R.stop != Stop::None) return endOfRun();
+        if (CurRun.stop != Stop::None) return endOfRun();
 
         ShowGedcomTotals();
         if (GedcomCounts[1] > 0) trailerAndLinks();
     } catch (const RunError& e) {
         ShowGedcomTotals();
         ShowErrMsg("GDCMM037", e.Number, 3);
-        R.stop = Stop::Failed;
+        CurRun.stop = Stop::Failed;
     }
     endOfRun();
 }

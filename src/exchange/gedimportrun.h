@@ -58,7 +58,8 @@ struct Run {
     long refused = 0; // values refused (dates, times)
 };
 
-extern Run R;
+// The run in hand.
+extern Run CurRun;
 // The records of QK$PTR1 and QK$PTR2 while the run works on them (element 0 unused); their
 // link words hold the numbers of the cross-reference maps.
 extern std::vector<GedPersonLinks> Persons;
