@@ -548,17 +548,15 @@ void PrintListSummary() {
     ShowMsg("XXXXM015");
     int passes = 0;
     try {
-        if (R.isum) {
-            do {
+        // One pass for each printed strip.
+        do {
+            if (R.isum)
                 isumPass();
-                ClearMsg();
-                EndReport();
-            } while (OutDest.NextPass == -1 && ++passes < 1000);
-        } else {
-            ysumBody();
+            else
+                ysumBody();
             ClearMsg();
             EndReport();
-        }
+        } while (OutDest.NextPass == -1 && ++passes < 1000);
     } catch (const RunError& e) {
         ShowErrMsg("XXXXM098", e.Number, 0);
         EndReport();

@@ -8,6 +8,7 @@
 #include "forms/selection.h"
 #include "output/outstate.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/printer_headless.h"
 #include "platform/text.h"
 #include "reports/listprog.h"
 #include "store/fambuffers.h"
@@ -68,6 +69,31 @@ TEST(ListSummary, AnIndexStartingWithTheRecordIdIsRefused) {
     s.reply(" ");
     EXPECT_EQ(printSummary(s, "ISUM"), "");
     EXPECT_TRUE(s.wasShown("LISTM025"));
+}
+
+// Both summaries print wider than the printer's paper in strips, and the document is ended
+// after the last one.
+TEST(ListSummary, StripsOnThePrinterEndTheDocument) {
+    for (const char* code : {"YSUM", "ISUM"}) {
+        SCOPED_TRACE(code);
+        ReportSession s;
+        s.usePaper(80, 40);
+        s.toPrinter();
+        if (std::string(code) == "ISUM") {
+            s.buildIndex({{1, 1}, {2, 2}}, 0);
+        } else {
+            s.decades("1850", "10");
+            s.reply("1");
+        }
+        s.reply("Y"); // wider than the paper
+        s.reply("A"); // every strip
+        printSummary(s, code);
+        EXPECT_TRUE(s.wasShown("XXXXM007"));
+        ASSERT_FALSE(headlessPrinter().docs.empty());
+        const PrintedDoc& doc = headlessPrinter().lastDoc();
+        EXPECT_TRUE(doc.Ended);
+        EXPECT_EQ(doc.Pages.size(), 2u);
+    }
 }
 
 TEST(ListSummary, EscOnTheDecadesPrintsNothing) {
