@@ -447,10 +447,14 @@ void sheetPass(std::string& askEach) {
 
 void printSheets() {
     std::string askEach = OnePerPage ? " " : answerKey(4);
+    // A sheet on its own page moves the first page along; every pass (strip) numbers its
+    // pages from the report's first page again.
+    const int firstPage = CurPage.FirstPage;
     for (int passes = 0;; ++passes) {
         sheetPass(askEach);
         EndReport();
         if (ReplyKey == 27 || OutDest.NextPass != -1 || passes >= 1000) return;
+        CurPage.FirstPage = firstPage;
         CurPage.PageNo = CurPage.FirstPage - 1;
     }
 }

@@ -8,6 +8,7 @@
 #include "dialogs/frmQRKWFile.h"
 #include "dialogs/frmQRKWList.h"
 #include "output/pageengine.h"
+#include "platform/headless/printer_headless.h"
 #include "output/rptdefs.h"
 #include "output/optvalues.h"
 #include "platform/headless/headless.h"
@@ -243,6 +244,33 @@ TEST(GroupSheet, RelationshipLineFromTheWorkFile) {
                               [](Form&) { headless::click(frmQRKWFile->cmdButton[0]); });
         EXPECT_EQ(rtrim(lineStarting(printGroup(s, "FXGR"), "Relationship:")), c.line);
     }
+}
+
+// Sheets wider than the printer's paper print in strips; each strip numbers its pages from the
+// report's first page, so that the strips of one sheet carry the same page number.
+TEST(GroupSheet, EveryStripNumbersItsPagesFromTheFirst) {
+    ReportSession s(makeRegisterFamily);
+    s.usePaper(80, 66);
+    s.toPrinter();
+    select({{Erik, 1}, {Nils, 1}});
+    // Wider than the paper: printed; id order, a page per sheet, from the first person, all
+    // sheets, all strips.
+    printGroup(s, "FXGR", {"Y", "1", "1", "Y", "A", "A"});
+    EXPECT_TRUE(s.wasShown("XXXXM007"));
+    const PrintedDoc& doc = headlessPrinter().lastDoc();
+    std::vector<std::string> numbers;
+    for (const PrintedPage& page : doc.Pages) {
+        std::string last;
+        for (const std::string& l : page.Lines)
+            if (l.find("Page ") != std::string::npos) last = trim(l.substr(l.find("Page ")));
+        numbers.push_back(last);
+    }
+    ASSERT_EQ(numbers.size() % 2, 0u);
+    ASSERT_GE(numbers.size(), 4u);
+    const std::vector<std::string> first(numbers.begin(), numbers.begin() + numbers.size() / 2);
+    const std::vector<std::string> second(numbers.begin() + numbers.size() / 2, numbers.end());
+    EXPECT_EQ(first.front(), "Page 1");
+    EXPECT_EQ(second, first);
 }
 
 TEST(GroupSheet, PassesStartAfterAPersonPickedFromTheNameList) {
