@@ -22,9 +22,9 @@
 #include "reports/relr.h"
 #include "reports/reportblocks.h"
 #include "store/fambuffers.h"
-#include "store/recno.h"
 #include "store/familyfile.h"
 #include "store/recaccess.h"
+#include "store/recno.h"
 #include "store/texthelp.h"
 
 #include <algorithm>
@@ -65,7 +65,8 @@ struct Chart {
     int errLine = 0;
 };
 
-Chart C;
+// The chart being printed.
+Chart CurChart;
 
 int opt(const std::string& code) {
     int v = 0;
@@ -117,17 +118,17 @@ bool hasNextGeneration(int d) {
 std::string namePart(bool surname) {
     if (surname) {
         const std::string sn = rtrim(PersonBuf.Surname);
-        return C.upper ? rtrim(TranslateName(sn)) : sn;
+        return CurChart.upper ? rtrim(TranslateName(sn)) : sn;
     }
     return rtrim(PersonBuf.Given);
 }
 
 // Writes the name (and the id with PRID) from pos; person 0 or -1 is the unknown person.
 void writeName(TextLine& text, int& pos, int person, int d, bool mainBox) {
-    const int w = C.w;
-    if (C.ids && person > 0) {
+    const int w = CurChart.w;
+    if (CurChart.ids && person > 0) {
         std::string id = "(" + trim(RecNoText(person, 5));
-        if (C.compact) {
+        if (CurChart.compact) {
             text.put(pos, trim(RecNoText(person, 5)));
             pos += static_cast<int>(trim(RecNoText(person, 5)).size());
             return;
@@ -144,16 +145,16 @@ void writeName(TextLine& text, int& pos, int person, int d, bool mainBox) {
         text.put(pos, id);
         pos += static_cast<int>(id.size());
     }
-    if (C.compact || pos >= w + 4) return;
-    Column& col = C.cols[static_cast<size_t>(d)];
+    if (CurChart.compact || pos >= w + 4) return;
+    Column& col = CurChart.cols[static_cast<size_t>(d)];
     if (person <= 0) {
-        text.put(pos, "(" + C.unknown + ")");
+        text.put(pos, "(" + CurChart.unknown + ")");
         col.nameColumn = pos;
         return;
     }
-    if (C.split) {
+    if (CurChart.split) {
         col.nameColumn = pos;
-        text.put(pos, namePart(C.surnameFirst));
+        text.put(pos, namePart(CurChart.surnameFirst));
     } else {
         text.put(pos, rtrim(FormatName(0)));
     }
@@ -162,12 +163,12 @@ void writeName(TextLine& text, int& pos, int person, int d, bool mainBox) {
 void readVitals(Column& col) {
     std::string bd(12, ' '), bp(41, ' '), dd(12, ' '), dp(41, ' '), age;
     GetVitals(bd, bp, dd, dp, age);
-    const bool trimDates = C.noBox || C.combine;
+    const bool trimDates = CurChart.noBox || CurChart.combine;
     col.birthDate = trimDates ? trim(bd) : rtrim(bd);
     col.deathDate = trimDates ? trim(dd) : rtrim(dd);
-    col.birthPlace = C.places ? trim(BirthPlace) : "";
-    col.deathPlace = C.places ? trim(DeathPlace) : "";
-    if (!C.dates) col.birthDate = col.deathDate = "";
+    col.birthPlace = CurChart.places ? trim(BirthPlace) : "";
+    col.deathPlace = CurChart.places ? trim(DeathPlace) : "";
+    if (!CurChart.dates) col.birthDate = col.deathDate = "";
 }
 
 // A label and its value from pos: the label in up to 14 (birth date) or 3 characters, the
@@ -205,7 +206,7 @@ int combineNext(TextLine& text, int& pos, const Column& col, int from, int to) {
     for (int st = from; st <= to; ++st) {
         const std::string v = itemValue(col, st);
         if (v.empty()) continue;
-        if (itemLength(itemLabel(st), v) < C.w - pos) {
+        if (itemLength(itemLabel(st), v) < CurChart.w - pos) {
             pos += 1;
             writeItem(text, pos, itemLabel(st), v, st == 6 ? 12 : 0);
             return st;
@@ -222,13 +223,13 @@ bool repeatReference(TextLine& text, int pos, int person, int d, bool spouse) {
     bool shown = false;
     const size_t p = static_cast<size_t>(person);
     if (p < ShownLine.size() && ShownLine[p] > 0) {
-        std::string r = "(" + C.sameAs + " " + numText(ShownLine[p]) + ":" +
+        std::string r = "(" + CurChart.sameAs + " " + numText(ShownLine[p]) + ":" +
                         numText(std::abs(ShownDepth[p])) + ")";
         text.put(pos, left(r, 28));
         shown = true;
     }
     if (p < ShownLine.size()) {
-        ShownLine[p] = C.lineCount - (C.split ? 1 : 0);
+        ShownLine[p] = CurChart.lineCount - (CurChart.split ? 1 : 0);
         ShownDepth[p] = spouse ? -d : d;
         if (d == 0 && !spouse) ShownDepth[p] = 1; // depth 0 counts as a main box
     }
@@ -238,8 +239,8 @@ bool repeatReference(TextLine& text, int pos, int person, int d, bool spouse) {
         else
             RefEntryBuf.Info2 = d;
         int page = CurPage.PageNo;
-        if (!C.textFile && C.linesLeft <= 0) ++page;
-        RefText = numText(page) + "-" + numText(C.lineCount + 1) + ":" + numText(d);
+        if (!CurChart.textFile && CurChart.linesLeft <= 0) ++page;
+        RefText = numText(page) + "-" + numText(CurChart.lineCount + 1) + ":" + numText(d);
         CurPage.LastPage = page;
         CurPage.LastLine = 0;
         CurPage.RefPerson = person;
@@ -267,20 +268,23 @@ void writePrefix(TextLine& text, int& pos, int d, Column& col) {
     std::string mark;
     if (d > 0) {
         const std::string& marks = DepthLinkMarks[static_cast<size_t>(d - 1)];
-        const bool father = DepthPerson[static_cast<size_t>(d)] == DepthFather[static_cast<size_t>(d - 1)];
+        const bool father =
+            DepthPerson[static_cast<size_t>(d)] == DepthFather[static_cast<size_t>(d - 1)];
         mark = std::string(1, marks.size() > 1 ? marks[father ? 0 : 1] : ' ');
     }
-    if (C.ahnen) {
-        const std::string n = trim(ahnentafelText(DepthAhnen[static_cast<size_t>(d)])) + rtrim(mark);
+    if (CurChart.ahnen) {
+        const std::string n =
+            trim(ahnentafelText(DepthAhnen[static_cast<size_t>(d)])) + rtrim(mark);
         text.put(1, n);
         const int blank = text.blanks(1, 1);
         col.indent = blank > 3 ? 2 : blank;
-        pos = blank + (C.ids ? 0 : 1);
+        pos = blank + (CurChart.ids ? 0 : 1);
         return;
     }
     if (d == 0) return;
-    if (C.parentCodes) {
-        const bool father = DepthPerson[static_cast<size_t>(d)] == DepthFather[static_cast<size_t>(d - 1)];
+    if (CurChart.parentCodes) {
+        const bool father =
+            DepthPerson[static_cast<size_t>(d)] == DepthFather[static_cast<size_t>(d - 1)];
         const size_t slot = father ? 3 : 4;
         std::string word = slot < RelationNames.size() ? rtrim(mid(RelationNames[slot], 3)) : "";
         const std::string code = left(word + rtrim(mark), 4);
@@ -295,11 +299,11 @@ void writePrefix(TextLine& text, int& pos, int d, Column& col) {
 }
 
 // A marriage or end date, with its place on the same line when it fits.
-void dateAndPlace(TextLine& text, int& pos, int dateLabel, const std::string& date,
-                  int placeLabel, const std::string& place, bool& placeShown) {
+void dateAndPlace(TextLine& text, int& pos, int dateLabel, const std::string& date, int placeLabel,
+                  const std::string& place, bool& placeShown) {
     writeItem(text, pos, dateLabel, date, 12);
     if (!place.empty() &&
-        pos + static_cast<int>(labelText(placeLabel).size() + place.size()) + 1 < C.w) {
+        pos + static_cast<int>(labelText(placeLabel).size() + place.size()) + 1 < CurChart.w) {
         pos += 1;
         writeItem(text, pos, placeLabel, place, 22);
         placeShown = true;
@@ -309,7 +313,7 @@ void dateAndPlace(TextLine& text, int& pos, int dateLabel, const std::string& da
 // One line of the current marriage from state ms on; true when something was written.
 // Sets the box state to 9 when the marriages are done.
 bool marriageLine(TextLine& text, int d, int& boxState) {
-    Column& col = C.cols[static_cast<size_t>(d)];
+    Column& col = CurChart.cols[static_cast<size_t>(d)];
     const size_t i = static_cast<size_t>(d);
     int& ms = DepthMarrState[i];
     const int32_t limit = RecNoToLong(MiscHeader.Highest) + 1;
@@ -331,23 +335,26 @@ bool marriageLine(TextLine& text, int d, int& boxState) {
             const int person = DepthPerson[i];
             const bool first = FamilyBuf.Partner1 == person;
             int sp = first ? FamilyBuf.Partner2 : FamilyBuf.Partner1;
-            DepthNextFamily[i] =
-                CurOptions.MarriedMode == 2 ? (first ? FamilyBuf.Partner1Next : FamilyBuf.Partner2Next) : 0;
+            DepthNextFamily[i] = CurOptions.MarriedMode == 2
+                                     ? (first ? FamilyBuf.Partner1Next : FamilyBuf.Partner2Next)
+                                     : 0;
             if (limit > 0 && DepthNextFamily[i] == fam) DepthNextFamily[i] = 0;
             DepthSpouse[i] = sp == 0 ? -1 : sp;
             DepthFamily[i] = fam;
-            col.marrDate = C.dates && (FamilyBuf.MarrYear || FamilyBuf.MarrMD)
-                               ? (C.combine ? trim(DateMonthText(FamilyBuf.MarrMD, FamilyBuf.MarrYear, 0))
-                                            : DateMonthText(FamilyBuf.MarrMD, FamilyBuf.MarrYear, 1))
+            col.marrDate = CurChart.dates && (FamilyBuf.MarrYear || FamilyBuf.MarrMD)
+                               ? (CurChart.combine
+                                      ? trim(DateMonthText(FamilyBuf.MarrMD, FamilyBuf.MarrYear, 0))
+                                      : DateMonthText(FamilyBuf.MarrMD, FamilyBuf.MarrYear, 1))
                                : "";
-            col.endDate = C.endDates && (FamilyBuf.EndYear || FamilyBuf.EndMD)
-                              ? (C.combine ? trim(DateMonthText(FamilyBuf.EndMD, FamilyBuf.EndYear, 0))
-                                           : DateMonthText(FamilyBuf.EndMD, FamilyBuf.EndYear, 1))
-                              : "";
+            col.endDate =
+                CurChart.endDates && (FamilyBuf.EndYear || FamilyBuf.EndMD)
+                    ? (CurChart.combine ? trim(DateMonthText(FamilyBuf.EndMD, FamilyBuf.EndYear, 0))
+                                        : DateMonthText(FamilyBuf.EndMD, FamilyBuf.EndYear, 1))
+                    : "";
             std::string mp, ep;
-            if (C.places) familyPlaces(mp, ep);
+            if (CurChart.places) familyPlaces(mp, ep);
             col.marrPlace = trim(mp);
-            col.endPlace = C.endDates ? trim(ep) : "";
+            col.endPlace = CurChart.endDates ? trim(ep) : "";
             col.marrPlaceShown = col.endPlaceShown = false;
             col.birthDate = col.birthPlace = col.deathDate = col.deathPlace = "";
             ms = 1;
@@ -357,8 +364,8 @@ bool marriageLine(TextLine& text, int d, int& boxState) {
             boxState = 9;
             return false;
         case 1: {
-            const int len = C.noBox ? std::min(col.longest, C.w) : C.w;
-            text.put(1, std::string(static_cast<size_t>(std::max(len, 0)), C.hLine));
+            const int len = CurChart.noBox ? std::min(col.longest, CurChart.w) : CurChart.w;
+            text.put(1, std::string(static_cast<size_t>(std::max(len, 0)), CurChart.hLine));
             col.indent = 0;
             ms = 2;
             return true;
@@ -374,15 +381,15 @@ bool marriageLine(TextLine& text, int d, int& boxState) {
                 if (RetCode != -1) PersonBuf = NameREC{};
             }
             writeName(text, at, spouse, d, false);
-            if (C.noBox) col.longest = 0;
+            if (CurChart.noBox) col.longest = 0;
             ms = 3;
             return true;
         }
         case 3:
             ms = 4;
-            if (C.split && spouse > 0) {
+            if (CurChart.split && spouse > 0) {
                 GetNameRec(spouse);
-                text.put(col.nameColumn, namePart(!C.surnameFirst));
+                text.put(col.nameColumn, namePart(!CurChart.surnameFirst));
                 return true;
             }
             break;
@@ -395,13 +402,13 @@ bool marriageLine(TextLine& text, int d, int& boxState) {
                 ms = -1;
                 return true;
             }
-            if (C.dates || C.places) readVitals(col);
+            if (CurChart.dates || CurChart.places) readVitals(col);
             if (!col.birthDate.empty()) {
                 writeItem(text, pos, 1, col.birthDate, 12);
                 // A spouse's birth date line takes only the spouse's birth place, so that
                 // the marriage's own lines always print.
-                if (C.combine && !col.birthPlace.empty() &&
-                    itemLength(2, col.birthPlace) < C.w - pos) {
+                if (CurChart.combine && !col.birthPlace.empty() &&
+                    itemLength(2, col.birthPlace) < CurChart.w - pos) {
                     pos += 1;
                     writeItem(text, pos, 2, col.birthPlace, 0);
                     ms = 6;
@@ -468,8 +475,8 @@ bool marriageLine(TextLine& text, int d, int& boxState) {
 // The segment of column d for this line, and the column's state for the next line.
 std::string segment(int d) {
     const size_t i = static_cast<size_t>(d);
-    Column& col = C.cols[i];
-    const int w = C.w, s = C.s;
+    Column& col = CurChart.cols[i];
+    const int w = CurChart.w, s = CurChart.s;
     std::string seg(static_cast<size_t>(s), ' ');
     auto put = [&seg](int pos, const std::string& t) {
         for (size_t k = 0; k < t.size(); ++k) {
@@ -485,18 +492,18 @@ std::string segment(int d) {
     TextLine text;
     const bool nextPerson = DepthNextPerson[i] > 0;
     auto nameLineConnector = [&] {
-        col.connector = col.connector != ' ' ? (nextPerson ? C.lTee : C.blCorner)
-                                             : (nextPerson ? C.dTee : C.hLine);
+        col.connector = col.connector != ' ' ? (nextPerson ? CurChart.lTee : CurChart.blCorner)
+                                             : (nextPerson ? CurChart.dTee : CurChart.hLine);
     };
     // Without borders the first name line takes the top border's line, and its link.
-    if (state == 1 && C.noBox) {
+    if (state == 1 && CurChart.noBox) {
         state = 2;
         nameLineConnector();
     }
     while (state >= 1 && state <= 9) {
         int pos = col.indent + 1;
         if (state == 1) {
-            put(3, C.boxTop);
+            put(3, CurChart.boxTop);
             col.indent = 0;
             break;
         }
@@ -511,25 +518,25 @@ std::string segment(int d) {
             pos = 1;
             writePrefix(text, pos, d, col);
             writeName(text, pos, person, d, true);
-            if (C.noBox) col.longest = 0;
+            if (CurChart.noBox) col.longest = 0;
             const bool next = hasNextGeneration(d);
-            if (C.noBox) {
-                put(2, std::string(2, C.hLine));
+            if (CurChart.noBox) {
+                put(2, std::string(2, CurChart.hLine));
                 if (next) dashesFrom = std::min(text.length() + 2, w + 4) + 3;
             } else {
-                put(2, std::string(1, C.hLine) + C.rTee);
+                put(2, std::string(1, CurChart.hLine) + CurChart.rTee);
                 if (next)
-                    put(w + 4, std::string(1, C.lTee) + C.hLine);
+                    put(w + 4, std::string(1, CurChart.lTee) + CurChart.hLine);
                 else
-                    put(w + 4, std::string(1, C.vLine));
+                    put(w + 4, std::string(1, CurChart.vLine));
             }
             content = true;
             break;
         }
         if (state == 3) {
-            if (C.split && !C.compact && person > 0) {
+            if (CurChart.split && !CurChart.compact && person > 0) {
                 GetNameRec(person);
-                text.put(col.nameColumn, namePart(!C.surnameFirst));
+                text.put(col.nameColumn, namePart(!CurChart.surnameFirst));
                 content = true;
                 break;
             }
@@ -545,18 +552,18 @@ std::string segment(int d) {
                         content = true;
                         break;
                     }
-                    if (!C.compact && (C.dates || C.places)) readVitals(col);
+                    if (!CurChart.compact && (CurChart.dates || CurChart.places)) readVitals(col);
                 }
             }
-            if (C.compact) {
+            if (CurChart.compact) {
                 col.birthDate = col.birthPlace = col.deathDate = col.deathPlace = "";
             }
             if (!col.birthDate.empty() && person > 0) {
                 writeItem(text, pos, 1, col.birthDate, 12);
-                if (C.combine) {
+                if (CurChart.combine) {
                     const int st = combineNext(text, pos, col, 5, 7);
                     if (st > 0) state = st;
-                    if (st == 5 && C.combineAfterPlace) {
+                    if (st == 5 && CurChart.combineAfterPlace) {
                         const int st2 = combineNext(text, pos, col, 6, 7);
                         if (st2 > 0) state = st2;
                     }
@@ -573,13 +580,13 @@ std::string segment(int d) {
             continue;
         }
         if (state >= 5 && state <= 7) {
-            const std::string v = person > 0 && !C.compact ? itemValue(col, state) : "";
+            const std::string v = person > 0 && !CurChart.compact ? itemValue(col, state) : "";
             if (!v.empty()) {
                 writeItem(text, pos, itemLabel(state), v, state == 6 ? 12 : 0);
-                if (C.combine && state == 6) {
+                if (CurChart.combine && state == 6) {
                     const int st = combineNext(text, pos, col, 7, 7);
                     if (st > 0) state = st;
-                } else if (C.combine && C.combineAfterPlace && state == 5) {
+                } else if (CurChart.combine && CurChart.combineAfterPlace && state == 5) {
                     const int st = combineNext(text, pos, col, 6, 7);
                     if (st > 0) state = st;
                 }
@@ -590,34 +597,36 @@ std::string segment(int d) {
             continue;
         }
         if (state == 8) {
-            if (VBoxMarriages != 0 && !C.compact && marriageLine(text, d, state)) {
+            if (VBoxMarriages != 0 && !CurChart.compact && marriageLine(text, d, state)) {
                 content = true;
                 break;
             }
             state = 9;
-            if (VBoxMarriages == 0 || C.compact) DepthMarrState[i] = 0;
+            if (VBoxMarriages == 0 || CurChart.compact) DepthMarrState[i] = 0;
             continue;
         }
         // state 9
-        if (!C.noBox) put(3, C.boxBottom);
+        if (!CurChart.noBox) put(3, CurChart.boxBottom);
         state = 10;
         col.indent = 0;
         break;
     }
     if (content) {
         const int len = text.length();
-        if (!C.compact) C.longestText = std::max(C.longestText, len);
-        if (C.noBox) col.longest = std::max(col.longest, std::min(len, w));
-        put(4, padTo(left(text.t, w), static_cast<size_t>(std::max(w, 0))).substr(0, static_cast<size_t>(std::max(w, 0))));
-        if (!C.noBox) {
-            put(3, std::string(1, state == 2 ? C.rTee : C.vLine));
-            if (state != 2) put(w + 4, std::string(1, C.vLine));
+        if (!CurChart.compact) CurChart.longestText = std::max(CurChart.longestText, len);
+        if (CurChart.noBox) col.longest = std::max(col.longest, std::min(len, w));
+        put(4, padTo(left(text.t, w), static_cast<size_t>(std::max(w, 0)))
+                   .substr(0, static_cast<size_t>(std::max(w, 0))));
+        if (!CurChart.noBox) {
+            put(3, std::string(1, state == 2 ? CurChart.rTee : CurChart.vLine));
+            if (state != 2) put(w + 4, std::string(1, CurChart.vLine));
         }
-        if (state == 2 && C.noBox) put(2, std::string(2, C.hLine));
+        if (state == 2 && CurChart.noBox) put(2, std::string(2, CurChart.hLine));
         // Over the copied text, which is padded with blanks to the box width.
         if (dashesFrom > 0) {
-            put(dashesFrom, std::string(static_cast<size_t>(std::max(s - dashesFrom + 1, 0)), C.hLine));
-            put(w + 4, std::string(2, C.hLine));
+            put(dashesFrom,
+                std::string(static_cast<size_t>(std::max(s - dashesFrom + 1, 0)), CurChart.hLine));
+            put(w + 4, std::string(2, CurChart.hLine));
         }
     }
     seg[0] = col.connector;
@@ -630,47 +639,48 @@ std::string segment(int d) {
     if (state == 2)
         nameLineConnector();
     else if (state >= 3)
-        col.connector = nextPerson ? C.vLine : ' ';
+        col.connector = nextPerson ? CurChart.vLine : ' ';
     return seg;
 }
 
 // Places a part of column g's segment into the line as the strip shows it.
 void place(int g, const std::string& seg) {
-    const int s = C.s;
+    const int s = CurChart.s;
     const int first = g * s + 1, last = g * s + s;
-    const int S = C.stripStart;
-    if (C.textFile) {
-        C.line += seg;
+    const int S = CurChart.stripStart;
+    if (CurChart.textFile) {
+        CurChart.line += seg;
         return;
     }
-    if (first > S + C.tw) {
-        C.moreStrips = true;
+    if (first > S + CurChart.tw) {
+        CurChart.moreStrips = true;
         return;
     }
     if (last <= S) return;
     int from = first > S ? 1 : S - g * s + 1;
     int count = s - from + 1;
     bool cut = from > 1;
-    if (last > S + C.tw) {
-        count = S + C.tw - g * s - from + 1;
-        C.moreStrips = true;
+    if (last > S + CurChart.tw) {
+        count = S + CurChart.tw - g * s - from + 1;
+        CurChart.moreStrips = true;
         cut = true;
     }
-    if (C.wholeBoxes && cut) return;
-    if (count > 0) C.line += seg.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count));
+    if (CurChart.wholeBoxes && cut) return;
+    if (count > 0)
+        CurChart.line += seg.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count));
 }
 
 std::string margin() {
-    if (!C.ownMargin) return "";
-    if (C.lineNumbers && (C.lineCount + 1) % 10 == 0 && C.m > 1)
-        return RecNoText(C.lineCount + 1, C.m - 1) + ">";
-    return space(static_cast<size_t>(std::max(C.m, 0)));
+    if (!CurChart.ownMargin) return "";
+    if (CurChart.lineNumbers && (CurChart.lineCount + 1) % 10 == 0 && CurChart.m > 1)
+        return RecNoText(CurChart.lineCount + 1, CurChart.m - 1) + ">";
+    return space(static_cast<size_t>(std::max(CurChart.m, 0)));
 }
 
 void printChartLine() {
-    LineBuf = C.line;
-    if (C.textFile) {
-        printText(ReportFileNo, C.line);
+    LineBuf = CurChart.line;
+    if (CurChart.textFile) {
+        printText(ReportFileNo, CurChart.line);
         LineBuf = space(255);
         return;
     }
@@ -684,11 +694,12 @@ void closeEverything() {
 
 // The generation heading line of a strip; false after Esc.
 bool generationHeading() {
-    C.line = margin() + space(static_cast<size_t>(C.textFile ? 0 : C.firstColumn));
+    CurChart.line =
+        margin() + space(static_cast<size_t>(CurChart.textFile ? 0 : CurChart.firstColumn));
     for (int g = 0; g <= VBoxMaxGen; ++g) {
-        std::string seg = "+" + std::string(static_cast<size_t>(C.w + 4), '-');
+        std::string seg = "+" + std::string(static_cast<size_t>(CurChart.w + 4), '-');
         const std::string n = numText(g);
-        const int at = (C.w - static_cast<int>(n.size()) + 5) / 2 + 2;
+        const int at = (CurChart.w - static_cast<int>(n.size()) + 5) / 2 + 2;
         for (size_t k = 0; k < n.size(); ++k) {
             const size_t p = static_cast<size_t>(at - 1) + k;
             if (p < seg.size()) seg[p] = n[k];
@@ -697,29 +708,29 @@ bool generationHeading() {
     }
     ReplyKey = 0;
     printChartLine();
-    --C.linesLeft;
+    --CurChart.linesLeft;
     if (ReplyKey == 27) return false;
-    if (C.noBox) {
-        C.line.clear();
+    if (CurChart.noBox) {
+        CurChart.line.clear();
         printChartLine();
-        --C.linesLeft;
+        --CurChart.linesLeft;
     }
     return true;
 }
 
 // The chart lines of one strip, until the walk is complete or Esc.
 void chartLines(int base) {
-    C.lineCount = 0;
-    C.moreStrips = false;
-    C.cols.assign(static_cast<size_t>(VBoxMaxGen) + 2, Column{});
+    CurChart.lineCount = 0;
+    CurChart.moreStrips = false;
+    CurChart.cols.assign(static_cast<size_t>(VBoxMaxGen) + 2, Column{});
     DepthAhnen[0] = 1;
     int person = base, depth = 0;
     NextVBoxNode(0, person, depth);
     const int lastBody = CurPage.LastBodyLine;
     for (int guard = 0; guard < 1000000; ++guard) {
-        C.errLine = C.lineCount + 1;
-        C.line = margin();
-        if (!C.textFile) C.line += space(static_cast<size_t>(C.firstColumn));
+        CurChart.errLine = CurChart.lineCount + 1;
+        CurChart.line = margin();
+        if (!CurChart.textFile) CurChart.line += space(static_cast<size_t>(CurChart.firstColumn));
         int g = 0;
         try {
             while (g <= VBoxMaxGen && DepthState[static_cast<size_t>(g)] != 0) {
@@ -735,17 +746,17 @@ void chartLines(int base) {
             }
         } catch (const RunError& e) {
             MsgValues.Mvar = space(50);
-            ShowErrMsg("VBOXM009", e.Number, C.errLine);
+            ShowErrMsg("VBOXM009", e.Number, CurChart.errLine);
             DepthState[0] = 0;
             g = 1;
         }
         if (g == 0) return;
         printChartLine();
-        ++C.lineCount;
-        if (C.linesLeft <= 0)
-            C.linesLeft = lastBody - 1;
+        ++CurChart.lineCount;
+        if (CurChart.linesLeft <= 0)
+            CurChart.linesLeft = lastBody - 1;
         else
-            --C.linesLeft;
+            --CurChart.linesLeft;
         if (ReplyKey == 27) return;
         if (DepthState[0] == 0) return;
     }
@@ -754,7 +765,7 @@ void chartLines(int base) {
 } // namespace
 
 void PrintVBoxChart() {
-    C = Chart{};
+    CurChart = Chart{};
     BeginReport(ReportCode);
     if (RetCode != -1) {
         closeEverything();
@@ -766,36 +777,36 @@ void PrintVBoxChart() {
         closeEverything();
         return;
     }
-    C.compact = LastReply == "1";
-    C.w = opt("DWTH");
-    if (!C.compact) {
-        C.split = opt("SPLT") == 1;
-        C.upper = opt("SURU") == 1;
-        C.noBox = opt("NBOX") == 2;
+    CurChart.compact = LastReply == "1";
+    CurChart.w = opt("DWTH");
+    if (!CurChart.compact) {
+        CurChart.split = opt("SPLT") == 1;
+        CurChart.upper = opt("SURU") == 1;
+        CurChart.noBox = opt("NBOX") == 2;
         const int date = opt("DATE");
-        C.dates = date == 1 || date == 4;
-        C.endDates = date == 4;
-        C.places = CurOptions.PlaceMode != 0;
+        CurChart.dates = date == 1 || date == 4;
+        CurChart.endDates = date == 4;
+        CurChart.places = CurOptions.PlaceMode != 0;
         VBoxMarriages = CurOptions.MarriedMode != 0 ? -1 : 0;
         const int cmbd = opt("CMBD");
-        C.combine = cmbd != 2;
-        C.combineAfterPlace = cmbd == 4;
+        CurChart.combine = cmbd != 2;
+        CurChart.combineAfterPlace = cmbd == 4;
     }
-    C.head = opt("HEAD") != 0;
-    C.wholeBoxes = opt("SPBX") != 1;
+    CurChart.head = opt("HEAD") != 0;
+    CurChart.wholeBoxes = opt("SPBX") != 1;
     VBoxNest = opt("NEST") == 1 ? -1 : 0;
-    C.surnameFirst = opt("SURF") == 1;
-    C.ids = opt("PRID") == 1;
-    C.unknown = namedText("UNKNOWN");
-    C.sameAs = namedText("SAMEAS");
+    CurChart.surnameFirst = opt("SURF") == 1;
+    CurChart.ids = opt("PRID") == 1;
+    CurChart.unknown = namedText("UNKNOWN");
+    CurChart.sameAs = namedText("SAMEAS");
     if (VBoxDirection != 2) {
         VBoxMaxGen = opt("MXDL");
         VBoxLineRule = opt("DLNS");
     } else {
         VBoxMaxGen = opt("MXAL");
         VBoxLineRule = opt("ALNS");
-        C.ahnen = opt("ALIN") == 1;
-        C.parentCodes = opt("PCOD") == 1;
+        CurChart.ahnen = opt("ALIN") == 1;
+        CurChart.parentCodes = opt("PCOD") == 1;
     }
     VBoxMaxGen = std::clamp(VBoxMaxGen, 0, VBoxDeepest);
     if (VBoxLineRule < 1 || VBoxLineRule > 3) VBoxLineRule = 1;
@@ -848,19 +859,21 @@ void PrintVBoxChart() {
 
     // The compact box holds the prefix (child number, mark and ".", or the ahnentafel
     // number or parent code) as well as the id.
-    if (C.compact) {
+    if (CurChart.compact) {
         int prefix = 2;
         if (VBoxDirection != 2)
-            prefix = std::min(3, static_cast<int>(numText(std::max(NameHeader.Highest, 1)).size())) + 2;
-        else if (C.ahnen)
-            prefix = lastDigitsWidth(std::pow(2.0, VBoxMaxGen)) + 1 + (C.ids ? 0 : 1);
-        else if (C.parentCodes)
+            prefix =
+                std::min(3, static_cast<int>(numText(std::max(NameHeader.Highest, 1)).size())) + 2;
+        else if (CurChart.ahnen)
+            prefix = lastDigitsWidth(std::pow(2.0, VBoxMaxGen)) + 1 + (CurChart.ids ? 0 : 1);
+        else if (CurChart.parentCodes)
             prefix = 5;
-        const int id = C.ids ? static_cast<int>(numText(std::max(NameHeader.Highest, 1)).size()) : 0;
-        C.w = std::max(2, prefix + id);
+        const int id =
+            CurChart.ids ? static_cast<int>(numText(std::max(NameHeader.Highest, 1)).size()) : 0;
+        CurChart.w = std::max(2, prefix + id);
     }
-    C.w = std::clamp(C.w, 1, 250);
-    C.s = C.w + 5;
+    CurChart.w = std::clamp(CurChart.w, 1, 250);
+    CurChart.s = CurChart.w + 5;
 
     if (OutDest.Kind == OutTextFile) {
         ShowMsg("XXXXM070");
@@ -870,60 +883,66 @@ void PrintVBoxChart() {
             return;
         }
         if (LastReply != "1") {
-            C.textFile = true;
+            CurChart.textFile = true;
             OutDest.Continuous = -1;
         }
     }
 
-    C.hLine = symbol(7, '-');
-    C.rTee = symbol(5, '+');
-    C.vLine = symbol(4, '|');
-    C.tlCorner = symbol(1, '+');
-    C.blCorner = symbol(8, '+');
-    C.dTee = symbol(9, '+');
-    C.lTee = symbol(6, '+');
-    C.trCorner = symbol(3, '+');
-    C.brCorner = symbol(10, '+');
-    C.boxTop = std::string(1, C.tlCorner) + std::string(static_cast<size_t>(C.w), C.hLine) + C.trCorner;
-    C.boxBottom = std::string(1, C.blCorner) + std::string(static_cast<size_t>(C.w), C.hLine) + C.brCorner;
-    C.noBoxLine = std::string(static_cast<size_t>(C.w + 4), C.hLine);
+    CurChart.hLine = symbol(7, '-');
+    CurChart.rTee = symbol(5, '+');
+    CurChart.vLine = symbol(4, '|');
+    CurChart.tlCorner = symbol(1, '+');
+    CurChart.blCorner = symbol(8, '+');
+    CurChart.dTee = symbol(9, '+');
+    CurChart.lTee = symbol(6, '+');
+    CurChart.trCorner = symbol(3, '+');
+    CurChart.brCorner = symbol(10, '+');
+    CurChart.boxTop = std::string(1, CurChart.tlCorner) +
+                      std::string(static_cast<size_t>(CurChart.w), CurChart.hLine) +
+                      CurChart.trCorner;
+    CurChart.boxBottom = std::string(1, CurChart.blCorner) +
+                         std::string(static_cast<size_t>(CurChart.w), CurChart.hLine) +
+                         CurChart.brCorner;
+    CurChart.noBoxLine = std::string(static_cast<size_t>(CurChart.w + 4), CurChart.hLine);
 
     const int colOffset = OutDest.ColOffset;
-    C.stripStart = colOffset;
+    CurChart.stripStart = colOffset;
     OutDest.ColOffset = 0;
     for (int strip = 0; strip < 1000; ++strip) {
         SizeVBoxLists();
         // Every strip keeps the margin, the headings and the footers; line numbers stand
         // on the first only.
-        C.lineNumbers = C.stripStart < 1 && (placement & 1) != 0;
-        C.m = insideChars;
-        if (C.lineNumbers) C.m = std::max(C.m, 6);
-        if (C.textFile) C.m = C.lineNumbers ? std::max(insideChars, 6) : insideChars;
-        C.ownMargin = C.lineNumbers || C.textFile;
-        C.tw = CurReport.Width != 0 ? CurReport.Width : OutDest.PageChars - C.m;
-        C.firstColumn = C.wholeBoxes && !C.textFile ? (C.tw % C.s) / 2 : 0;
+        CurChart.lineNumbers = CurChart.stripStart < 1 && (placement & 1) != 0;
+        CurChart.m = insideChars;
+        if (CurChart.lineNumbers) CurChart.m = std::max(CurChart.m, 6);
+        if (CurChart.textFile)
+            CurChart.m = CurChart.lineNumbers ? std::max(insideChars, 6) : insideChars;
+        CurChart.ownMargin = CurChart.lineNumbers || CurChart.textFile;
+        CurChart.tw = CurReport.Width != 0 ? CurReport.Width : OutDest.PageChars - CurChart.m;
+        CurChart.firstColumn =
+            CurChart.wholeBoxes && !CurChart.textFile ? (CurChart.tw % CurChart.s) / 2 : 0;
         CurPage.FirstPage = firstPage;
         CurPage.PageNo = firstPage - 1;
-        if (C.textFile) {
+        if (CurChart.textFile) {
             const std::string first = rtrim(CurReport.Msg1);
             if (!first.empty()) ShowMsg("XXXX" + first);
         }
-        if (C.head) {
-            CurPage.InsideChars = CurPage.OutsideChars = C.m;
+        if (CurChart.head) {
+            CurPage.InsideChars = CurPage.OutsideChars = CurChart.m;
             StartPage();
-            C.linesLeft = CurPage.LastBodyLine;
+            CurChart.linesLeft = CurPage.LastBodyLine;
         } else {
-            C.linesLeft = CurPage.LastBodyLine;
+            CurChart.linesLeft = CurPage.LastBodyLine;
         }
         CurOptions.RefPlacement = 0;
-        if (C.ownMargin) {
+        if (CurChart.ownMargin) {
             CurPage.InsideChars = CurPage.OutsideChars = 0;
             CurPage.LeftMargin = 0;
         } else {
             // Headings, chart lines and footers share the page's margin.
-            CurPage.InsideChars = CurPage.OutsideChars = C.m;
+            CurPage.InsideChars = CurPage.OutsideChars = CurChart.m;
         }
-        if (C.head && !generationHeading()) {
+        if (CurChart.head && !generationHeading()) {
             // Esc on the heading: the output is ended as a cancelled report.
             OutDest.ColOffset = colOffset;
             finish(false);
@@ -931,22 +950,24 @@ void PrintVBoxChart() {
         }
         chartLines(base);
         const bool escaped = ReplyKey == 27;
-        if (CurPage.LineNo > 0 && !C.textFile) EndPage();
+        if (CurPage.LineNo > 0 && !CurChart.textFile) EndPage();
         if (CurOptions.RefsOn != 0) {
             CloseReportRef();
             CurOptions.RefsOn = 0;
         }
-        if (escaped || C.textFile || !C.moreStrips) break;
-        const int next = C.stripStart + (C.wholeBoxes ? (C.tw / C.s) * C.s : C.tw);
+        if (escaped || CurChart.textFile || !CurChart.moreStrips) break;
+        const int next =
+            CurChart.stripStart +
+            (CurChart.wholeBoxes ? (CurChart.tw / CurChart.s) * CurChart.s : CurChart.tw);
         MsgValues.Nvar1 = next;
-        MsgValues.Nvar2 = C.lineCount;
+        MsgValues.Nvar2 = CurChart.lineCount;
         ShowMsg("VBOXM004");
         if (LastReply != answerKey(1)) break;
-        C.stripStart = next;
+        CurChart.stripStart = next;
     }
-    if (!C.compact && C.longestText > C.w) {
-        MsgValues.Nvar1 = C.longestText;
-        MsgValues.Nvar2 = C.w;
+    if (!CurChart.compact && CurChart.longestText > CurChart.w) {
+        MsgValues.Nvar1 = CurChart.longestText;
+        MsgValues.Nvar2 = CurChart.w;
         ShowMsg("VBOXM005");
     }
     if (VBoxCutBoxes > 0 && ReplyKey != 27) {
