@@ -103,7 +103,8 @@ struct PendingRow {
     int line = 0;
 };
 
-Chart C;
+// The chart being printed.
+Chart CurChart;
 
 int opt(const std::string& code) {
     int v = 0;
@@ -121,28 +122,29 @@ std::string symbols(const std::string& s, int count, const std::string& fallback
 }
 
 char boxSym(int n, int role) {
-    const bool hi = C.kind == 3 &&
-                    (C.t.hasSubNodes(n) || C.t.nodes[static_cast<size_t>(n)].person == C.t.baseId ||
-                     C.t.nodes[static_cast<size_t>(n)].person == C.t.secondId);
-    return (hi ? C.hiSym : C.boxSym)[static_cast<size_t>(role)];
+    const bool hi = CurChart.kind == 3 &&
+                    (CurChart.t.hasSubNodes(n) ||
+                     CurChart.t.nodes[static_cast<size_t>(n)].person == CurChart.t.baseId ||
+                     CurChart.t.nodes[static_cast<size_t>(n)].person == CurChart.t.secondId);
+    return (hi ? CurChart.hiSym : CurChart.boxSym)[static_cast<size_t>(role)];
 }
 
 char lineSym(int role) {
-    return C.lineSym[static_cast<size_t>(role)];
+    return CurChart.lineSym[static_cast<size_t>(role)];
 }
 
 int printedPos(int n) {
-    const int p = C.t.nodes[static_cast<size_t>(n)].position;
-    return C.mirrored ? C.t.highPos + 1 - p : p;
+    const int p = CurChart.t.nodes[static_cast<size_t>(n)].position;
+    return CurChart.mirrored ? CurChart.t.highPos + 1 - p : p;
 }
 
 // First character of a position on the chart, 0-based.
 int posStart(int p) {
-    return (p - 1) / 2 * C.c + (p % 2 == 0 ? C.c / 2 : 0);
+    return (p - 1) / 2 * CurChart.c + (p % 2 == 0 ? CurChart.c / 2 : 0);
 }
 
 int centreOf(int n) {
-    return posStart(printedPos(n)) + C.bsep + 1 + C.w / 2;
+    return posStart(printedPos(n)) + CurChart.bsep + 1 + CurChart.w / 2;
 }
 
 int columnOf(int n) {
@@ -150,15 +152,15 @@ int columnOf(int n) {
 }
 
 bool hasParent(int n) {
-    return C.t.nodes[static_cast<size_t>(n)].parent > 0;
+    return CurChart.t.nodes[static_cast<size_t>(n)].parent > 0;
 }
 
 // A line leaves the box downward / enters it from above.
 bool lineBelow(int n) {
-    return C.baseBottom ? hasParent(n) : C.t.hasSubNodes(n);
+    return CurChart.baseBottom ? hasParent(n) : CurChart.t.hasSubNodes(n);
 }
 bool lineAbove(int n) {
-    return C.baseBottom ? C.t.hasSubNodes(n) : hasParent(n);
+    return CurChart.baseBottom ? CurChart.t.hasSubNodes(n) : hasParent(n);
 }
 
 void put(std::string& row, int at, const std::string& text) {
@@ -174,18 +176,18 @@ void put(std::string& row, int at, char ch) {
 
 // The ruler of column numbers that heads each page.
 std::string rulerRow() {
-    std::string row(static_cast<size_t>(C.W), '-');
-    const int colon = std::max((C.bsep + 2) / 2, 1) - 1;
-    const int columns = C.W / C.c;
+    std::string row(static_cast<size_t>(CurChart.W), '-');
+    const int colon = std::max((CurChart.bsep + 2) / 2, 1) - 1;
+    const int columns = CurChart.W / CurChart.c;
     for (int k = 0; k < columns; ++k) {
         const std::string n = numText(k + 1);
-        put(row, k * C.c + (C.c - static_cast<int>(n.size())) / 2, n);
-        put(row, k * C.c + colon, ':');
+        put(row, k * CurChart.c + (CurChart.c - static_cast<int>(n.size())) / 2, n);
+        put(row, k * CurChart.c + colon, ':');
     }
-    if (C.W % C.c > colon) put(row, columns * C.c + colon, ':');
+    if (CurChart.W % CurChart.c > colon) put(row, columns * CurChart.c + colon, ':');
     const size_t first = row.find(':');
     if (first != std::string::npos) row.replace(0, first, first, ' ');
-    return row.substr(0, static_cast<size_t>(C.W));
+    return row.substr(0, static_cast<size_t>(CurChart.W));
 }
 
 // The reference marks of a chart line (every fifth one).
@@ -201,46 +203,51 @@ std::string rightMark(int line) {
 // The margin that the page engine puts before every line of the strip, so that headings and
 // footers stand where the chart begins.
 int stripMargin() {
-    switch (C.mode) {
+    switch (CurChart.mode) {
     case Chart::ColumnStrips:
-        return C.stripNo % 2 != 0 || OutDest.Duplex >= 0 ? C.inside : C.outside;
+        return CurChart.stripNo % 2 != 0 || OutDest.Duplex >= 0 ? CurChart.inside
+                                                                : CurChart.outside;
     default:
-        return std::min(C.pageInside, C.lead);
+        return std::min(CurChart.pageInside, CurChart.lead);
     }
 }
 
 // The line as the strip prints it, after the engine's margin (a text file taken whole: with it).
 std::string stripLine(const std::string& row, int line) {
-    if (C.mode == Chart::ColumnStrips) {
-        const int from = (C.stripNo - 1) * C.columnsPerStrip * C.c;
-        const int to = std::min(C.W, from + C.columnsPerStrip * C.c);
-        const bool odd = C.stripNo % 2 != 0;
-        const bool leftRef = C.lineRefs && ((C.placement & 2) || ((C.placement & 8) && odd) ||
-                                            ((C.placement & 16) && !odd));
-        const bool rightRef = C.lineRefs && ((C.placement & 4) || ((C.placement & 16) && odd) ||
-                                             ((C.placement & 8) && !odd));
+    if (CurChart.mode == Chart::ColumnStrips) {
+        const int from = (CurChart.stripNo - 1) * CurChart.columnsPerStrip * CurChart.c;
+        const int to = std::min(CurChart.W, from + CurChart.columnsPerStrip * CurChart.c);
+        const bool odd = CurChart.stripNo % 2 != 0;
+        const bool leftRef =
+            CurChart.lineRefs && ((CurChart.placement & 2) || ((CurChart.placement & 8) && odd) ||
+                                  ((CurChart.placement & 16) && !odd));
+        const bool rightRef =
+            CurChart.lineRefs && ((CurChart.placement & 4) || ((CurChart.placement & 16) && odd) ||
+                                  ((CurChart.placement & 8) && !odd));
         std::string out;
         if (leftRef) out += padTo(leftMark(line), 5);
         out += padTo(row.substr(
                          static_cast<size_t>(std::min<int>(from, static_cast<int>(row.size())))),
-                     static_cast<size_t>(C.W))
+                     static_cast<size_t>(CurChart.W))
                    .substr(0, static_cast<size_t>(to - from));
         if (rightRef) out += " " + rightMark(line);
         return out;
     }
-    std::string full = space(static_cast<size_t>(C.lead)) + padTo(row, static_cast<size_t>(C.W));
-    if (C.leftRef) {
+    std::string full =
+        space(static_cast<size_t>(CurChart.lead)) + padTo(row, static_cast<size_t>(CurChart.W));
+    if (CurChart.leftRef) {
         const std::string m = leftMark(line);
-        if (!m.empty() && C.lead >= 5) full.replace(static_cast<size_t>(C.lead - 5), 5, m);
+        if (!m.empty() && CurChart.lead >= 5)
+            full.replace(static_cast<size_t>(CurChart.lead - 5), 5, m);
     }
-    if (C.rightRef) full += " " + rightMark(line);
-    if (C.mode == Chart::Direct) return full;
+    if (CurChart.rightRef) full += " " + rightMark(line);
+    if (CurChart.mode == Chart::Direct) return full;
     size_t from = 0, count = full.size();
     const size_t margin = static_cast<size_t>(stripMargin());
-    if (C.mode == Chart::PageStrips) {
+    if (CurChart.mode == Chart::PageStrips) {
         // Every strip keeps the margin and takes the next page width of the chart.
-        from = margin + static_cast<size_t>((C.stripNo - 1) * C.stripChars);
-        count = static_cast<size_t>(C.stripChars);
+        from = margin + static_cast<size_t>((CurChart.stripNo - 1) * CurChart.stripChars);
+        count = static_cast<size_t>(CurChart.stripChars);
         return from < full.size() ? full.substr(from, count) : std::string();
     }
     if (from >= full.size()) return "";
@@ -261,7 +268,7 @@ bool stopped() {
 }
 
 void outLine(const std::string& text) {
-    if (C.mode == Chart::Direct) {
+    if (CurChart.mode == Chart::Direct) {
         printText(ReportFileNo, rtrim(text));
         return;
     }
@@ -272,17 +279,17 @@ void outLine(const std::string& text) {
 // Prints one chart line; the ruler first when a page begins.
 void printRow(const std::string& row, const std::vector<LineRef>& refs, int chartLine) {
     if (stopped()) return;
-    if (C.mode != Chart::Direct && CurPage.LineNo == 0 && CurPage.AtPageTop == 0) {
+    if (CurChart.mode != Chart::Direct && CurPage.LineNo == 0 && CurPage.AtPageTop == 0) {
         StartPage();
-        if (C.ruler && !stopped()) outLine(rulerLine());
+        if (CurChart.ruler && !stopped()) outLine(rulerLine());
     }
     if (stopped()) return;
     const int page = CurPage.PageNo;
     const double engineLine = CurPage.LineNo + 1;
     outLine(stripLine(row, chartLine));
-    if (!C.refsOn) return;
+    if (!CurChart.refsOn) return;
     for (const LineRef& l : refs) {
-        if (C.kind == 1)
+        if (CurChart.kind == 1)
             RefEntryBuf.Info1 = l.gen;
         else
             RefEntryBuf.Info2 = l.gen;
@@ -300,11 +307,11 @@ void printRow(const std::string& row, const std::vector<LineRef>& refs, int char
 // Numbers the next chart line and collects it for its band (printed at once outside a band).
 void emit(const std::string& row, const std::vector<LineRef>& refs = {}) {
     if (stopped()) return;
-    ++C.chartLine;
-    if (C.collect != nullptr)
-        C.collect->push_back({row, refs, C.chartLine});
+    ++CurChart.chartLine;
+    if (CurChart.collect != nullptr)
+        CurChart.collect->push_back({row, refs, CurChart.chartLine});
     else
-        printRow(row, refs, C.chartLine);
+        printRow(row, refs, CurChart.chartLine);
 }
 
 // The chart lines a page holds below its heading, titles and ruler.
@@ -314,22 +321,23 @@ int pageRoom() {
     PrintHeadLines("TC");
     PrintHeadLines("FC");
     CurPage.PageNo -= 1;
-    const int top = CurOptions.PrintHead != 0 ? CurPage.TopLines + CurPage.HeadCount + CurPage.TitleCount : 0;
+    const int top =
+        CurOptions.PrintHead != 0 ? CurPage.TopLines + CurPage.HeadCount + CurPage.TitleCount : 0;
     const int end = OutDest.PageLines - CurPage.BottomLines -
                     (CurOptions.PrintFoot != 0 ? CurPage.FootCount : 0);
-    return end - top - (C.ruler ? 1 : 0);
+    return end - top - (CurChart.ruler ? 1 : 0);
 }
 
 bool paging() {
-    return C.mode != Chart::Direct && OutDest.Continuous == 0;
+    return CurChart.mode != Chart::Direct && OutDest.Continuous == 0;
 }
 
 // Prints the page being filled, unless nothing of it stands in this strip: a page of only
 // its heading and ruler is left out.
 void flushPage() {
     std::vector<PendingRow> rows;
-    rows.swap(C.pageRows);
-    C.pageLines = 0;
+    rows.swap(CurChart.pageRows);
+    CurChart.pageLines = 0;
     const bool empty = std::all_of(rows.begin(), rows.end(), [](const PendingRow& r) {
         return rtrim(stripLine(r.row, 0)).empty();
     });
@@ -344,8 +352,8 @@ void flushPage() {
 // True when a band of boxes of this height starts the next page: it does not fit on what is
 // left of the page being filled (a band taller than a page fills pages of its own).
 bool bandBreaksPage(size_t height) {
-    if (!paging() || C.pageRows.empty()) return false;
-    return C.pageLines + static_cast<int>(height) > pageRoom();
+    if (!paging() || CurChart.pageRows.empty()) return false;
+    return CurChart.pageLines + static_cast<int>(height) > pageRoom();
 }
 
 // The band goes onto the page being filled; the page is printed when the next band starts a
@@ -357,26 +365,26 @@ void placeBand(const std::vector<PendingRow>& rows) {
         return;
     }
     if (bandBreaksPage(rows.size())) flushPage();
-    C.pageRows.insert(C.pageRows.end(), rows.begin(), rows.end());
-    C.pageLines += static_cast<int>(rows.size());
+    CurChart.pageRows.insert(CurChart.pageRows.end(), rows.begin(), rows.end());
+    CurChart.pageLines += static_cast<int>(rows.size());
 }
 
 std::vector<int> nodesOf(int g) {
     std::vector<int> v;
-    for (int n = C.t.firstNode[static_cast<size_t>(g)]; n <= C.t.lastNode[static_cast<size_t>(g)];
-         ++n)
+    for (int n = CurChart.t.firstNode[static_cast<size_t>(g)];
+         n <= CurChart.t.lastNode[static_cast<size_t>(g)]; ++n)
         v.push_back(n);
     return v;
 }
 
 // The line that joins the families of generation g to their parents in generation g - 1.
 std::string connectorRow(int g) {
-    std::string row(static_cast<size_t>(C.W), ' ');
+    std::string row(static_cast<size_t>(CurChart.W), ' ');
     const std::vector<int> nodes = nodesOf(g);
     for (size_t i = 0; i < nodes.size();) {
         size_t j = i;
-        const int parent = C.t.nodes[static_cast<size_t>(nodes[i])].parent;
-        while (j < nodes.size() && C.t.nodes[static_cast<size_t>(nodes[j])].parent == parent)
+        const int parent = CurChart.t.nodes[static_cast<size_t>(nodes[i])].parent;
+        while (j < nodes.size() && CurChart.t.nodes[static_cast<size_t>(nodes[j])].parent == parent)
             ++j;
         std::vector<int> centres;
         for (size_t k = i; k < j; ++k)
@@ -396,21 +404,21 @@ std::string connectorRow(int g) {
             if (first && last)
                 role = LStem;
             else if (first)
-                role = under ? LFirstUnder : C.baseBottom ? LFirstAbove : LFirstBelow;
+                role = under ? LFirstUnder : CurChart.baseBottom ? LFirstAbove : LFirstBelow;
             else if (last)
-                role = under ? LLastUnder : C.baseBottom ? LLastAbove : LLastBelow;
+                role = under ? LLastUnder : CurChart.baseBottom ? LLastAbove : LLastBelow;
             else
-                role = under ? LCross : C.baseBottom ? LTeeUp : LTeeDown;
+                role = under ? LCross : CurChart.baseBottom ? LTeeUp : LTeeDown;
             put(row, x, lineSym(role));
         }
-        if (!parentMet) put(row, pc, lineSym(C.baseBottom ? LTeeDown : LTeeUp));
+        if (!parentMet) put(row, pc, lineSym(CurChart.baseBottom ? LTeeDown : LTeeUp));
         i = j;
     }
     return row;
 }
 
 std::string stemRow(const std::vector<int>& nodes, bool (*wanted)(int)) {
-    std::string row(static_cast<size_t>(C.W), ' ');
+    std::string row(static_cast<size_t>(CurChart.W), ' ');
     for (int n : nodes)
         if (wanted(n)) put(row, centreOf(n), lineSym(LStem));
     return row;
@@ -418,23 +426,23 @@ std::string stemRow(const std::vector<int>& nodes, bool (*wanted)(int)) {
 
 void stems(const std::vector<int>& nodes, bool (*wanted)(int)) {
     if (std::none_of(nodes.begin(), nodes.end(), wanted)) return;
-    for (int i = 0; i < C.stem && !stopped(); ++i)
+    for (int i = 0; i < CurChart.stem && !stopped(); ++i)
         emit(stemRow(nodes, wanted));
 }
 
 // A text line of a box: centred when it fits, else cut to the box.
 std::string boxText(const std::string& text) {
     const int len = static_cast<int>(text.size());
-    C.box.longest = std::max(C.box.longest, len);
-    if (len >= C.w) return text.substr(0, static_cast<size_t>(C.w));
-    const int before = (C.w - len) / 2;
+    CurChart.box.longest = std::max(CurChart.box.longest, len);
+    if (len >= CurChart.w) return text.substr(0, static_cast<size_t>(CurChart.w));
+    const int before = (CurChart.w - len) / 2;
     return space(static_cast<size_t>(before)) + text +
-           space(static_cast<size_t>(C.w - len - before));
+           space(static_cast<size_t>(CurChart.w - len - before));
 }
 
 // The framed lines of node n's box.
 std::vector<std::string> framed(int n, const std::vector<HBoxLine>& lines) {
-    const size_t w = static_cast<size_t>(C.w);
+    const size_t w = static_cast<size_t>(CurChart.w);
     const size_t mid = 1 + w / 2;
     std::vector<std::string> out;
     std::string top =
@@ -456,28 +464,29 @@ std::vector<std::string> framed(int n, const std::vector<HBoxLine>& lines) {
 void boxLines(const std::vector<int>& nodes) {
     HBoxSeen here;
     here.page = paging() || CurPage.LineNo == 0 ? CurPage.PageNo + 1 : CurPage.PageNo;
-    here.line = C.chartLine + 1;
+    here.line = CurChart.chartLine + 1;
     std::vector<std::vector<std::string>> boxes;
     std::vector<LineRef> refs;
     size_t height = 0;
     for (int n : nodes) {
         here.column = columnOf(n);
         std::vector<HBoxRef> named;
-        boxes.push_back(framed(n, hboxLines(C.box, C.t, n, here, named)));
+        boxes.push_back(framed(n, hboxLines(CurChart.box, CurChart.t, n, here, named)));
         for (const HBoxRef& r : named)
-            refs.push_back({r, here, C.t.nodes[static_cast<size_t>(n)].gen});
+            refs.push_back({r, here, CurChart.t.nodes[static_cast<size_t>(n)].gen});
         height = std::max(height, boxes.back().size());
     }
     for (size_t r = 0; r < height && !stopped(); ++r) {
-        std::string row(static_cast<size_t>(C.W), ' ');
+        std::string row(static_cast<size_t>(CurChart.W), ' ');
         for (size_t k = 0; k < nodes.size(); ++k) {
             const int n = nodes[k];
             if (r < boxes[k].size())
-                put(row, posStart(printedPos(n)) + C.bsep, boxes[k][r]);
+                put(row, posStart(printedPos(n)) + CurChart.bsep, boxes[k][r]);
             else if (lineBelow(n))
                 put(row, centreOf(n), lineSym(LStem));
         }
-        emit(row.substr(0, static_cast<size_t>(C.W)), r == 0 ? refs : std::vector<LineRef>{});
+        emit(row.substr(0, static_cast<size_t>(CurChart.W)),
+             r == 0 ? refs : std::vector<LineRef>{});
     }
 }
 
@@ -485,60 +494,60 @@ bool withParent(int n) {
     return hasParent(n);
 }
 bool withSubNodes(int n) {
-    return C.t.hasSubNodes(n);
+    return CurChart.t.hasSubNodes(n);
 }
 
 // Every band of the chart once, in print order; after the first strip from the lines kept.
 void chartBands() {
-    C.chartLine = 0;
-    if (C.walked) {
+    CurChart.chartLine = 0;
+    if (CurChart.walked) {
         size_t from = 0;
-        for (size_t end : C.bandEnds) {
+        for (size_t end : CurChart.bandEnds) {
             if (stopped()) return;
             std::vector<PendingRow> rows;
             for (size_t i = from; i < end; ++i)
-                rows.push_back({C.rows[i], {}, static_cast<int>(i) + 1});
+                rows.push_back({CurChart.rows[i], {}, static_cast<int>(i) + 1});
             from = end;
             placeBand(rows);
         }
         if (paging() && !stopped()) flushPage();
         return;
     }
-    C.rows.clear();
-    C.bandEnds.clear();
-    C.box.seen.assign(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, HBoxSeen{});
-    const int H = C.t.highGen;
+    CurChart.rows.clear();
+    CurChart.bandEnds.clear();
+    CurChart.box.seen.assign(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, HBoxSeen{});
+    const int H = CurChart.t.highGen;
     for (int b = 0; b <= H && !stopped(); ++b) {
-        const int g = C.baseBottom ? H - b : b;
+        const int g = CurChart.baseBottom ? H - b : b;
         const std::vector<int> nodes = nodesOf(g);
         auto build = [&](std::vector<PendingRow>& rows) {
-            C.collect = &rows;
-            if (b > 0) emit(connectorRow(C.baseBottom ? g + 1 : g));
-            stems(nodes, C.baseBottom ? withSubNodes : withParent);
+            CurChart.collect = &rows;
+            if (b > 0) emit(connectorRow(CurChart.baseBottom ? g + 1 : g));
+            stems(nodes, CurChart.baseBottom ? withSubNodes : withParent);
             boxLines(nodes);
-            stems(nodes, C.baseBottom ? withParent : withSubNodes);
-            C.collect = nullptr;
+            stems(nodes, CurChart.baseBottom ? withParent : withSubNodes);
+            CurChart.collect = nullptr;
         };
-        const std::vector<HBoxSeen> seen = C.box.seen;
-        const int longest = C.box.longest, firstLine = C.chartLine;
+        const std::vector<HBoxSeen> seen = CurChart.box.seen;
+        const int longest = CurChart.box.longest, firstLine = CurChart.chartLine;
         std::vector<PendingRow> rows;
         build(rows);
         if (bandBreaksPage(rows.size())) {
             // Built again for the page it now starts, which its references name.
             flushPage();
-            C.box.seen = seen;
-            C.box.longest = longest;
-            C.chartLine = firstLine;
+            CurChart.box.seen = seen;
+            CurChart.box.longest = longest;
+            CurChart.chartLine = firstLine;
             rows.clear();
             build(rows);
         }
         for (const PendingRow& r : rows)
-            C.rows.push_back(r.row);
-        C.bandEnds.push_back(C.rows.size());
+            CurChart.rows.push_back(r.row);
+        CurChart.bandEnds.push_back(CurChart.rows.size());
         placeBand(rows);
     }
     if (paging() && !stopped()) flushPage();
-    C.walked = !stopped();
+    CurChart.walked = !stopped();
 }
 
 int digitsOf2Power(int k) {
@@ -550,69 +559,70 @@ int digitsOf2Power(int k) {
 bool planStrips() {
     const int page = OutDest.PageChars;
     const int inside = CurPage.InsideChars, outside = CurPage.OutsideChars;
-    C.pageInside = inside;
-    C.lineRefs = (C.placement & 1) != 0;
-    const bool leftOdd = C.lineRefs && (C.placement & (2 | 8));
-    const bool rightOdd = C.lineRefs && (C.placement & (4 | 16));
-    const bool leftEven = C.lineRefs && (C.placement & (2 | 16));
-    const bool rightEven = C.lineRefs && (C.placement & (4 | 8));
+    CurChart.pageInside = inside;
+    CurChart.lineRefs = (CurChart.placement & 1) != 0;
+    const bool leftOdd = CurChart.lineRefs && (CurChart.placement & (2 | 8));
+    const bool rightOdd = CurChart.lineRefs && (CurChart.placement & (4 | 16));
+    const bool leftEven = CurChart.lineRefs && (CurChart.placement & (2 | 16));
+    const bool rightEven = CurChart.lineRefs && (CurChart.placement & (4 | 8));
     int r =
         std::max((leftOdd ? 1 : 0) + (rightOdd ? 1 : 0), (leftEven ? 1 : 0) + (rightEven ? 1 : 0));
     const int rWhole = (leftOdd ? 1 : 0) + (rightOdd ? 1 : 0);
-    C.leftRef = leftOdd;
-    C.rightRef = rightOdd;
+    CurChart.leftRef = leftOdd;
+    CurChart.rightRef = rightOdd;
 
-    if (C.W + inside + 8 * rWhole <= page) {
-        C.mode = Chart::Whole;
-        int extra = std::max((page - C.W - inside - outside) / 2, 0);
-        if (C.lineRefs) extra = std::max(extra, 5);
-        C.lead = inside + extra;
-        C.strips = 1;
+    if (CurChart.W + inside + 8 * rWhole <= page) {
+        CurChart.mode = Chart::Whole;
+        int extra = std::max((page - CurChart.W - inside - outside) / 2, 0);
+        if (CurChart.lineRefs) extra = std::max(extra, 5);
+        CurChart.lead = inside + extra;
+        CurChart.strips = 1;
         return true;
     }
     if (OutDest.Kind == OutTextFile) {
         ShowMsg("XXXXM070");
         if (ReplyKey == 27) return false;
         if (LastReply != "1") {
-            C.mode = Chart::Direct;
-            C.lead = inside + (C.leftRef ? 5 : 0);
-            C.strips = 1;
+            CurChart.mode = Chart::Direct;
+            CurChart.lead = inside + (CurChart.leftRef ? 5 : 0);
+            CurChart.strips = 1;
             OutDest.Continuous = -1;
             return true;
         }
     }
-    if (!C.spbx) {
-        C.inside = inside;
-        C.outside = outside;
-        int cps = (page - 8 * r - std::max(inside, outside)) / C.c;
+    if (!CurChart.spbx) {
+        CurChart.inside = inside;
+        CurChart.outside = outside;
+        int cps = (page - 8 * r - std::max(inside, outside)) / CurChart.c;
         if (cps < 1) {
-            C.inside = C.outside = 0;
-            cps = (page - 8 * r) / C.c;
+            CurChart.inside = CurChart.outside = 0;
+            cps = (page - 8 * r) / CurChart.c;
         }
         if (cps < 1 && r > 0) {
-            C.lineRefs = false;
+            CurChart.lineRefs = false;
             r = 0;
-            cps = page / C.c;
+            cps = page / CurChart.c;
         }
         if (cps >= 1) {
-            C.mode = Chart::ColumnStrips;
-            C.columnsPerStrip = cps;
-            const int columns = (C.W + C.c - 1) / C.c;
-            C.strips = (columns - 1) / cps + 1;
+            CurChart.mode = Chart::ColumnStrips;
+            CurChart.columnsPerStrip = cps;
+            const int columns = (CurChart.W + CurChart.c - 1) / CurChart.c;
+            CurChart.strips = (columns - 1) / cps + 1;
             return true;
         }
     }
     // Page strips: each between the page's margins; room for at least 5 characters before
     // the chart and for the right line references, so that nothing is cut off at the end.
-    C.mode = Chart::PageStrips;
-    C.stripChars = StripChars();
+    CurChart.mode = Chart::PageStrips;
+    CurChart.stripChars = StripChars();
     const int rightRoom = rightOdd || rightEven ? 8 : 0;
-    C.strips = (C.W + 5 + rightRoom + C.stripChars - 1) / C.stripChars;
-    const int m = std::max((C.strips * C.stripChars - C.W - rightRoom) / 2, 5);
-    C.lead = inside + m;
-    const bool lastOdd = C.strips % 2 != 0;
-    C.rightRef = C.lineRefs && ((C.placement & 4) || ((C.placement & 16) && lastOdd) ||
-                                ((C.placement & 8) && !lastOdd));
+    CurChart.strips = (CurChart.W + 5 + rightRoom + CurChart.stripChars - 1) / CurChart.stripChars;
+    const int m = std::max((CurChart.strips * CurChart.stripChars - CurChart.W - rightRoom) / 2, 5);
+    CurChart.lead = inside + m;
+    const bool lastOdd = CurChart.strips % 2 != 0;
+    CurChart.rightRef =
+        CurChart.lineRefs && ((CurChart.placement & 4) || ((CurChart.placement & 16) && lastOdd) ||
+                              ((CurChart.placement & 8) && !lastOdd));
     return true;
 }
 
@@ -624,11 +634,11 @@ void closeUp() {
 } // namespace
 
 void PrintHBoxChart(int kind) {
-    C = Chart{};
-    C.kind = kind;
+    CurChart = Chart{};
+    CurChart.kind = kind;
     ShowMsg("HBOXM020");
     if (ReplyKey == 27) return;
-    C.box.compact = LastReply != "2";
+    CurChart.box.compact = LastReply != "2";
     const char* const setup = kind == 1 ? "AHBX" : kind == 2 ? "DHBX" : "FPTH";
     BeginReport(setup);
     if (RetCode != -1) {
@@ -638,14 +648,14 @@ void PrintHBoxChart(int kind) {
     const std::vector<std::string> reportTitles = TitleLines;
     LoadHBoxLabels();
 
-    HBoxContents& b = C.box;
+    HBoxContents& b = CurChart.box;
     b.kind = kind;
-    C.w = opt("DWTH");
-    if (C.w <= 0) C.w = 15;
-    C.bsep = std::clamp(opt("BSEP"), 0, 40);
-    C.stem = std::clamp(opt("STEM"), 0, 10);
-    C.spbx = opt("SPBX") == 1;
-    C.ruler = opt("HEAD") == 1;
+    CurChart.w = opt("DWTH");
+    if (CurChart.w <= 0) CurChart.w = 15;
+    CurChart.bsep = std::clamp(opt("BSEP"), 0, 40);
+    CurChart.stem = std::clamp(opt("STEM"), 0, 10);
+    CurChart.spbx = opt("SPBX") == 1;
+    CurChart.ruler = opt("HEAD") == 1;
     b.ids = opt("PRID") == 1;
     b.surnameFirst = opt("SURF") == 1;
     b.upper = opt("SURU") == 1;
@@ -677,48 +687,48 @@ void PrintHBoxChart(int kind) {
     if (RetCode != -1) return closeUp();
     OpenNodeWork("READQ");
     const bool fits = RetCode == -1 && NodeHeader.TopPerson > 0 &&
-                      nodeFileFitsKind(NodeHeader.Flags, kind) && readHBoxTree(C.t);
+                      nodeFileFitsKind(NodeHeader.Flags, kind) && readHBoxTree(CurChart.t);
     closeFile(NodeFileNo);
     if (!fits) {
         ShowMsg("HBOXM002");
         return closeUp();
     }
-    GetNameRec(C.t.topPerson);
+    GetNameRec(CurChart.t.topPerson);
     MsgValues.Subject = padTo(RetCode == -1 ? rtrim(FormatName(1)) : "", 52);
     SubstRptVars(SysState.Title, 1);
 
-    const int layout = C.t.flags & NodeLayoutMask;
+    const int layout = CurChart.t.flags & NodeLayoutMask;
     if (layout == NodeNotLaidOut || layout == NodeLayoutBusy) {
         ShowMsg("HBOXM021");
         return closeUp();
     }
-    if (layout == 3 || layout == 7) C.spbx = true;
+    if (layout == 3 || layout == 7) CurChart.spbx = true;
     ShowMsg("HBOXM022");
     if (ReplyKey == 27) return closeUp();
-    C.baseBottom = LastReply == "2";
-    if (C.t.highPos != 1) {
+    CurChart.baseBottom = LastReply == "2";
+    if (CurChart.t.highPos != 1) {
         ShowMsg(kind == 1 ? "HBOXM023" : "HBOXM024");
         if (ReplyKey == 27) return closeUp();
-        C.mirrored = LastReply == "2";
+        CurChart.mirrored = LastReply == "2";
     }
 
     if (b.compact) {
         if (kind != 1)
-            C.w = 3;
+            CurChart.w = 3;
         else if (b.alin)
-            C.w = digitsOf2Power(C.t.highGen + 1) + 1;
+            CurChart.w = digitsOf2Power(CurChart.t.highGen + 1) + 1;
         else
-            C.w = b.pcod ? 3 : 1;
+            CurChart.w = b.pcod ? 3 : 1;
     }
-    C.w = std::clamp(C.w, 1, 250);
-    b.w = C.w;
-    C.c = C.bsep + 2 + C.w;
-    const int columns = (C.t.highPos + 1) / 2;
-    C.W = C.c * columns + (C.t.highPos % 2 == 0 ? C.c / 2 : 0);
+    CurChart.w = std::clamp(CurChart.w, 1, 250);
+    b.w = CurChart.w;
+    CurChart.c = CurChart.bsep + 2 + CurChart.w;
+    const int columns = (CurChart.t.highPos + 1) / 2;
+    CurChart.W = CurChart.c * columns + (CurChart.t.highPos % 2 == 0 ? CurChart.c / 2 : 0);
 
-    C.boxSym = symbols(CurPrinter.BoxSymbols, 10, "+++|++-+++");
-    C.hiSym = symbols(CurPrinter.HiBoxSymbols, 10, "###H##=###");
-    C.lineSym = symbols(CurPrinter.LineSymbols, 11, "+++|++-++++");
+    CurChart.boxSym = symbols(CurPrinter.BoxSymbols, 10, "+++|++-+++");
+    CurChart.hiSym = symbols(CurPrinter.HiBoxSymbols, 10, "###H##=###");
+    CurChart.lineSym = symbols(CurPrinter.LineSymbols, 11, "+++|++-++++");
 
     OpenReportOutput();
     if (RetCode != -1 || ReplyKey == 27) {
@@ -728,9 +738,9 @@ void PrintHBoxChart(int kind) {
     const int firstPage = CurPage.FirstPage;
     const int insideChars = CurPage.InsideChars, outsideChars = CurPage.OutsideChars;
     const int colOffset = OutDest.ColOffset;
-    C.placement = CurOptions.RefPlacement;
-    C.refsOn = CurOptions.RefsOn != 0;
-    if (C.refsOn) {
+    CurChart.placement = CurOptions.RefPlacement;
+    CurChart.refsOn = CurOptions.RefsOn != 0;
+    if (CurChart.refsOn) {
         RefReport.FirstPage = firstPage;
         RefEntryBuf.Info1 = RefEntryBuf.Info2 = 0;
     }
@@ -740,7 +750,7 @@ void PrintHBoxChart(int kind) {
         TitleLines = reportTitles;
         CurPage.InsideChars = insideChars;
         CurPage.OutsideChars = outsideChars;
-        CurOptions.RefPlacement = C.placement;
+        CurOptions.RefPlacement = CurChart.placement;
         OutDest.ColOffset = colOffset;
     };
     if (!planStrips()) {
@@ -749,20 +759,20 @@ void PrintHBoxChart(int kind) {
         restore();
         return closeUp();
     }
-    if (C.mode == Chart::Direct) b.paged = false;
+    if (CurChart.mode == Chart::Direct) b.paged = false;
     // The chart places its own margins and line references.
     CurPage.InsideChars = CurPage.OutsideChars = 0;
     CurOptions.RefPlacement = 0;
     OutDest.ColOffset = 0;
 
-    std::vector<bool> printed(static_cast<size_t>(C.strips) + 1, false);
+    std::vector<bool> printed(static_cast<size_t>(CurChart.strips) + 1, false);
     bool firstPass = true;
     for (;;) {
         bool all = !firstPass, skipOdd = false, skipEven = false;
-        for (int i = 1; i <= C.strips && !stopped(); ++i) {
-            if (firstPass && C.strips > 1 && !all && !skipOdd && !skipEven) {
+        for (int i = 1; i <= CurChart.strips && !stopped(); ++i) {
+            if (firstPass && CurChart.strips > 1 && !all && !skipOdd && !skipEven) {
                 MsgValues.Nvar1 = i;
-                MsgValues.Nvar2 = C.strips;
+                MsgValues.Nvar2 = CurChart.strips;
                 ShowMsg("HBOXM026");
                 if (ReplyKey == 27) break;
                 if (LastReply == answerKey(2)) continue;
@@ -773,37 +783,37 @@ void PrintHBoxChart(int kind) {
             if ((skipOdd && i % 2 != 0) || (skipEven && i % 2 == 0)) continue;
             if (!firstPass && !printed[static_cast<size_t>(i)]) continue;
             printed[static_cast<size_t>(i)] = true;
-            if (C.strips > 1) {
+            if (CurChart.strips > 1) {
                 MsgValues.Nvar1 = i;
-                MsgValues.Nvar2 = C.strips;
+                MsgValues.Nvar2 = CurChart.strips;
                 ShowMsg("HBOXM027");
             } else {
                 MsgValues.Mvar = space(50);
                 ShowMsg("HBOXM029");
             }
-            C.stripNo = i;
+            CurChart.stripNo = i;
             CurPage.InsideChars = CurPage.OutsideChars = stripMargin();
             TitleLines = reportTitles;
             CurPage.FirstPage = firstPage;
             CurPage.PageNo = firstPage - 1;
-            if (C.mode == Chart::Direct) {
+            if (CurChart.mode == Chart::Direct) {
                 StartPage();
-                if (C.ruler) outLine(rulerLine());
+                if (CurChart.ruler) outLine(rulerLine());
             }
             chartBands();
             if (stopped()) break;
-            if (C.mode != Chart::Direct && CurPage.LineNo > 0) EndPage();
-            if (C.refsOn) {
+            if (CurChart.mode != Chart::Direct && CurPage.LineNo > 0) EndPage();
+            if (CurChart.refsOn) {
                 CloseReportRef();
                 CurOptions.RefsOn = 0;
-                C.refsOn = false;
+                CurChart.refsOn = false;
             }
         }
-        if (!stopped() && !C.box.compact && C.box.longest > C.w) {
-            MsgValues.Nvar1 = C.box.longest;
-            MsgValues.Nvar2 = C.w;
+        if (!stopped() && !CurChart.box.compact && CurChart.box.longest > CurChart.w) {
+            MsgValues.Nvar1 = CurChart.box.longest;
+            MsgValues.Nvar2 = CurChart.w;
             ShowMsg("HBOXM030");
-            C.box.longest = 0;
+            CurChart.box.longest = 0;
         }
         TitleLines = reportTitles;
         OutDest.NextPass = 0;
