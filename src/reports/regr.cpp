@@ -87,15 +87,16 @@ bool inReport(int person) {
 // What one run keeps beside the module state.
 struct RegisterRun {
     bool bypassA = false, bypassB = false, nghl = false;
-    int A = 0, D = 0;        // highest ancestor generation and deepest level of the file
-    char answer = 0;         // to REGRM004
-    std::string sep1, sep2;  // separator lines
+    int A = 0, D = 0;       // highest ancestor generation and deepest level of the file
+    char answer = 0;        // to REGRM004
+    std::string sep1, sep2; // separator lines
     std::string sectionHeading, treeHeading;
     bool sectionHeadPending = false;
     int g = 0, l = 0, prevG = 0, prevL = 0; // of the person handled and the one before
-    bool printedOne = false;                 // an entry was printed in this pass
+    bool printedOne = false;                // an entry was printed in this pass
 };
-RegisterRun R;
+// The register being printed.
+RegisterRun CurRun;
 
 // Rule A: a person who adds nothing to the line in a parent's children list.
 bool bypassedByRuleA() {
@@ -105,7 +106,7 @@ bool bypassedByRuleA() {
         (set(7) && me.FirstOccupation) || (set(8) && me.FirstMilitary) ||
         (set(11) && me.FirstEvent))
         return false;
-    if (!R.bypassA || sectionFlag(2) == '2') return false;
+    if (!CurRun.bypassA || sectionFlag(2) == '2') return false;
     if (!inReport(me.Father) && !inReport(me.Mother)) return false;
     if (me.FirstChild != 0) return false;
     if (set(3) && me.FirstAddress != 0) return false;
@@ -132,7 +133,7 @@ bool bypassedByRuleA() {
 
 // Rule B: a wife whose husband is in the report and all of whose children are his.
 bool bypassedByRuleB(int p) {
-    if (!R.bypassB || sectionFlag(1) != '1') return false;
+    if (!CurRun.bypassB || sectionFlag(1) != '1') return false;
     GetNameRec(p);
     if (RetCode != -1) return false;
     const NameREC me = PersonBuf;
@@ -160,14 +161,14 @@ void readOptions() {
     UpperRoman = on("URMN");
     PrintLineage = on("PLIN");
     const int byps = rptOption("BYPS");
-    R.bypassA = byps == 10 || byps == 11;
-    R.bypassB = byps == 10 || byps == 12;
+    CurRun.bypassA = byps == 10 || byps == 11;
+    CurRun.bypassB = byps == 10 || byps == 12;
     RegrBlocks.SpouseOrder = on("SP12") ? -1 : 0;
     NumberBypassed = on("NGSA");
     DescentRoman = on("NGSC");
     DescentRegNo = on("NGSR");
     DescentNames = on("NGSN");
-    R.nghl = on("NGHL");
+    CurRun.nghl = on("NGHL");
     ExtraMark = on("EXAD");
     if (PrintLineage && !DescentRegNo && !DescentNames) DescentRoman = true;
 }
@@ -260,22 +261,23 @@ void printHeading(int kind, int p) {
     std::string text;
     switch (kind) {
     case 1:
-        text = R.sectionHeading;
+        text = CurRun.sectionHeading;
         break;
     case 2:
         GetNameRec(p);
         MsgValues.Subject = fixed(rtrim(FormatName(1)), 52);
         MsgValues.Mvar = fixed("[" + ahnentafelText(AncestorBuf.Ahnentafel) + "]", 50);
-        text = R.treeHeading;
+        text = CurRun.treeHeading;
         break;
     case 3:
-        text = relationHeading(-R.g, -R.g);
+        text = relationHeading(-CurRun.g, -CurRun.g);
         break;
     default:
-        text = R.nghl ? relationHeading(-R.g, R.l - R.g) : relationHeading(0, R.l);
+        text = CurRun.nghl ? relationHeading(-CurRun.g, CurRun.l - CurRun.g)
+                           : relationHeading(0, CurRun.l);
         break;
     }
-    const std::string& sep = kind <= 2 ? R.sep1 : R.sep2;
+    const std::string& sep = kind <= 2 ? CurRun.sep1 : CurRun.sep2;
     auto separator = [&] {
         LineBuf.assign(LineBuf.size(), ' ');
         setMid(LineBuf, EntryIndent, sep, CurPage.TextWidth - EntryIndent);
@@ -292,21 +294,21 @@ void printHeading(int kind, int p) {
 
 void headingsBefore(int p) {
     for (;;) {
-        if (R.sectionHeadPending) {
-            R.sectionHeadPending = false;
+        if (CurRun.sectionHeadPending) {
+            CurRun.sectionHeadPending = false;
             printHeading(1, p);
-            if (R.l > 0 || R.g > 0) continue;
+            if (CurRun.l > 0 || CurRun.g > 0) continue;
             PrintLine();
             return;
         }
         if (AncestorSection) {
-            if (R.g != R.prevG) return printHeading(3, p);
-        } else if (R.A > 0 && R.l == 0) {
+            if (CurRun.g != CurRun.prevG) return printHeading(3, p);
+        } else if (CurRun.A > 0 && CurRun.l == 0) {
             return printHeading(2, p);
-        } else if (R.l != R.prevL) {
+        } else if (CurRun.l != CurRun.prevL) {
             return printHeading(4, p);
         }
-        if (R.printedOne) PrintLine();
+        if (CurRun.printedOne) PrintLine();
         return;
     }
 }
@@ -315,9 +317,9 @@ void headingsBefore(int p) {
 void sectionPass() {
     RegrBlocks.CurPerson = 0;
     EntryIndent = 4;
-    R.g = R.l = R.prevG = R.prevL = 0;
-    R.printedOne = false;
-    R.sectionHeadPending = padTo(OutDest.Section, 1) == "R";
+    CurRun.g = CurRun.l = CurRun.prevG = CurRun.prevL = 0;
+    CurRun.printedOne = false;
+    CurRun.sectionHeadPending = padTo(OutDest.Section, 1) == "R";
     for (int i = 1; i <= RegOrderCount; ++i) {
         const int p = RegOrderList[static_cast<size_t>(i)];
         if (p == 0) continue;
@@ -325,11 +327,11 @@ void sectionPass() {
         GetNameRec(p);
         if (RetCode != -1) throw RunError(ErrBadRecordNumber);
         const RegisterRelation& rel = RegRelCode[static_cast<size_t>(p)];
-        R.prevG = R.g;
-        R.prevL = R.l;
-        R.g = rel.Gen;
-        R.l = rel.Level;
-        if (AncestorSection && R.l > 0) continue;
+        CurRun.prevG = CurRun.g;
+        CurRun.prevL = CurRun.l;
+        CurRun.g = rel.Gen;
+        CurRun.l = rel.Level;
+        if (AncestorSection && CurRun.l > 0) continue;
         int type = 0;
         int32_t pos = RegWorkPos[static_cast<size_t>(p)];
         WalkWorkFile("RELREC", type, pos);
@@ -340,7 +342,7 @@ void sectionPass() {
         if (PersonBuf.Id != p) GetNameRec(p);
         RegrBlocks.CurPerson = p;
         PrintEntry();
-        R.printedOne = true;
+        CurRun.printedOne = true;
         if (ReplyKey == 27) {
             LineBuf.assign(LineBuf.size(), ' ');
             return;
@@ -350,16 +352,16 @@ void sectionPass() {
 
 // The sections and output passes of an open report output.
 void printSections() {
-    const bool both = R.A > 0 && R.D > 0;
+    const bool both = CurRun.A > 0 && CurRun.D > 0;
     for (int passes = 0;; ++passes) {
-        AncestorSection = R.D == 0 || (both && R.answer != '2');
-        ShortEntries = both && R.answer != '2';
-        R.sectionHeading = namedText(R.answer == '2' ? "DSECHD1" : "ASECHDR");
+        AncestorSection = CurRun.D == 0 || (both && CurRun.answer != '2');
+        ShortEntries = both && CurRun.answer != '2';
+        CurRun.sectionHeading = namedText(CurRun.answer == '2' ? "DSECHD1" : "ASECHDR");
         sectionPass();
-        if (both && AncestorSection && R.answer != '1' && ReplyKey != 27) {
+        if (both && AncestorSection && CurRun.answer != '1' && ReplyKey != 27) {
             EndPageEven("noEOF");
             if (ReplyKey != 27) {
-                R.sectionHeading = namedText("DSECHD1");
+                CurRun.sectionHeading = namedText("DSECHD1");
                 AncestorSection = ShortEntries = false;
                 sectionPass();
             }
@@ -378,8 +380,8 @@ bool prepare() {
     readOptions();
     LoadRegisterSettings();
     RegrBlocks.EventComments = sectionFlag(10) == '1' ? -1 : 0;
-    R.sep1 = separatorLine("LINESEP1");
-    R.sep2 = separatorLine("LINESEP2");
+    CurRun.sep1 = separatorLine("LINESEP1");
+    CurRun.sep2 = separatorLine("LINESEP2");
     UnknownText = namedText("UNKNOWN");
 
     OpenFamilyFile("READ");
@@ -400,15 +402,15 @@ bool prepare() {
     }
     assignNumbers();
 
-    R.A = WorkHeader.HighGL;
-    R.D = WorkHeader.HighLevel;
-    R.answer = 0;
-    if (R.A > 0 && R.D > 0) {
+    CurRun.A = WorkHeader.HighGL;
+    CurRun.D = WorkHeader.HighLevel;
+    CurRun.answer = 0;
+    if (CurRun.A > 0 && CurRun.D > 0) {
         ShowMsg("REGRM004");
         if (ReplyKey == 27) return false;
-        R.answer = LastReply.empty() ? 0 : LastReply[0];
+        CurRun.answer = LastReply.empty() ? 0 : LastReply[0];
     }
-    R.treeHeading = R.answer != '1' ? namedText("DSECHDR") : "";
+    CurRun.treeHeading = CurRun.answer != '1' ? namedText("DSECHDR") : "";
 
     CurOptions.RefMode = -1;
     OpenReportOutput();
@@ -419,8 +421,8 @@ bool prepare() {
     ClearMsg();
     ShowMsg("XXXXM015");
     OutDest.Section = "R";
-    if (R.D == 0) OutDest.Section = "A";
-    if (R.A == 0) OutDest.Section = "D";
+    if (CurRun.D == 0) OutDest.Section = "A";
+    if (CurRun.A == 0) OutDest.Section = "D";
     return true;
 }
 
@@ -457,7 +459,7 @@ void RunRegisterReport(const std::string& request, const std::string&) {
 }
 
 void PrintRegisterReport() {
-    R = RegisterRun{};
+    CurRun = RegisterRun{};
     ForgetDescentSteps();
     try {
         // The register reads most of the family file: it is held in memory for the run.
