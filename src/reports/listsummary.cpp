@@ -83,7 +83,8 @@ struct ListSumRun {
     SummaryLayout L;
     int room = 0;
 };
-ListSumRun R;
+// The summary being printed.
+ListSumRun CurRun;
 
 bool on(const char* code) {
     return rptOption(code) == 1;
@@ -100,11 +101,11 @@ bool isKeySlot(int slot) {
 
 // The statistics of the layout, leaving out those of the key's own field.
 void addStatistics(std::vector<int>& list) {
-    const int F = R.isum ? R.F : 0;
+    const int F = CurRun.isum ? CurRun.F : 0;
     auto add = [&](bool when, std::initializer_list<int> slots) {
         if (when) list.insert(list.end(), slots);
     };
-    const SumOptions& o = R.opt;
+    const SumOptions& o = CurRun.opt;
     add(F != 8, {LsMales, LsFemales});
     add(true, {LsPersons});
     add(F != 3 && o.dateCounts, {9});
@@ -132,23 +133,23 @@ void addKeyColumns(std::vector<int>& list) {
                                                   {LsYear},
                                                   {LsMonth},
                                                   {LsDay}};
-    switch (R.F) {
+    switch (CurRun.F) {
     case 3:
     case 4:
     case 5:
-        list.insert(list.end(), dateSlots[R.d].begin(), dateSlots[R.d].end());
+        list.insert(list.end(), dateSlots[CurRun.d].begin(), dateSlots[CurRun.d].end());
         break;
     case 1:
     case 2:
     case 6:
     case 7: {
-        const int value = R.F == 1   ? LsSurname
-                          : R.F == 2 ? LsGiven
-                          : R.F == 6 ? LsBirthPlace
-                                     : LsDeathPlace;
-        if (R.n > 1) list.push_back(LsSoundex);
+        const int value = CurRun.F == 1   ? LsSurname
+                          : CurRun.F == 2 ? LsGiven
+                          : CurRun.F == 6 ? LsBirthPlace
+                                          : LsDeathPlace;
+        if (CurRun.n > 1) list.push_back(LsSoundex);
         list.push_back(value);
-        if (R.n <= 1 && on("SNDX")) list.push_back(LsSoundex);
+        if (CurRun.n <= 1 && on("SNDX")) list.push_back(LsSoundex);
         break;
     }
     case 8:
@@ -161,19 +162,19 @@ void addKeyColumns(std::vector<int>& list) {
 
 // The text of a key cell: the group's key value or a part of it.
 std::string keyCell(int slot) {
-    const std::string& key = R.prevKey;
+    const std::string& key = CurRun.prevKey;
     switch (slot) {
     case LsSoundex:
-        return R.prevSdx;
+        return CurRun.prevSdx;
     case LsYear:
-        return mid(key, R.yearAt, 4);
+        return mid(key, CurRun.yearAt, 4);
     case LsMonth: {
-        const int m = std::atoi(mid(key, R.monthAt, 2).c_str());
+        const int m = std::atoi(mid(key, CurRun.monthAt, 2).c_str());
         if (m < 0 || m + 1 >= static_cast<int>(MonthNames.size())) return "";
         return mid(MonthNames[static_cast<size_t>(m + 1)], 3, 3);
     }
     case LsDay: {
-        const std::string day = mid(key, R.dayAt, 2);
+        const std::string day = mid(key, CurRun.dayAt, 2);
         return std::atoi(day.c_str()) > 0 ? day : "";
     }
     default:
@@ -183,15 +184,15 @@ std::string keyCell(int slot) {
 
 // One line of the table down the page: a group (groupYear its decade for YSUM) or the total.
 void printLine(const GenSumRec& r, int groupYear, bool total) {
-    const SummaryLayout& L = R.L;
+    const SummaryLayout& L = CurRun.L;
     LineBuf = space(std::max<size_t>(LineBuf.size(), static_cast<size_t>(CurPage.TotalWidth)));
     for (size_t i = 0; i < L.slots.size(); ++i) {
         const int slot = L.slots[i], start = L.starts[i], w = L.widths[i];
         if (start <= 0 || w <= 0) continue;
         if (slot == LsGroup) {
             if (total)
-                setMid(LineBuf, start, left(R.totalLabel, 5));
-            else if (!R.isum)
+                setMid(LineBuf, start, left(CurRun.totalLabel, 5));
+            else if (!CurRun.isum)
                 setMid(LineBuf, start, rightIn(numText(groupYear), w), w);
             continue;
         }
@@ -200,7 +201,7 @@ void printLine(const GenSumRec& r, int groupYear, bool total) {
             continue;
         }
         // The ISUM total leaves out the ages.
-        if (total && R.isum && slot > 23) continue;
+        if (total && CurRun.isum && slot > 23) continue;
         std::string text;
         if (!statisticText(slot, r, w, text) || text.empty()) continue;
         setMid(LineBuf, start, text, w);
@@ -211,13 +212,13 @@ void printLine(const GenSumRec& r, int groupYear, bool total) {
 
 // The decades across: one line per statistic, a cell per decade and the total.
 void printAcross() {
-    const SummaryLayout& L = R.L;
+    const SummaryLayout& L = CurRun.L;
     for (size_t i = 1; i + 1 < L.slots.size() && ReplyKey != 27; ++i) {
         const int slot = L.slots[i], w = L.widths[i];
         LineBuf = space(std::max<size_t>(LineBuf.size(), static_cast<size_t>(CurPage.TotalWidth)));
         setMid(LineBuf, 1, L.rowHeads[i]);
         int start = L.rowHeadWidth + L.minGap;
-        for (const GenSumRec& r : R.rows) {
+        for (const GenSumRec& r : CurRun.rows) {
             std::string text;
             if (statisticText(slot, r, w, text) && !text.empty()) {
                 setMid(LineBuf, start + 5 - w + 1, text, w);
@@ -237,7 +238,7 @@ void blankLine() {
 // The key value of the person in PersonBuf, cut to the key length, and its Soundex code.
 void keyOf(std::string& key, std::string& sdx) {
     std::string bd, bp = space(41), dd, dp = space(41), age;
-    switch (R.F) {
+    switch (CurRun.F) {
     case 1:
         FormatName(0);
         key = SysState.HusbandSurname != 0 ? SurnameText : PersonBuf.Surname;
@@ -266,7 +267,7 @@ void keyOf(std::string& key, std::string& sdx) {
         const NameREC self = PersonBuf;
         GetVitals(bd, bp, dd, dp, age);
         PersonBuf = self;
-        key = rtrim(R.F == 6 ? bp : dp);
+        key = rtrim(CurRun.F == 6 ? bp : dp);
         break;
     }
     case 8:
@@ -275,27 +276,27 @@ void keyOf(std::string& key, std::string& sdx) {
     default:
         break;
     }
-    const bool date = R.F >= 3 && R.F <= 5;
-    if (!date && R.n == 1) key = TranslateName(key);
-    key = padTo(key, static_cast<size_t>(std::max(R.k, 0)));
+    const bool date = CurRun.F >= 3 && CurRun.F <= 5;
+    if (!date && CurRun.n == 1) key = TranslateName(key);
+    key = padTo(key, static_cast<size_t>(std::max(CurRun.k, 0)));
     sdx = space(4);
-    if (!date && R.F != 8 && (R.n > 1 || R.soundex)) SoundexCode(key, sdx);
+    if (!date && CurRun.F != 8 && (CurRun.n > 1 || CurRun.soundex)) SoundexCode(key, sdx);
 }
 
 // The ISUM walk of one pass: a line per key value, the total and the closing section.
 void isumPass() {
     ReplyKey = 0;
-    R.prevKey = space(static_cast<size_t>(R.k));
-    R.prevSdx = space(4);
-    R.rows.assign(2, GenSumRec{});
-    R.groups = 0;
+    CurRun.prevKey = space(static_cast<size_t>(CurRun.k));
+    CurRun.prevSdx = space(4);
+    CurRun.rows.assign(2, GenSumRec{});
+    CurRun.groups = 0;
     OutDest.Section = "S";
-    GenSumRec& group = R.rows[0];
-    GenSumRec& total = R.rows[1];
+    GenSumRec& group = CurRun.rows[0];
+    GenSumRec& total = CurRun.rows[1];
     auto finishGroup = [&] {
         printLine(group, 0, false);
         addToTotal(total, group);
-        R.groups += 1;
+        CurRun.groups += 1;
     };
     for (int j = 1; j <= IndexHeader.Entries && j < static_cast<int>(OrderList.size()); ++j) {
         const int id = OrderList[static_cast<size_t>(j)];
@@ -306,15 +307,15 @@ void isumPass() {
         if (RetCode != -1) break;
         std::string key, sdx;
         keyOf(key, sdx);
-        if (group.Persons > 0 && key != R.prevKey) {
+        if (group.Persons > 0 && key != CurRun.prevKey) {
             finishGroup();
             group = GenSumRec{};
         }
         if (group.Persons == 0) {
-            R.prevKey = key;
-            R.prevSdx = sdx;
+            CurRun.prevKey = key;
+            CurRun.prevSdx = sdx;
         }
-        countPerson(group, R.opt, true);
+        countPerson(group, CurRun.opt, true);
         if (ReplyKey == 27) break;
     }
     if (group.Persons > 0) finishGroup();
@@ -322,15 +323,15 @@ void isumPass() {
     printLine(total, 0, true);
     blankLine();
     OutDest.Section = "T";
-    MsgValues.Nvar1 = R.groups;
+    MsgValues.Nvar1 = CurRun.groups;
     StartSection();
 }
 
 // Counts every selected person born within the decades. A person that cannot be read ends
 // the count, said on the page above the counts made so far.
 void countDecades() {
-    R.rows.assign(static_cast<size_t>(R.decades) + 1, GenSumRec{});
-    const int end = R.first + 10 * R.decades;
+    CurRun.rows.assign(static_cast<size_t>(CurRun.decades) + 1, GenSumRec{});
+    const int end = CurRun.first + 10 * CurRun.decades;
     for (int id = 1; id <= NameHeader.Highest && ReplyKey != 27; ++id) {
         if (id >= static_cast<int>(SelFlags.size()) || SelFlags[static_cast<size_t>(id)] == 0)
             continue;
@@ -343,26 +344,27 @@ void countDecades() {
             break;
         }
         const int year = PersonBuf.BirthYear;
-        if (year >= R.first && year < end)
-            countPerson(R.rows[static_cast<size_t>((year - R.first) / 10)], R.opt, true);
+        if (year >= CurRun.first && year < end)
+            countPerson(CurRun.rows[static_cast<size_t>((year - CurRun.first) / 10)], CurRun.opt,
+                        true);
     }
     GenSumRec total;
-    for (int i = 0; i < R.decades; ++i)
-        addToTotal(total, R.rows[static_cast<size_t>(i)]);
-    R.rows.back() = total;
+    for (int i = 0; i < CurRun.decades; ++i)
+        addToTotal(total, CurRun.rows[static_cast<size_t>(i)]);
+    CurRun.rows.back() = total;
 }
 
 void ysumBody() {
     ReplyKey = 0;
     countDecades();
-    if (R.across) {
+    if (CurRun.across) {
         printAcross();
         return;
     }
-    for (int i = 0; i < R.decades && ReplyKey != 27; ++i)
-        printLine(R.rows[static_cast<size_t>(i)], R.first + 10 * i, false);
+    for (int i = 0; i < CurRun.decades && ReplyKey != 27; ++i)
+        printLine(CurRun.rows[static_cast<size_t>(i)], CurRun.first + 10 * i, false);
     blankLine();
-    printLine(R.rows.back(), 0, true);
+    printLine(CurRun.rows.back(), 0, true);
 }
 
 // The ISUM key: its field, forms, length and the date format of the run.
@@ -370,18 +372,18 @@ bool readIndexKey() {
     OrderList.assign(static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1, 0);
     OpenIndexFile("READ");
     if (RetCode != -1) return false;
-    R.F = KeyCount >= 1 ? (IndexKeys[1] & 0xFFFF) / 256 : 0;
-    R.n = SysState.IndexOptions & 3;
-    R.d = (SysState.IndexOptions / 4) & 7;
-    if (R.F == 9 || R.F < 1) {
+    CurRun.F = KeyCount >= 1 ? (IndexKeys[1] & 0xFFFF) / 256 : 0;
+    CurRun.n = SysState.IndexOptions & 3;
+    CurRun.d = (SysState.IndexOptions / 4) & 7;
+    if (CurRun.F == 9 || CurRun.F < 1) {
         ShowMsg("LISTM025");
         return false;
     }
-    const bool date = R.F >= 3 && R.F <= 5;
-    R.soundex = !date && R.F != 8 && (R.n & 2) == 0 && on("SNDX");
-    const std::string subject = namedText("SFLD" + numText(R.F));
+    const bool date = CurRun.F >= 3 && CurRun.F <= 5;
+    CurRun.soundex = !date && CurRun.F != 8 && (CurRun.n & 2) == 0 && on("SNDX");
+    const std::string subject = namedText("SFLD" + numText(CurRun.F));
     if (!subject.empty()) MsgValues.Subject = subject;
-    CurOptions.SurnameStyle = (CurOptions.SurnameStyle & ~2) | (R.n == 2 ? 2 : 0);
+    CurOptions.SurnameStyle = (CurOptions.SurnameStyle & ~2) | (CurRun.n == 2 ? 2 : 0);
     if (date) {
         struct DateKey {
             char digit;
@@ -389,18 +391,18 @@ bool readIndexKey() {
         };
         static const DateKey keys[8] = {{'2', 11}, {'0', 11}, {'1', 11}, {'2', 7},
                                         {'0', 5},  {'2', 4},  {'0', 2},  {'1', 2}};
-        const DateKey dk = keys[R.d];
+        const DateKey dk = keys[CurRun.d];
         Config.DateDigit = std::string(1, dk.digit);
-        R.k = dk.length;
+        CurRun.k = dk.length;
         if (dk.digit == '0') {
-            R.monthAt = 1, R.dayAt = 4, R.yearAt = 7;
+            CurRun.monthAt = 1, CurRun.dayAt = 4, CurRun.yearAt = 7;
         } else if (dk.digit == '1') {
-            R.dayAt = 1, R.monthAt = 4, R.yearAt = 7;
+            CurRun.dayAt = 1, CurRun.monthAt = 4, CurRun.yearAt = 7;
         } else {
-            R.yearAt = 1, R.monthAt = 6, R.dayAt = 9;
+            CurRun.yearAt = 1, CurRun.monthAt = 6, CurRun.dayAt = 9;
         }
     } else {
-        R.k = R.F == 8 ? 1 : (IndexKeys[1] & 127);
+        CurRun.k = CurRun.F == 8 ? 1 : (IndexKeys[1] & 127);
     }
     return true;
 }
@@ -416,56 +418,56 @@ bool askDecades() {
     year = year / 10 * 10;
     int n = std::atoi(trim(count).c_str());
     if (n > 99 || n <= 0) n = 10;
-    R.first = LastFirstYear = year;
-    R.decades = LastDecades = n;
+    CurRun.first = LastFirstYear = year;
+    CurRun.decades = LastDecades = n;
     MsgValues.Nvar5 = year;
     MsgValues.Nvar6 = year + 10 * n;
     ReplyKey = 0;
     ShowMsg("XXXXM044");
     if (ReplyKey == 27) return false;
-    R.across = LastReply == "2";
+    CurRun.across = LastReply == "2";
     return true;
 }
 
 } // namespace
 
 void LayoutListSummary() {
-    SummaryLayout& L = R.L;
+    SummaryLayout& L = CurRun.L;
     L = SummaryLayout{};
     CurPage.LabelCount = 0;
     L.minGap = gapOption("MNGP", 2);
     L.maxGap = gapOption("MXGP", 5);
-    R.opt.dateCounts = on("DTCT");
-    R.opt.dateRanges = on("DTRG");
-    R.opt.ages = on("AGES");
-    R.opt.placeCounts = on("PLCT");
-    R.opt.marriages = on("MCNT");
-    R.skyl = rptOption("SKYL");
+    CurRun.opt.dateCounts = on("DTCT");
+    CurRun.opt.dateRanges = on("DTRG");
+    CurRun.opt.ages = on("AGES");
+    CurRun.opt.placeCounts = on("PLCT");
+    CurRun.opt.marriages = on("MCNT");
+    CurRun.skyl = rptOption("SKYL");
     int room = CurPage.TextWidth;
     if (room == 0) room = OutDest.PageChars - CurPage.InsideChars - CurPage.OutsideChars;
 
     std::vector<int> list{LsGroup};
-    if (R.isum) addKeyColumns(list);
+    if (CurRun.isum) addKeyColumns(list);
     addStatistics(list);
-    if (R.across) list.push_back(LsPersons);
+    if (CurRun.across) list.push_back(LsPersons);
     for (size_t i = 0; i < list.size(); ++i) {
         const int slot = list[i];
         std::string head, rowHead;
         int width = 0;
-        summaryField(LsCodes[slot], R.across ? 'L' : 'H', head, width);
+        summaryField(LsCodes[slot], CurRun.across ? 'L' : 'H', head, width);
         int w2 = 0;
         summaryField(LsCodes[slot], 'L', rowHead, w2);
-        if (slot >= LsSurname && slot <= LsDeathPlace) width = std::max(R.k, R.skyl);
+        if (slot >= LsSurname && slot <= LsDeathPlace) width = std::max(CurRun.k, CurRun.skyl);
         addSummaryColumn(L, slot, i == 0 ? 1 : L.minGap, width, head);
         L.rowHeads.back() = rowHead;
     }
     CurPage.LabelCount = static_cast<int>(list.size());
-    if (R.across) {
+    if (CurRun.across) {
         int w = 1;
         for (size_t i = 0; i < L.heads.size(); ++i)
             w = std::max(w, static_cast<int>(L.heads[i].size()));
         L.rowHeadWidth = w;
-        L.width = w + (R.decades + 1) * (L.minGap + 6);
+        L.width = w + (CurRun.decades + 1) * (L.minGap + 6);
         if (!acceptSummaryWidth(L, room, true)) {
             RetCode = 0;
             return;
@@ -484,18 +486,18 @@ void LayoutListSummary() {
 }
 
 void BuildListSummaryHeadings() {
-    const SummaryLayout& L = R.L;
+    const SummaryLayout& L = CurRun.L;
     const int tw = std::max({CurPage.TextWidth, L.width, 1});
     std::string line = space(static_cast<size_t>(tw));
     const std::string lead = "T" + left(OutDest.Section + " ", 1) + "0";
-    if (R.across) {
+    if (CurRun.across) {
         std::string dashes = space(line.size());
         if (!L.heads.empty()) setMid(line, 1, L.heads[0]);
         int at = L.rowHeadWidth + L.minGap;
-        for (int i = 0; i <= R.decades; ++i, at += 6 + L.minGap) {
+        for (int i = 0; i <= CurRun.decades; ++i, at += 6 + L.minGap) {
             std::string head;
-            if (i < R.decades) {
-                head = numText(R.first + 10 * i);
+            if (i < CurRun.decades) {
+                head = numText(CurRun.first + 10 * i);
             } else {
                 int w = 0;
                 summaryField("08001", 'H', head, w);
@@ -524,17 +526,17 @@ void PrintListSummary() {
         closeAll();
         SysState.FamilyOpen = 0;
     };
-    R = ListSumRun{};
-    R.isum = padTo(ReportCode, 4) == "ISUM";
+    CurRun = ListSumRun{};
+    CurRun.isum = padTo(ReportCode, 4) == "ISUM";
     BeginReport(padTo(ReportCode, 4));
     if (RetCode != -1) return finish();
     OpenFamilyFile("READ");
     if (RetCode != -1) return finish();
-    if (R.isum ? !readIndexKey() : !askDecades()) return finish();
-    R.totalLabel = "";
+    if (CurRun.isum ? !readIndexKey() : !askDecades()) return finish();
+    CurRun.totalLabel = "";
     {
         int w = 0;
-        summaryField("08001", 'L', R.totalLabel, w);
+        summaryField("08001", 'L', CurRun.totalLabel, w);
     }
     LayoutListSummary();
     if (RetCode != -1) return finish();
@@ -543,14 +545,14 @@ void PrintListSummary() {
     if (RetCode != -1) return finish();
     LineBuf = space(std::max(
         keep, static_cast<size_t>(CurPage.TextWidth + CurPage.LeftMargin + CurPage.RightMargin)));
-    if (R.isum) OutDest.Section = "S";
+    if (CurRun.isum) OutDest.Section = "S";
     BuildListSummaryHeadings();
     ShowMsg("XXXXM015");
     int passes = 0;
     try {
         // One pass for each printed strip.
         do {
-            if (R.isum)
+            if (CurRun.isum)
                 isumPass();
             else
                 ysumBody();
