@@ -245,13 +245,14 @@ struct SumRun {
     bool groupHeaded = false;
     std::vector<bool> rowHeaded;
 };
-SumRun S;
+// The summary being printed.
+SumRun CurSum;
 
 GenSumRec& rowOf(int net) {
-    return S.rows[static_cast<size_t>(S.A + net)];
+    return CurSum.rows[static_cast<size_t>(CurSum.A + net)];
 }
 bool validNet(int net) {
-    return net >= -S.A && net <= S.highNet;
+    return net >= -CurSum.A && net <= CurSum.highNet;
 }
 
 // ---- the row and the list lines ----
@@ -261,16 +262,16 @@ std::string relationOf(int up, int net) {
 }
 
 void printRow(int net, bool total) {
-    const GenSumRec& r = total ? S.rows.back() : rowOf(net);
+    const GenSumRec& r = total ? CurSum.rows.back() : rowOf(net);
     LineBuf = space(std::max<size_t>(LineBuf.size(), static_cast<size_t>(CurPage.TotalWidth)));
     const SummaryLayout& L = SumLayout;
-    const bool headed = !total && S.rowHeaded[static_cast<size_t>(S.A + net)];
+    const bool headed = !total && CurSum.rowHeaded[static_cast<size_t>(CurSum.A + net)];
     for (size_t i = 0; i < L.slots.size(); ++i) {
         const int slot = L.slots[i], start = L.starts[i], w = L.widths[i];
         if (start <= 0) continue;
         if (slot == SumGeneration) {
             if (total)
-                setMid(LineBuf, start, left(S.totalLabel, 5));
+                setMid(LineBuf, start, left(CurSum.totalLabel, 5));
             else if (!headed)
                 setMid(LineBuf, start, rightIn(numText(net), w), w);
             continue;
@@ -291,24 +292,26 @@ void printRow(int net, bool total) {
 // A person without parents, listed under the group's heading line.
 void listPerson(long long ahnentafel) {
     const SummaryLayout& L = SumLayout;
-    if (!S.groupHeaded) {
+    if (!CurSum.groupHeaded) {
         LineBuf = space(LineBuf.size());
         if (!L.starts.empty())
-            setMid(LineBuf, L.starts[0], rightIn(numText(S.groupNet), L.widths[0]), L.widths[0]);
+            setMid(LineBuf, L.starts[0], rightIn(numText(CurSum.groupNet), L.widths[0]),
+                   L.widths[0]);
         if (CurOptions.ShowRelation != 0 && L.slots.size() > 1)
-            setMid(LineBuf, L.starts[1], relationOf(S.groupUp, S.groupNet), L.widths[1]);
+            setMid(LineBuf, L.starts[1], relationOf(CurSum.groupUp, CurSum.groupNet), L.widths[1]);
         FlushLine();
-        S.groupHeaded = true;
-        if (validNet(S.groupNet)) S.rowHeaded[static_cast<size_t>(S.A + S.groupNet)] = true;
+        CurSum.groupHeaded = true;
+        if (validNet(CurSum.groupNet))
+            CurSum.rowHeaded[static_cast<size_t>(CurSum.A + CurSum.groupNet)] = true;
     }
     LineBuf = space(LineBuf.size());
     const size_t i = CurOptions.ShowRelation != 0 ? 2 : 1;
     long U = 1;
     if (i < L.slots.size()) U = L.starts[i] + L.widths[i] + 2;
-    if (S.kind == 1) {
-        U -= S.ahnWidth;
-        setMid(LineBuf, U, "Lineage: " + rightIn(numText(ahnentafel), S.ahnWidth));
-        U += S.ahnWidth + 11;
+    if (CurSum.kind == 1) {
+        U -= CurSum.ahnWidth;
+        setMid(LineBuf, U, "Lineage: " + rightIn(numText(ahnentafel), CurSum.ahnWidth));
+        U += CurSum.ahnWidth + 11;
     }
     setMid(LineBuf, U, "RELID: " + numText(PersonBuf.Id), 12);
     if (PersonBuf.Father == 0 && PersonBuf.Mother == 0) {
@@ -355,26 +358,26 @@ void countEntry(int type, bool duplicate) {
     const int u = std::abs(WalkLevelBuf.Gen);
     const int level = (type == 1 || type == 2) ? 0 : EntryLevelBuf.Level;
     const int n = level - u;
-    if (S.opt.listNoParents && -u != S.groupUp) {
-        if (validNet(S.groupNet)) printRow(S.groupNet, false);
-        S.groupUp = -u;
-        S.groupNet = n;
-        S.groupHeaded = false;
+    if (CurSum.opt.listNoParents && -u != CurSum.groupUp) {
+        if (validNet(CurSum.groupNet)) printRow(CurSum.groupNet, false);
+        CurSum.groupUp = -u;
+        CurSum.groupNet = n;
+        CurSum.groupHeaded = false;
     }
-    const bool counted = id > 0 || (S.opt.dups && duplicate);
+    const bool counted = id > 0 || (CurSum.opt.dups && duplicate);
     if (!counted || !validNet(n)) return;
     GenSumRec& r = rowOf(n);
     r.NetGen = n;
     r.Up = -u;
     const NameREC& p = PersonBuf;
-    countPerson(r, S.opt, false);
+    countPerson(r, CurSum.opt, false);
     const bool noParents = p.Father == 0 && p.Mother == 0;
-    if (S.opt.noParents && noParents) r.NoParents += 1;
-    if (S.opt.oneParent && ((p.Father == 0) != (p.Mother == 0))) r.OneParent += 1;
-    if (S.opt.listNoParents && noParents && p.FirstChild != 0)
+    if (CurSum.opt.noParents && noParents) r.NoParents += 1;
+    if (CurSum.opt.oneParent && ((p.Father == 0) != (p.Mother == 0))) r.OneParent += 1;
+    if (CurSum.opt.listNoParents && noParents && p.FirstChild != 0)
         listPerson(static_cast<long long>(AncestorBuf.Ahnentafel));
-    if (S.opt.dups && duplicate) r.Dups += 1;
-    if (S.opt.lines) {
+    if (CurSum.opt.dups && duplicate) r.Dups += 1;
+    if (CurSum.opt.lines) {
         if (type == 1) r.Lines += WalkLevelBuf.Linked;
         if (type == 3) r.Lines += EntryLevelBuf.Linked;
     }
@@ -382,23 +385,23 @@ void countEntry(int type, bool duplicate) {
 
 void totals() {
     GenSumRec t;
-    for (size_t i = 0; i + 1 < S.rows.size(); ++i)
-        addToTotal(t, S.rows[i]);
-    S.rows.back() = t;
+    for (size_t i = 0; i + 1 < CurSum.rows.size(); ++i)
+        addToTotal(t, CurSum.rows[i]);
+    CurSum.rows.back() = t;
 }
 
 // Walks the work file once, counting every entry; false after Esc or a damaged file.
 bool walkAndCount() {
-    S.rows.assign(static_cast<size_t>(S.A + S.highNet + 2), GenSumRec{});
-    S.rowHeaded.assign(S.rows.size(), false);
+    CurSum.rows.assign(static_cast<size_t>(CurSum.A + CurSum.highNet + 2), GenSumRec{});
+    CurSum.rowHeaded.assign(CurSum.rows.size(), false);
     WorkHeader.Options = (WorkHeader.Options & ~3) | WorkOrderGenerations;
     int type = 0;
     int32_t pos = 0;
     WalkWorkFile("BASE", type, pos);
     if (type != 1) return false;
-    S.groupUp = -std::abs(WalkLevelBuf.Gen);
-    S.groupNet = S.groupUp;
-    S.groupHeaded = false;
+    CurSum.groupUp = -std::abs(WalkLevelBuf.Gen);
+    CurSum.groupNet = CurSum.groupUp;
+    CurSum.groupHeaded = false;
     bool duplicate = DescendantBuf.NextOccur != 0 || DescendantBuf.PersonId < 0;
     ReplyKey = 0;
     while (type >= 1 && type <= 8 && ReplyKey != 27) {
@@ -406,14 +409,14 @@ bool walkAndCount() {
         WalkWorkFile("NEXT", type, pos);
         duplicate = DescendantBuf.NextOccur != 0 || DescendantBuf.PersonId < 0;
     }
-    if (S.opt.listNoParents && validNet(S.groupNet)) printRow(S.groupNet, false);
+    if (CurSum.opt.listNoParents && validNet(CurSum.groupNet)) printRow(CurSum.groupNet, false);
     totals();
     return type != 9;
 }
 
 void printDown() {
-    if (!S.opt.listNoParents)
-        for (int n = -S.A; n <= S.highNet && ReplyKey != 27; ++n)
+    if (!CurSum.opt.listNoParents)
+        for (int n = -CurSum.A; n <= CurSum.highNet && ReplyKey != 27; ++n)
             printRow(n, false);
     LineBuf = space(LineBuf.size());
     PrintLine();
@@ -428,8 +431,8 @@ void printAcross() {
         LineBuf = space(std::max<size_t>(LineBuf.size(), static_cast<size_t>(CurPage.TotalWidth)));
         setMid(LineBuf, 1, L.rowHeads[i]);
         int start = L.rowHeadWidth + gap;
-        for (size_t k = 0; k < S.rows.size(); ++k, start += 6 + gap) {
-            const GenSumRec& r = S.rows[k];
+        for (size_t k = 0; k < CurSum.rows.size(); ++k, start += 6 + gap) {
+            const GenSumRec& r = CurSum.rows[k];
             std::string text;
             if (!statisticText(slot, r, w, text) || text.empty()) continue;
             setMid(LineBuf, start + 5 - w + 1, text, w);
@@ -584,23 +587,23 @@ int longestRelation() {
     auto take = [&](int up, int net) {
         most = std::max(most, static_cast<int>(rtrim(relationOf(up, net)).size()));
     };
-    for (int up = -S.A; up <= 0; ++up) {
-        if (S.kind == 1) {
+    for (int up = -CurSum.A; up <= 0; ++up) {
+        if (CurSum.kind == 1) {
             take(up, up);
             continue;
         }
-        if (S.kind == 2 && up != 0) continue;
-        for (int net = up; net <= S.highNet; ++net)
+        if (CurSum.kind == 2 && up != 0) continue;
+        for (int net = up; net <= CurSum.highNet; ++net)
             take(up, net);
     }
     return most;
 }
 
 void layoutSummary(SummaryLayout& L) {
-    for (int slot : summarySlots(S.opt)) {
+    for (int slot : summarySlots(CurSum.opt)) {
         std::string head, rowHead;
         int width = 0;
-        const std::string code = slotCode(slot, S.kind);
+        const std::string code = slotCode(slot, CurSum.kind);
         fieldOf(code, 'H', head, width);
         if (slot == SumRelation) width = std::max(width, longestRelation());
         rowHead = partOf(code, 'L');
@@ -629,7 +632,7 @@ void LayoutSummaryColumns() {
         layoutSummary(L);
     if (!table && SummaryAcross != 0) {
         // Row headings, then a cell for each net generation and the total.
-        const int cells = S.A + S.highNet + 2;
+        const int cells = CurSum.A + CurSum.highNet + 2;
         L.width = L.rowHeadWidth + cells * (L.minGap + 6);
         if (!acceptSummaryWidth(L, room, false)) {
             RetCode = 0;
@@ -656,8 +659,8 @@ void BuildSummaryHeadings() {
         std::string dashes = space(line.size());
         if (!L.heads.empty()) setMid(line, 1, L.heads[0]);
         int at = L.rowHeadWidth + L.minGap;
-        for (int n = -S.A; n <= S.highNet + 1; ++n, at += 6 + L.minGap) {
-            const std::string head = n <= S.highNet ? numText(n) : partOf("08001", 'H');
+        for (int n = -CurSum.A; n <= CurSum.highNet + 1; ++n, at += 6 + L.minGap) {
+            const std::string head = n <= CurSum.highNet ? numText(n) : partOf("08001", 'H');
             setMid(line, at, rightIn(head, 6), 6);
             setMid(dashes, at, "------");
         }
@@ -678,14 +681,14 @@ void BuildSummaryHeadings() {
 }
 
 void PrintGenerationSummary(int kind) {
-    S = SumRun{};
-    S.kind = kind;
+    CurSum = SumRun{};
+    CurSum.kind = kind;
     const std::string code = kind == 1 ? "ASUM" : kind == 2 ? "DSUM" : "RSUM";
     BeginReport(code);
     if (RetCode != -1) return;
     if (!openReportFiles(kind)) return endReportFiles();
-    S.A = WorkHeader.HighGL;
-    S.highNet = std::max(WorkHeader.DeepestGen, 0);
+    CurSum.A = WorkHeader.HighGL;
+    CurSum.highNet = std::max(WorkHeader.DeepestGen, 0);
     ReplyKey = 0;
     ShowMsg("XXXXM044");
     if (ReplyKey == 27) return endReportFiles();
@@ -696,9 +699,10 @@ void PrintGenerationSummary(int kind) {
     if (type != 1) return endReportFiles();
     MsgValues.Subject = fixed(rtrim(FormatName(1)), 52);
 
-    S.opt = readOptions(kind);
-    if (kind == 1) S.ahnWidth = static_cast<int>(numText(1LL << std::min(S.A, 62)).size());
-    S.totalLabel = partOf("08001", 'L');
+    CurSum.opt = readOptions(kind);
+    if (kind == 1)
+        CurSum.ahnWidth = static_cast<int>(numText(1LL << std::min(CurSum.A, 62)).size());
+    CurSum.totalLabel = partOf("08001", 'L');
     LayoutSummaryColumns();
     if (RetCode != -1) return endReportFiles();
     const size_t keep = LineBuf.size();
