@@ -101,13 +101,14 @@ struct ChartRun {
     bool outputOpen = false;
     int level = 0;
 };
-ChartRun R;
+// The chart being printed.
+ChartRun CurRun;
 
 int col(int n) {
-    return nodeAt(R.form, n).Col;
+    return nodeAt(CurRun.form, n).Col;
 }
 int row(int n) {
-    return nodeAt(R.form, n).Row;
+    return nodeAt(CurRun.form, n).Row;
 }
 // m: 1 for the subject and the fathers below the fourth generation.
 int mOf(int n) {
@@ -119,7 +120,7 @@ struct NodeField {
     int x = 0, w = 0, line = 0, d = 0, dw = 0;
 };
 NodeField fieldOf(int n) {
-    const int f = R.form;
+    const int f = CurRun.form;
     NodeField nf;
     if (n == 1) {
         nf.x = col(2) + 2;
@@ -162,7 +163,7 @@ struct DetailRows {
 DetailRows rowsOf(int n) {
     const int r = row(n), m = n == 33 ? 0 : mOf(n);
     DetailRows d;
-    if (R.form == 1) {
+    if (CurRun.form == 1) {
         d.birth = r + 1;
         d.birthPlace = r + 2;
         if (m == 1) {
@@ -192,10 +193,10 @@ void labelLine(int line, const NodeField& nf, int first, int second, int gap) {
 void templateNode(int n) {
     const NodeField nf = fieldOf(n);
     std::string name;
-    if (n >= 2 && n <= 31 && !R.alin) name = number2(n);
+    if (n >= 2 && n <= 31 && !CurRun.alin) name = number2(n);
     field(nf.line, nf.x, nf.w, name);
     const DetailRows d = rowsOf(n);
-    if (R.form == 1) {
+    if (CurRun.form == 1) {
         field(d.birth, nf.d, nf.dw, labelText(5));
         field(d.birthPlace, nf.d, nf.dw, labelText(6));
         if (d.marr >= 0) {
@@ -212,7 +213,7 @@ void templateNode(int n) {
         labelLine(d.death, nf, 11, 12, 13);
     }
     if (n < 8 || n > 15) return;
-    if (R.form == 2) {
+    if (CurRun.form == 2) {
         for (int p : {2 * n, 2 * n + 1}) {
             templateNode(p);
             put(row(p), FieldEnd, space(ChartCols));
@@ -226,7 +227,7 @@ void templateNode(int n) {
 void buildTemplate() {
     ChartPage.assign(ChartRows, space(ChartCols));
     put(0, 1, padTo(left(CurReport.Title, 40), 40));
-    R.titleEnd = gapAt(0, 1) + 1;
+    CurRun.titleEnd = gapAt(0, 1) + 1;
     for (int n = 1; n <= 15; ++n) {
         const int c2 = col(2 * n);
         hline(row(n), col(n) + 1, c2 - 1);
@@ -235,21 +236,21 @@ void buildTemplate() {
         put(row(2 * n), c2, std::string(1, chartLine(4)));
         vline(col(2 * n + 1), row(n) + 1, row(2 * n + 1) - 1);
         put(row(2 * n + 1), col(2 * n + 1), std::string(1, chartLine(5)));
-        if (R.form == 2 && n >= 8)
+        if (CurRun.form == 2 && n >= 8)
             for (int p : {2 * n, 2 * n + 1})
                 hline(row(p), col(p) + 1, FieldEnd);
     }
     for (int n = 1; n <= 15; ++n)
         templateNode(n);
     templateNode(33);
-    if (!R.alin) put(row(1) - 1, col(1) + 2, "1.");
-    field(row(33) - 1, col(33) - 1, col(7 * R.form) - col(33) - 1, R.tSpouse);
+    if (!CurRun.alin) put(row(1) - 1, col(1) + 2, "1.");
+    field(row(33) - 1, col(33) - 1, col(7 * CurRun.form) - col(33) - 1, CurRun.tSpouse);
     const auto crossBar = [](int n) {
         put(row(n), col(2 * n), std::string(1, chartLine(6)));
         hline(row(n), col(2 * n) + 1, col(2 * n) + 52);
     };
     crossBar(1);
-    if (R.form == 2) {
+    if (CurRun.form == 2) {
         crossBar(2);
         crossBar(3);
     }
@@ -271,8 +272,8 @@ void outputPage() {
         ++strips;
         for (int r = 0; r < ChartRows && !escaped(); ++r) {
             const size_t width = std::max<size_t>(LineBuf.size(), 1);
-            LineBuf = padTo(left(ChartPage[static_cast<size_t>(r)], static_cast<long>(width)),
-                            width);
+            LineBuf =
+                padTo(left(ChartPage[static_cast<size_t>(r)], static_cast<long>(width)), width);
             if (rtrim(LineBuf).empty()) {
                 PrintLine();
             } else {
@@ -281,7 +282,7 @@ void outputPage() {
         }
         EndPage();
         if (escaped() || !StripFollows()) break;
-        if (R.reply != answerKey(4)) {
+        if (CurRun.reply != answerKey(4)) {
             MsgValues.Nvar1 = OutDest.ColOffset + StripChars();
             ShowMsg("XXXXM007");
             if (LastReply == answerKey(2) || escaped()) break;
@@ -294,10 +295,10 @@ void outputPage() {
 
 // Ends the output and closes every file, whatever stopped the run.
 void finish() {
-    if (R.outputOpen) {
+    if (CurRun.outputOpen) {
         OutDest.NextPass = 0;
         EndReport();
-        R.outputOpen = false;
+        CurRun.outputOpen = false;
     }
     ClearMsg();
     closeAll();
@@ -327,15 +328,15 @@ bool readPerson(int id) {
 
 void numberCharts() {
     const size_t persons = static_cast<size_t>(std::max(NameHeader.Highest, 0)) + 1;
-    R.chartNo.assign(persons + 1, 0);
-    R.levelStart.assign(static_cast<size_t>(R.L) + 1, 0);
-    R.levelLast.assign(static_cast<size_t>(R.L) + 1, 0);
+    CurRun.chartNo.assign(persons + 1, 0);
+    CurRun.levelStart.assign(static_cast<size_t>(CurRun.L) + 1, 0);
+    CurRun.levelLast.assign(static_cast<size_t>(CurRun.L) + 1, 0);
     const int base = RecNoToLong(std::abs(AncestorBuf.PersonId));
-    if (base >= 0 && static_cast<size_t>(base) < R.chartNo.size())
-        R.chartNo[static_cast<size_t>(base)] = CurPage.FirstPage;
-    R.levelStart[0] = BaseEntryPos;
-    R.levelLast[0] = CurPage.FirstPage;
-    R.chartCount = 1;
+    if (base >= 0 && static_cast<size_t>(base) < CurRun.chartNo.size())
+        CurRun.chartNo[static_cast<size_t>(base)] = CurPage.FirstPage;
+    CurRun.levelStart[0] = BaseEntryPos;
+    CurRun.levelLast[0] = CurPage.FirstPage;
+    CurRun.chartCount = 1;
     int next = CurPage.FirstPage + 1;
     int type = 0;
     int32_t pos = 0;
@@ -344,29 +345,29 @@ void numberCharts() {
         WalkWorkFile("WRKREC", type, pos);
         if (type != 1 && type != 2) break;
         const int g = entryGen();
-        if (g > R.A) break;
+        if (g > CurRun.A) break;
         if (g % 4 != 0) continue;
         const size_t k = static_cast<size_t>(g / 4);
-        if (k > static_cast<size_t>(R.L)) break;
+        if (k > static_cast<size_t>(CurRun.L)) break;
         if (type == 1) {
-            R.levelStart[k] = pos;
-            R.levelLast[k] = R.levelLast[k - 1];
+            CurRun.levelStart[k] = pos;
+            CurRun.levelLast[k] = CurRun.levelLast[k - 1];
         }
         if (AncestorBuf.PersonId > 0) {
             const size_t id = static_cast<size_t>(RecNoToLong(AncestorBuf.PersonId));
-            if (id < R.chartNo.size()) R.chartNo[id] = next;
-            R.levelLast[k] = next;
+            if (id < CurRun.chartNo.size()) CurRun.chartNo[id] = next;
+            CurRun.levelLast[k] = next;
             ++next;
-            ++R.chartCount;
+            ++CurRun.chartCount;
         }
     }
-    for (size_t k = 1; k < R.levelLast.size(); ++k)
-        if (R.levelLast[k] == 0) R.levelLast[k] = R.levelLast[k - 1];
+    for (size_t k = 1; k < CurRun.levelLast.size(); ++k)
+        if (CurRun.levelLast[k] == 0) CurRun.levelLast[k] = CurRun.levelLast[k - 1];
 }
 
 int chartNoOf(int id) {
     const size_t i = static_cast<size_t>(RecNoToLong(std::abs(id)));
-    return i < R.chartNo.size() ? R.chartNo[i] : 0;
+    return i < CurRun.chartNo.size() ? CurRun.chartNo[i] : 0;
 }
 
 // ---- headings ----
@@ -378,29 +379,29 @@ std::string reportDate() {
 }
 
 void headLine(int line, int from, const std::string& text) {
-    put(line, from, space(static_cast<size_t>(std::max(R.headLen[line], 0))));
+    put(line, from, space(static_cast<size_t>(std::max(CurRun.headLen[line], 0))));
     put(line, from, text);
-    R.headLen[line] = static_cast<int>(text.size());
+    CurRun.headLen[line] = static_cast<int>(text.size());
 }
 
 void blankHeadings() {
-    put(0, R.titleEnd + 20, R.tFor);
-    put(1, 1, R.tContFrom);
-    put(3, 1, R.tDatePrep);
+    put(0, CurRun.titleEnd + 20, CurRun.tFor);
+    put(1, 1, CurRun.tContFrom);
+    put(3, 1, CurRun.tDatePrep);
 }
 
 void chartHeadings(int32_t subjectPos, const AncestorREC& subject, int subjectGen) {
-    headLine(0, R.titleEnd,
-             FormatChartKey(subjectGen, subject.Ahnentafel) + " " + R.tFor + " " +
+    headLine(0, CurRun.titleEnd,
+             FormatChartKey(subjectGen, subject.Ahnentafel) + " " + CurRun.tFor + " " +
                  rtrim(MsgValues.Subject));
     int line = 1;
-    if (!R.alin) {
-        std::string t = atGap(R.tInd1, AhnenToStr(subject.Ahnentafel));
-        if (CurOptions.ShowIds != 0 || R.idInHeading)
+    if (!CurRun.alin) {
+        std::string t = atGap(CurRun.tInd1, AhnenToStr(subject.Ahnentafel));
+        if (CurOptions.ShowIds != 0 || CurRun.idInHeading)
             t += "  (" + labelText(3) + FormatInt(RecNoToLong(std::abs(subject.PersonId))) + ")";
         headLine(line++, 1, t);
     }
-    if (R.level > 0) {
+    if (CurRun.level > 0) {
         // The subject of the chart this one continues: four child links down.
         AncestorREC e = subject;
         int gen = subjectGen;
@@ -409,15 +410,15 @@ void chartHeadings(int32_t subjectPos, const AncestorREC& subject, int subjectGe
             e = AncestorBuf;
             gen = entryGen();
         }
-        std::string t = R.tContFrom;
-        if (R.lkpg)
-            t += " " + R.tPage + " " + numText(chartNoOf(e.PersonId));
+        std::string t = CurRun.tContFrom;
+        if (CurRun.lkpg)
+            t += " " + CurRun.tPage + " " + numText(chartNoOf(e.PersonId));
         else
-            t += " " + R.tChart + " " + FormatChartKey(gen, e.Ahnentafel);
+            t += " " + CurRun.tChart + " " + FormatChartKey(gen, e.Ahnentafel);
         headLine(line++, 1, t);
         readEntry(subjectPos);
     }
-    headLine(line, 1, R.tDatePrep + " " + left(reportDate(), 11));
+    headLine(line, 1, CurRun.tDatePrep + " " + left(reportDate(), 11));
     for (int l = line + 1; l <= 3; ++l)
         headLine(l, 1, "");
 }
@@ -436,7 +437,7 @@ Vitals vitalsOf() {
 
 void recordRef(int node, int depth, int id, int kind) {
     if (CurOptions.RefsOn == 0 || id <= 0) return;
-    RefEntryBuf.Info1 = 4 * R.level + depth;
+    RefEntryBuf.Info1 = 4 * CurRun.level + depth;
     CurPage.RefKind = kind;
     CurPage.RefPerson = id;
     CurPage.LastLine = node;
@@ -446,7 +447,7 @@ void recordRef(int node, int depth, int id, int kind) {
 
 // Writes the birth date at p of its label and the place after its label.
 void writeVitals(int n, const NodeField& nf, const DetailRows& d, const Vitals& v) {
-    if (R.form == 1) {
+    if (CurRun.form == 1) {
         putIn(d.birth, gapAt(d.birth, nf.d) + 1, nf.d, nf.dw, v.bd);
         putIn(d.birthPlace, gapAt(d.birthPlace, nf.d) + 1, nf.d, nf.dw, rtrim(v.bp));
         return;
@@ -464,12 +465,12 @@ void writeVitals(int n, const NodeField& nf, const DetailRows& d, const Vitals& 
 }
 
 void writeDeath(const NodeField& nf, const DetailRows& d, const Vitals& v) {
-    if (R.form == 1) {
+    if (CurRun.form == 1) {
         const int p = gapAt(d.death, nf.d);
         putIn(d.death, p + 1, nf.d, nf.dw, v.dd);
         if (!trim(v.dd).empty() && v.age != " ??" && !trim(v.age).empty())
             putIn(d.death, gapAt(d.death, p + 11) + 1, nf.d, nf.dw,
-                  R.tAtAge + " " + ltrim(v.age));
+                  CurRun.tAtAge + " " + ltrim(v.age));
         putIn(d.deathPlace, gapAt(d.deathPlace, nf.d) + 1, nf.d, nf.dw, rtrim(v.dp));
         return;
     }
@@ -497,15 +498,15 @@ void writeMarriage(const NodeField& nf, const DetailRows& d) {
     const std::string date = left(DateMonthText(FamilyBuf.MarrMD, FamilyBuf.MarrYear, 1), 11);
     const int p = gapAt(d.marr, nf.d);
     putIn(d.marr, p + 1, nf.d, nf.dw, date);
-    if (R.form == 1)
+    if (CurRun.form == 1)
         putIn(d.marrPlace, gapAt(d.marrPlace, nf.d) + 1, nf.d, nf.dw, place);
     else
         putIn(d.marr, gapAt(d.marr, p + 13) + 1, nf.d, nf.dw, place);
 }
 
 std::string nodePrefix(int n, double ahnentafel) {
-    if (R.alin && n < 33) return AhnenToStr(ahnentafel) + " ";
-    if (!R.alin && n >= 2 && n <= 31) return number2(n);
+    if (CurRun.alin && n < 33) return AhnenToStr(ahnentafel) + " ";
+    if (!CurRun.alin && n >= 2 && n <= 31) return number2(n);
     return "";
 }
 
@@ -524,7 +525,7 @@ FirstSeen firstOccurrence(const AncestorREC& repeat) {
     const int Y = entryGen();
     const double a = e.Ahnentafel;
     int g0 = Y - Y % 4;
-    if (R.form == 2 && Y % 4 == 0 && Y >= 4) g0 = Y - 4;
+    if (CurRun.form == 2 && Y % 4 == 0 && Y >= 4) g0 = Y - 4;
     AncestorREC s = e;
     int sGen = Y;
     for (int i = 0; i < Y - g0 && s.Child != 0; ++i) {
@@ -536,31 +537,30 @@ FirstSeen firstOccurrence(const AncestorREC& repeat) {
     const unsigned long long ua = static_cast<unsigned long long>(a);
     const unsigned long long us = static_cast<unsigned long long>(s.Ahnentafel);
     const int shift = Y - sGen;
-    const unsigned long long node =
-        shift >= 0 && shift < 63 ? ua - ((us - 1ULL) << shift) : ua;
-    f.node = R.alin ? ltrim(AhnenToStr(a)) : numText(static_cast<long long>(node));
-    f.chart = R.lkpg ? numText(chartNoOf(s.PersonId)) : FormatChartKey(sGen, s.Ahnentafel);
+    const unsigned long long node = shift >= 0 && shift < 63 ? ua - ((us - 1ULL) << shift) : ua;
+    f.node = CurRun.alin ? ltrim(AhnenToStr(a)) : numText(static_cast<long long>(node));
+    f.chart = CurRun.lkpg ? numText(chartNoOf(s.PersonId)) : FormatChartKey(sGen, s.Ahnentafel);
     return f;
 }
 
 std::string sameAsText(const FirstSeen& f) {
-    std::string t = atGap("(" + R.tSameAs, " " + f.node) + " ";
-    if (R.lkpg)
-        t = atGap(t + R.tOnPage, " " + f.chart);
+    std::string t = atGap("(" + CurRun.tSameAs, " " + f.node) + " ";
+    if (CurRun.lkpg)
+        t = atGap(t + CurRun.tOnPage, " " + f.chart);
     else
-        t += R.tOnChart + " " + f.chart;
+        t += CurRun.tOnChart + " " + f.chart;
     return t + ")";
 }
 
 // Continuation reference of a fourth-generation node.
 void continuation(int n, int32_t pos, const AncestorREC& e) {
-    const int at = R.form == 1 ? col(n) + 1 : FieldEnd;
+    const int at = CurRun.form == 1 ? col(n) + 1 : FieldEnd;
     std::string key;
     if (e.PersonId > 0) {
-        key = R.lkpg ? " " + numText(chartNoOf(e.PersonId))
-                     : FormatChartKey(4 * R.level + 4, e.Ahnentafel);
+        key = CurRun.lkpg ? " " + numText(chartNoOf(e.PersonId))
+                          : FormatChartKey(4 * CurRun.level + 4, e.Ahnentafel);
     } else {
-        if (R.form == 2) return;
+        if (CurRun.form == 2) return;
         const FirstSeen f = firstOccurrence(e);
         key = f.chart + "(" + f.node + ")";
         readEntry(pos);
@@ -570,9 +570,8 @@ void continuation(int n, int32_t pos, const AncestorREC& e) {
 
 // Writes node n from the entry e at pos (the person read into PersonBuf when readable);
 // childMother is the mother id of the node's child (the wife wanted for a father's marriage).
-void writeNode(int n, int depth, int32_t pos, const AncestorREC& e, bool known,
-               int childMother) {
-    if (R.form == 1 && n >= 16) {
+void writeNode(int n, int depth, int32_t pos, const AncestorREC& e, bool known, int childMother) {
+    if (CurRun.form == 1 && n >= 16) {
         continuation(n, pos, e);
         return;
     }
@@ -583,7 +582,7 @@ void writeNode(int n, int depth, int32_t pos, const AncestorREC& e, bool known,
     if (!known) {
         // A person record that cannot be read: the node stays blank but for its number.
         field(nf.line, nf.x, nf.w, name);
-        if (R.form == 2 && n >= 16) continuation(n, pos, e);
+        if (CurRun.form == 2 && n >= 16) continuation(n, pos, e);
         return;
     }
     const NameREC self = PersonBuf;
@@ -595,10 +594,10 @@ void writeNode(int n, int depth, int32_t pos, const AncestorREC& e, bool known,
     if (e.PersonId < 0 && n >= 2) {
         const std::string t = sameAsText(firstOccurrence(e));
         readEntry(pos);
-        const int line = R.form == 1 ? row(n) + 3 : (n >= 16 ? row(n) + 1 : row(n) + 2);
+        const int line = CurRun.form == 1 ? row(n) + 3 : (n >= 16 ? row(n) + 1 : row(n) + 2);
         field(line, nf.d, nf.dw, t);
         if (n <= 15) {
-            if (R.form == 1)
+            if (CurRun.form == 1)
                 for (int l = row(n) + 4; l <= row(n) + 4 + 2 * mOf(n); ++l)
                     field(l, nf.d, nf.dw, "");
             else if (mOf(n) == 1)
@@ -606,7 +605,7 @@ void writeNode(int n, int depth, int32_t pos, const AncestorREC& e, bool known,
         }
         return;
     }
-    if (R.form == 2 && n >= 16) {
+    if (CurRun.form == 2 && n >= 16) {
         continuation(n, pos, e);
         return;
     }
@@ -625,7 +624,7 @@ void writeSpouse() {
     const NodeField nf = fieldOf(33);
     const DetailRows d = rowsOf(33);
     if (spouse == 0) {
-        field(nf.line, nf.x, nf.w, "(" + R.tUnknown + ")");
+        field(nf.line, nf.x, nf.w, "(" + CurRun.tUnknown + ")");
     } else if (readPerson(spouse)) {
         std::string name;
         if (CurOptions.ShowIds != 0) name += "(" + numText(RecNoToLong(spouse)) + ")";
@@ -669,31 +668,31 @@ void fillChart(int32_t pos) {
 
 void PrintAncestorCharts(const std::string& reply) {
     const bool blank = reply == "1"; // the reply is LastReply, which the next question changes
-    R = ChartRun{};
+    CurRun = ChartRun{};
     BeginReport("ACHT");
     if (RetCode != -1) {
         closeAll();
         return;
     }
-    R.tAtAge = namedText("ATAGE");
-    R.tFor = namedText("FOR");
-    R.tContFrom = namedText("CONTFROM");
-    R.tChart = namedText("CHART");
-    R.tPage = namedText("PAGE");
-    R.tInd1 = namedText("IND1LIN");
-    R.tDatePrep = namedText("DATEPREP");
-    R.tSpouse = namedText("SPOUSE1");
+    CurRun.tAtAge = namedText("ATAGE");
+    CurRun.tFor = namedText("FOR");
+    CurRun.tContFrom = namedText("CONTFROM");
+    CurRun.tChart = namedText("CHART");
+    CurRun.tPage = namedText("PAGE");
+    CurRun.tInd1 = namedText("IND1LIN");
+    CurRun.tDatePrep = namedText("DATEPREP");
+    CurRun.tSpouse = namedText("SPOUSE1");
     ShowMsg("ACHTM003");
     if (ReplyKey == 27) return finish();
-    R.form = LastReply == "2" ? 2 : 1;
-    LoadChartLabels(R.form);
-    R.blank = blank;
+    CurRun.form = LastReply == "2" ? 2 : 1;
+    LoadChartLabels(CurRun.form);
+    CurRun.blank = blank;
     int copies = 1;
-    if (R.blank) {
+    if (CurRun.blank) {
         CurOptions.RefsOn = 0;
         OpenReportOutput();
         if (RetCode != -1 || ReplyKey == 27) return finish();
-        R.outputOpen = true;
+        CurRun.outputOpen = true;
         if (OutDest.Kind != OutScreen) {
             ShowMsg("ACHTM004");
             copies = LastReply.empty() ? 0 : std::atoi(LastReply.c_str());
@@ -706,27 +705,27 @@ void PrintAncestorCharts(const std::string& reply) {
         MsgValues.ChartId = space(35);
         MsgValues.Nvar2 = copies;
     } else {
-        R.alin = rptOption("ALIN") == 1;
-        R.lkpg = rptOption("LKPG") == 1;
+        CurRun.alin = rptOption("ALIN") == 1;
+        CurRun.lkpg = rptOption("LKPG") == 1;
         if (CurOptions.ShowIds == 2) {
             CurOptions.ShowIds = 0;
-            R.idInHeading = true;
+            CurRun.idInHeading = true;
         }
         OpenFamilyFile("READ");
         if (RetCode != -1) return finish();
         OpenWorkFile("READ", 1);
         if (RetCode != -1) return finish();
-        R.tSameAs = namedText("SAMEAS");
-        R.tOnChart = namedText("ONCHART");
-        R.tOnPage = namedText("ONPAGE");
-        R.tUnknown = namedText("UNKNOWN");
-        R.A = WorkHeader.HighGL;
-        R.L = R.A / 4;
+        CurRun.tSameAs = namedText("SAMEAS");
+        CurRun.tOnChart = namedText("ONCHART");
+        CurRun.tOnPage = namedText("ONPAGE");
+        CurRun.tUnknown = namedText("UNKNOWN");
+        CurRun.A = WorkHeader.HighGL;
+        CurRun.L = CurRun.A / 4;
         WorkHeader.HighLevel = 0;
         RefText.clear();
         OpenReportOutput();
         if (RetCode != -1 || ReplyKey == 27) return finish();
-        R.outputOpen = true;
+        CurRun.outputOpen = true;
         int type = 0;
         int32_t pos = 0;
         WalkWorkFile("BASE", type, pos);
@@ -734,7 +733,7 @@ void PrintAncestorCharts(const std::string& reply) {
         MsgValues.Subject = fixed(rtrim(FormatName(1)), 52);
     }
     buildTemplate();
-    if (R.blank) {
+    if (CurRun.blank) {
         blankHeadings();
         for (int i = 1; i <= copies && !escaped(); ++i) {
             MsgValues.Nvar1 = i;
@@ -746,8 +745,8 @@ void PrintAncestorCharts(const std::string& reply) {
 
     numberCharts();
     int j = CurPage.FirstPage, s = 1;
-    R.level = 0;
-    int32_t pos = R.levelStart[0];
+    CurRun.level = 0;
+    int32_t pos = CurRun.levelStart[0];
     for (;;) {
         if (!readEntry(pos)) {
             ReplyKey = 27;
@@ -759,23 +758,23 @@ void PrintAncestorCharts(const std::string& reply) {
         }
         const AncestorREC subject = AncestorBuf;
         const int subjectGen = entryGen();
-        const std::string key = FormatChartKey(4 * R.level, subject.Ahnentafel);
+        const std::string key = FormatChartKey(4 * CurRun.level, subject.Ahnentafel);
         MsgValues.ChartId = fixed(key, 35);
         MsgValues.Nvar1 = s;
-        MsgValues.Nvar2 = R.chartCount;
+        MsgValues.Nvar2 = CurRun.chartCount;
         bool build = true;
-        if (R.reply != answerKey(4)) {
+        if (CurRun.reply != answerKey(4)) {
             for (int guard = 0;; ++guard) {
                 ShowMsg("ACHTM006");
-                R.reply = LastReply;
+                CurRun.reply = LastReply;
                 if (ReplyKey == 27) {
-                    R.reply.clear();
+                    CurRun.reply.clear();
                     return finish();
                 }
-                if (R.reply == answerKey(4) || R.reply == answerKey(1) ||
-                    R.reply == answerKey(13))
+                if (CurRun.reply == answerKey(4) || CurRun.reply == answerKey(1) ||
+                    CurRun.reply == answerKey(13))
                     break;
-                if (R.reply == answerKey(2)) {
+                if (CurRun.reply == answerKey(2)) {
                     build = false;
                     break;
                 }
@@ -786,7 +785,7 @@ void PrintAncestorCharts(const std::string& reply) {
         if (build) {
             ShowMsg("XXXXM045");
             if (CurOptions.RefsOn != 0) {
-                RefText = R.lkpg ? "" : key;
+                RefText = CurRun.lkpg ? "" : key;
                 CurPage.LastPage = j;
             }
             readPerson(subject.PersonId);
@@ -795,13 +794,13 @@ void PrintAncestorCharts(const std::string& reply) {
                 templateNode(n);
             templateNode(33);
             fillChart(pos);
-            if (R.reply == answerKey(13)) {
+            if (CurRun.reply == answerKey(13)) {
                 if (RefReport.FirstPage == 0) RefReport.FirstPage = CurPage.LastPage;
                 CurPage.PageNo = CurPage.LastPage;
             } else {
                 outputPage();
                 if (escaped()) {
-                    R.reply.clear();
+                    CurRun.reply.clear();
                     ReplyKey = 0;
                 }
             }
@@ -809,12 +808,13 @@ void PrintAncestorCharts(const std::string& reply) {
         ++j;
         ++s;
         bool moved = false;
-        while (R.level <= R.L && j > R.levelLast[static_cast<size_t>(R.level)]) {
-            ++R.level;
+        while (CurRun.level <= CurRun.L &&
+               j > CurRun.levelLast[static_cast<size_t>(CurRun.level)]) {
+            ++CurRun.level;
             moved = true;
         }
-        if (R.level > R.L) break;
-        pos = moved ? R.levelStart[static_cast<size_t>(R.level)] : pos + AncestorRecLen;
+        if (CurRun.level > CurRun.L) break;
+        pos = moved ? CurRun.levelStart[static_cast<size_t>(CurRun.level)] : pos + AncestorRecLen;
     }
     finish();
 }
