@@ -38,21 +38,23 @@ struct MapRun {
     std::string tSameAs, tAtAge;
     std::string line = space(MapLineLen); // carries the open branches' vertical lines
 };
-MapRun M;
+// The map being printed.
+MapRun CurMap;
 
 void put(int col, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const size_t at = static_cast<size_t>(col - 1) + i;
-        if (col < 1 || at >= M.line.size()) break;
-        M.line[at] = text[i];
+        if (col < 1 || at >= CurMap.line.size()) break;
+        CurMap.line[at] = text[i];
     }
 }
 void blankFrom(int col) {
-    if (col >= 1 && col <= MapLineLen) M.line.replace(static_cast<size_t>(col - 1), std::string::npos,
-                                                      space(static_cast<size_t>(MapLineLen - col + 1)));
+    if (col >= 1 && col <= MapLineLen)
+        CurMap.line.replace(static_cast<size_t>(col - 1), std::string::npos,
+                            space(static_cast<size_t>(MapLineLen - col + 1)));
 }
 int gapFrom(int col) {
-    const size_t p = M.line.find("  ", static_cast<size_t>(std::max(col, 1) - 1));
+    const size_t p = CurMap.line.find("  ", static_cast<size_t>(std::max(col, 1) - 1));
     return p == std::string::npos ? MapLineLen + 1 : static_cast<int>(p) + 1;
 }
 
@@ -76,9 +78,9 @@ std::string labelled(const std::string& label, const std::string& value) {
 // The birth or death part of a person's details: ", label date, place".
 std::string vitalPart(int slot, const std::string& date, const std::string& place) {
     std::string t;
-    const bool dated = M.pdte && !trim(date).empty();
+    const bool dated = CurMap.pdte && !trim(date).empty();
     if (dated) t = "," + labelled(" " + ltrim(labelText(slot)), trim(date));
-    if (M.pplc && !place.empty() && place[0] != ' ') {
+    if (CurMap.pplc && !place.empty() && place[0] != ' ') {
         if (dated)
             t += ", " + rtrim(place);
         else
@@ -91,7 +93,8 @@ std::string vitalPart(int slot, const std::string& date, const std::string& plac
 void afterLine(int s, bool father, bool repeat, bool hasMother) {
     blankFrom(s);
     if (father) put(s, std::string(1, chartLine(3)));
-    if ((M.ndln > 1 || M.blkl) && !repeat && hasMother) put(s + 3, std::string(1, chartLine(3)));
+    if ((CurMap.ndln > 1 || CurMap.blkl) && !repeat && hasMother)
+        put(s + 3, std::string(1, chartLine(3)));
 }
 
 void drawPerson(int32_t pos, int depth, const AncestorREC& e, bool hasFather, bool hasMother) {
@@ -103,7 +106,7 @@ void drawPerson(int32_t pos, int depth, const AncestorREC& e, bool hasFather, bo
     if (depth > 0) put(s, std::string(1, mother ? chartLine(5) : chartLine(4)));
     put(s + 1, std::string(2, chartLine(1)));
     put(s + 3, std::string(1, hasFather || hasMother ? chartLine(2) : chartLine(1)));
-    if (M.alin) put(s + 4, AhnenToStr(e.Ahnentafel));
+    if (CurMap.alin) put(s + 4, AhnenToStr(e.Ahnentafel));
     const int q = gapFrom(s);
     const int qual = e.Flags & 3;
     if (qual == 1) put(q, "*");
@@ -116,14 +119,14 @@ void drawPerson(int32_t pos, int depth, const AncestorREC& e, bool hasFather, bo
         known = RetCode == -1 && PersonBuf.Id == id;
         if (!known) PersonBuf = NameREC{};
     }
-    std::string name = M.prid ? "(" + numText(RecNoToLong(id)) + ")" : "";
+    std::string name = CurMap.prid ? "(" + numText(RecNoToLong(id)) + ")" : "";
     if (known) name += rtrim(FormatName(0));
     if (repeat) {
         double prev = 0;
         if (e.PrevOccur != 0 && readWorkEntry(e.PrevOccur)) prev = AncestorBuf.Ahnentafel;
         readWorkEntry(pos);
-        name += " (" + M.tSameAs;
-        const size_t g = (name + "  ").find("  ", name.size() - M.tSameAs.size());
+        name += " (" + CurMap.tSameAs;
+        const size_t g = (name + "  ").find("  ", name.size() - CurMap.tSameAs.size());
         name = name.substr(0, std::min(g, name.size())) + AhnenToStr(prev) + ")";
     }
     put(q + 1, name);
@@ -133,36 +136,36 @@ void drawPerson(int32_t pos, int depth, const AncestorREC& e, bool hasFather, bo
         QueueReference();
     }
     std::string birth, death;
-    if (!repeat && known && (M.pdte || M.pplc)) {
+    if (!repeat && known && (CurMap.pdte || CurMap.pplc)) {
         std::string bd = space(12), bp = space(41), dd = space(12), dp = space(41), age = space(3);
         GetVitals(bd, bp, dd, dp, age);
         birth = vitalPart(5, bd, bp);
         death = vitalPart(11, dd, dp);
         if (CurOptions.AgeMode > 0 && !death.empty() && trim(age) != "" && age != " ??")
-            death += " " + M.tAtAge + " " + ltrim(age);
+            death += " " + CurMap.tAtAge + " " + ltrim(age);
     }
-    const int nameEnd = static_cast<int>(rtrim(M.line).size()) + 1;
+    const int nameEnd = static_cast<int>(rtrim(CurMap.line).size()) + 1;
     const auto detailLine = [&](const std::string& part) {
         if (part.empty()) return;
         put(q, " " + part.substr(1));
-        printText(M.line);
+        printText(CurMap.line);
         afterLine(s, father, repeat, hasMother);
     };
-    if (repeat || M.ndln == 1) {
+    if (repeat || CurMap.ndln == 1) {
         put(nameEnd, birth + death);
-        printText(M.line);
+        printText(CurMap.line);
         afterLine(s, father, repeat, hasMother);
     } else {
-        printText(M.line);
+        printText(CurMap.line);
         afterLine(s, father, repeat, hasMother);
-        if (M.ndln == 2)
+        if (CurMap.ndln == 2)
             detailLine(birth + death);
         else {
             detailLine(birth);
             detailLine(death);
         }
     }
-    if (M.blkl && !escaped()) printText(M.line);
+    if (CurMap.blkl && !escaped()) printText(CurMap.line);
 }
 
 // In order: the father's branch, the person, the mother's branch.
@@ -171,7 +174,7 @@ void drawBranch(int32_t pos, int depth) {
     const AncestorREC e = AncestorBuf;
     const int gen = WalkLevelBuf.Gen;
     ParentEntries p;
-    if (e.PersonId > 0 && depth < M.G) {
+    if (e.PersonId > 0 && depth < CurMap.G) {
         const int id = e.PersonId;
         int motherId = 0;
         GetNameRec(id);
@@ -190,17 +193,17 @@ void drawBranch(int32_t pos, int depth) {
 void LoadMapLabels() {
     RetCode = 0;
     CurPage.LabelCount = 0;
-    M.alin = rptOption("ALIN") == 1;
-    M.minm = rptOption("MINM");
-    if (M.minm == 0) M.minm = 35;
-    M.ndln = std::clamp(rptOption("NDLN"), 1, 3);
+    CurMap.alin = rptOption("ALIN") == 1;
+    CurMap.minm = rptOption("MINM");
+    if (CurMap.minm == 0) CurMap.minm = 35;
+    CurMap.ndln = std::clamp(rptOption("NDLN"), 1, 3);
     FillChartLabels(0);
 }
 
 } // namespace
 
 void PrintAncestorMap() {
-    M = MapRun{};
+    CurMap = MapRun{};
     if (CurOptions.RefsOn != 0) {
         CurPage.LastPage = 0;
         CurPage.LastLine = 0;
@@ -212,36 +215,36 @@ void PrintAncestorMap() {
         CloseFamilyFile();
         return;
     }
-    M.alin = rptOption("ALIN") == 1;
-    M.prid = rptOption("PRID") == 1;
-    M.pdte = rptOption("PDTE") == 1;
-    M.pplc = rptOption("PPLC") == 1;
-    M.blkl = rptOption("BLKL") == 1;
-    M.tSameAs = namedText("SAMEAS");
-    M.tAtAge = namedText("ATAGE");
+    CurMap.alin = rptOption("ALIN") == 1;
+    CurMap.prid = rptOption("PRID") == 1;
+    CurMap.pdte = rptOption("PDTE") == 1;
+    CurMap.pplc = rptOption("PPLC") == 1;
+    CurMap.blkl = rptOption("BLKL") == 1;
+    CurMap.tSameAs = namedText("SAMEAS");
+    CurMap.tAtAge = namedText("ATAGE");
     OpenFamilyFile("READ");
     if (RetCode != -1) return CloseFamilyFile();
     OpenWorkFile("READ", 1);
     if (RetCode != -1) return CloseFamilyFile();
     WorkHeader.HighLevel = 0;
-    M.G = WorkHeader.HighGL;
-    if (M.G > MaxMapGenerations) {
-        MsgValues.Nvar1 = M.G;
+    CurMap.G = WorkHeader.HighGL;
+    if (CurMap.G > MaxMapGenerations) {
+        MsgValues.Nvar1 = CurMap.G;
         ShowMsg("ACHTM007");
         if (ReplyKey == 27 || LastReply == answerKey(2)) return CloseFamilyFile();
-        M.G = MaxMapGenerations;
+        CurMap.G = MaxMapGenerations;
     }
     // The labels (part A of every slot) and the width the map needs.
     const int textWidth = CurPage.TextWidth;
     LoadMapLabels();
-    int W = 3 * M.G + 3;
-    if (M.alin) W += static_cast<int>(AhnenToStr(std::ldexp(1.0, M.G)).size());
-    if (M.ndln == 3)
+    int W = 3 * CurMap.G + 3;
+    if (CurMap.alin) W += static_cast<int>(AhnenToStr(std::ldexp(1.0, CurMap.G)).size());
+    if (CurMap.ndln == 3)
         W += 50;
-    else if (M.ndln == 2)
+    else if (CurMap.ndln == 2)
         W += 75;
     else
-        W += M.minm + static_cast<int>(labelText(5).size() + labelText(11).size()) + 50;
+        W += CurMap.minm + static_cast<int>(labelText(5).size() + labelText(11).size()) + 50;
     W -= 1;
     const int margins = CurPage.InsideChars + CurPage.OutsideChars;
     int U = textWidth != 0 ? textWidth : OutDest.PageChars - margins;
@@ -270,7 +273,7 @@ void PrintAncestorMap() {
         }
         MsgValues.Subject = fixed(rtrim(FormatName(1)), 52);
         ReplyKey = 0;
-        M.line = space(MapLineLen);
+        CurMap.line = space(MapLineLen);
         drawBranch(BaseEntryPos, 0);
         EndReport();
         if (OutDest.NextPass != -1) break;
