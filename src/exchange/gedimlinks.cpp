@@ -47,6 +47,19 @@ int familyRecord(int xref) {
                : 0;
 }
 
+// The family record of the family xref, or of the next one along the chain of the person
+// pid past families made for parents without a family record; 0 when there is none.
+int familyRecordFrom(int xref, int pid) {
+    for (size_t steps = 0; xref != 0 && steps < Families.size(); ++steps) {
+        const int g = familyIndexOf(xref);
+        if (g == 0) return 0;
+        const GedFamilyLinks& fam = Families[static_cast<size_t>(g)];
+        if (!(fam.Marks & MadeFamily)) return familyRecord(xref);
+        xref = fam.Husband == pid ? fam.HusbandNext : fam.Wife == pid ? fam.WifeNext : 0;
+    }
+    return 0;
+}
+
 // PAFV20 lists a family's children from its first child along the sibling lines of pass 1,
 // the last child first; they are taken before any link pass changes those words.
 void pafChildren() {
@@ -221,7 +234,7 @@ void writePersons() {
             rec.NextMotherChild = personNumber(p.NextByMother);
         }
         if (const int c = personNumber(p.FirstChild)) rec.FirstChild = c;
-        if (const int r = familyRecord(p.FamilyHead)) rec.FirstFamily = r;
+        if (const int r = familyRecordFrom(p.FamilyHead, p.PersonId)) rec.FirstFamily = r;
         const int q = static_cast<unsigned char>(rec.Qualifier.empty() ? 0 : rec.Qualifier[0]) |
                       static_cast<unsigned char>(p.Qualifier.empty() ? 0 : p.Qualifier[0]);
         rec.Qualifier = std::string(1, static_cast<char>(q));
@@ -241,11 +254,11 @@ void writeFamilies() {
         FamilyREC& rec = FamilyRecs[f];
         if (const int h = personNumber(g.Husband)) {
             rec.Partner1 = h;
-            if (const int r = familyRecord(g.HusbandNext)) rec.Partner1Next = r;
+            if (const int r = familyRecordFrom(g.HusbandNext, g.Husband)) rec.Partner1Next = r;
         }
         if (const int w = personNumber(g.Wife)) {
             rec.Partner2 = w;
-            if (const int r = familyRecord(g.WifeNext)) rec.Partner2Next = r;
+            if (const int r = familyRecordFrom(g.WifeNext, g.Wife)) rec.Partner2Next = r;
         }
         FamilyBuf = rec;
         MiscRecId.Kind = std::string(1, static_cast<char>(KindFamily));

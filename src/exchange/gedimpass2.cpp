@@ -877,8 +877,6 @@ void familyLine() {
     int& state = CurFamily.state;
     char mark = ' ';
     if (tagIs("CHEC")) {
-    } else if (tagIs(F001)) {
-        fam.MarrType = padTo(CurRun.parentRec, 12);
     } else if (tagIs(F010) || tagIs(F015)) {
         if (GedcomDialect == PAFV20) state = 99; // the partners were taken in pass 1
     } else if (tagIs(F011) || tagIs(F012)) {
@@ -965,6 +963,17 @@ void familyRecord() {
         // Nothing of the family file could reach the record: it and its lines are left out.
         GedcomLogNote = importText("FAMNONE", "a family without partners: not imported");
         return step(true);
+    }
+    if (links.Marks & MadeFamily) {
+        // Made by an export for parents without a family record: pass 1 took its partners
+        // and children, the link passes link them; any other line goes to the log.
+        step();
+        while (have && CurRun.stop == Stop::None && GedcomInLevel > 0) {
+            const bool taken = tagIs(F001) || tagIs(F010) || tagIs(F011) || tagIs(F012) ||
+                               tagIs(F015) || tagIs(F040) || tagIs(F041) || tagIs(F042);
+            step(!taken);
+        }
+        return;
     }
     const int id = allocMisc(KindFamily);
     if (id == 0) {

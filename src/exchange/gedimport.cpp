@@ -459,6 +459,8 @@ struct Pass1 {
                 context = Wife;
             else
                 f.Wife = personRef();
+        } else if (tagIs(F001)) {
+            f.Marks |= MadeFamily;
         } else if (tagIs(F030)) {
             f.HusbandNext = familyRef();
         } else if (tagIs(F031)) {
@@ -602,7 +604,6 @@ void ImportGedcom() {
     CurRun.born = withColon(importText("BORN", "Born:"));
     CurRun.married = importText("MARRIED", "Married");
     CurRun.died = withColon(importText("DIED", "Died:"));
-    CurRun.parentRec = importText("PARNTREC", "Parent REC");
     GedcomOptions = ReadGedcomOptions();
 
     if (ImportIdBase > 0) {

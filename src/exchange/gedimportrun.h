@@ -37,7 +37,7 @@ struct Run {
     bool longPlacesAsNotes = false;
     bool logOpen = false;
     int placeLimit = 23; // a place this long or longer does not fit the field
-    std::string seeNotes, born, married, died, parentRec;
+    std::string seeNotes, born, married, died;
     // Children of each family record of QK$PTR2, as the person numbers of pass 1, in the
     // order of the file's child lines.
     std::vector<std::vector<int>> familyChildren;
@@ -60,6 +60,9 @@ struct Run {
 
 // The run in hand.
 extern Run CurRun;
+// Mark of a family (GedFamilyLinks::Marks) that an export made for parents without a family
+// record: its lines link the children to their parents, and no family record is made.
+inline constexpr int MadeFamily = 1;
 // The records of QK$PTR1 and QK$PTR2 while the run works on them (element 0 unused); their
 // link words hold the numbers of the cross-reference maps.
 extern std::vector<GedPersonLinks> Persons;

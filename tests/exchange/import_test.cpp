@@ -378,6 +378,45 @@ TEST_F(ImportFix, FamiliesAndChildrenKeepTheFileOrderAndEveryFamilyIsReached) {
     EXPECT_EQ(kvtest::pointerFindings(s), std::vector<std::string>{});
 }
 
+TEST_F(ImportFix, AFamilyMadeForParentsWithoutARecordLinksItsChildrenAndMakesNoRecord) {
+    newFamilyFile();
+    // Ian's families: one made for him and Una (child Cy) between his marriages to Meg
+    // (child Bo) and to Liv; Una has only the made one.
+    import("MADE.GED",
+           "0 HEAD\n1 GEDC\n2 VERS 5.5\n"
+           "0 @I1@ INDI\n1 NAME Ian /I/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n"
+           "0 @I2@ INDI\n1 NAME Meg /M/\n1 SEX F\n1 FAMS @F1@\n"
+           "0 @I3@ INDI\n1 NAME Una /U/\n1 SEX F\n1 FAMS @F2@\n"
+           "0 @I4@ INDI\n1 NAME Liv /L/\n1 SEX F\n1 FAMS @F3@\n"
+           "0 @I5@ INDI\n1 NAME Bo /I/\n1 FAMC @F1@\n"
+           "0 @I6@ INDI\n1 NAME Cy /I/\n1 FAMC @F2@\n"
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n"
+           "0 @F2@ FAM\n1 _NMR\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I6@\n1 NOTE kept out\n"
+           "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I4@\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    ASSERT_EQ(highestPerson(), 6);
+    EXPECT_EQ(person(6).Father, 1);
+    EXPECT_EQ(person(6).Mother, 3);
+    EXPECT_EQ(person(3).FirstChild, 6);
+    EXPECT_EQ(person(3).FirstFamily, 0);
+    // Ian's chain of family records runs from Meg's to Liv's; his children Bo, then Cy.
+    const NameREC ian = person(1);
+    EXPECT_EQ(family(ian.FirstFamily).Partner2, 2);
+    EXPECT_EQ(family(family(ian.FirstFamily).Partner1Next).Partner2, 4);
+    EXPECT_EQ(family(person(4).FirstFamily).Partner1Next, 0);
+    EXPECT_EQ(ian.FirstChild, 5);
+    EXPECT_EQ(person(5).NextFatherChild, 6);
+    const auto d = kvtest::familyDump();
+    EXPECT_EQ(d.at("Una U").find("family("), std::string::npos);
+    // Only the line the made family cannot carry is logged.
+    const std::string log = logText();
+    EXPECT_NE(log.find("1 NOTE kept out"), std::string::npos);
+    EXPECT_EQ(log.find("_NMR"), std::string::npos);
+    EXPECT_EQ(log.find("1 CHIL @I6@"), std::string::npos);
+    EXPECT_EQ(kvtest::linkFaults(), std::vector<std::string>{});
+    EXPECT_EQ(kvtest::pointerFindings(s), std::vector<std::string>{});
+}
+
 TEST_F(ImportFix, APartnerInBothRolesGivesChildChainsThatEnd) {
     newFamilyFile();
     // Pat is the father of Kid in one family and the mother of Kid in the other.

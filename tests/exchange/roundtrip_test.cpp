@@ -31,15 +31,6 @@ using namespace kv;
 
 namespace {
 
-// A family that the export makes for two parents without a family record comes back as a
-// family record marked as made for parents (PARNTREC), in the lineage-linked dialects
-// (columns 1 to 3); the dump after the import is compared without it.
-std::string withoutMadeFamilies(const std::string& d, int column) {
-    if (column > 3) return d;
-    return std::regex_replace(d, std::regex(" family\\([^()]* Parent REC end [^()]*note\\(\\)\\)"),
-                              "");
-}
-
 // PAFV20 (column 3) carries a parent's children as the first child of each family and the
 // next full sibling: the children of several families come back family by family, in
 // another order. The words of their names are compared sorted.
@@ -63,7 +54,7 @@ std::string childrenInAnyOrder(const std::string& d, int column) {
 // Where two dumps part: the text around the first difference in each, empty when they are
 // equal as far as the dialect carries them.
 std::string difference(const std::string& got, const std::string& want, int column) {
-    const std::string g = childrenInAnyOrder(withoutMadeFamilies(got, column), column);
+    const std::string g = childrenInAnyOrder(got, column);
     const std::string w = childrenInAnyOrder(want, column);
     if (g == w) return "";
     size_t at = 0;
