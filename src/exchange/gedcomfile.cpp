@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace kv {
 
@@ -597,6 +598,21 @@ void ToMixedCase(const std::string& mode, std::string& text, int& position) {
     }
 }
 
+namespace {
+
+// The two record numbers that start a line of the log, in columns of 6 and 8, into LineBuf.
+void logLineStart(int record, int subRecord) {
+    LineBuf.clear();
+    for (const auto& [number, width] : {std::pair{record, 6}, std::pair{subRecord, 8}}) {
+        const std::string n = RecNoText(number, 5);
+        const size_t at = LineBuf.size();
+        LineBuf.append(n, 0, static_cast<size_t>(width));
+        LineBuf.resize(at + static_cast<size_t>(width), ' ');
+    }
+}
+
+} // namespace
+
 void CountGedcomItem() {
     if (LastReply.size() == 1 && LastReply[0] == '\x1B') return;
     if (GedcomCountItem > 11) GedcomCountItem = 11;
@@ -607,8 +623,8 @@ void CountGedcomItem() {
         laggingCounters |= 1u << GedcomCountItem;
         if (countersDue(n)) showLaggingCounters();
     } else if (GedcomCountItem == 11 && GedcomLogSkipped) {
-        LineBuf = padTo(RecNoText(GedcomLogRecord, 5), 6) +
-                  padTo(RecNoText(GedcomLogSubRecord, 5), 8) + left(GedcomInLine, 255);
+        logLineStart(GedcomLogRecord, GedcomLogSubRecord);
+        LineBuf.append(GedcomInLine, 0, 255);
         FlushLine();
         if (!GedcomLogNote.empty()) {
             LineBuf = std::string(14, ' ') + "(" + GedcomLogNote + ")";
@@ -621,7 +637,10 @@ void CountGedcomItem() {
 
 void LogGedcomNote(int record, int subRecord, const std::string& note) {
     if (!GedcomLogSkipped) return;
-    LineBuf = padTo(RecNoText(record, 5), 6) + padTo(RecNoText(subRecord, 5), 8) + "(" + note + ")";
+    logLineStart(record, subRecord);
+    LineBuf += '(';
+    LineBuf += note;
+    LineBuf += ')';
     FlushLine();
     if (LastReply != "\x1B") LastReply.clear();
 }
