@@ -10,6 +10,8 @@
 #include "output/rptoptions.h"
 #include "platform/text.h"
 #include "reports/linetext.h"
+#include "reports/listprog.h"
+#include "reports/relr.h"
 
 #include <algorithm>
 
@@ -17,25 +19,40 @@ namespace kv {
 
 namespace {
 
-// The slots both layouts share.
+// The slots both layouts share: the relationship report's names, which the person list's
+// slots have the same numbers as.
 enum : int {
-    Name = 5,
-    Id = 6,
-    FatherId = 7,
-    MotherId = 8,
-    SpouseId = 9,
-    BirthDate = 12,
-    BirthPlace = 13,
-    BirthBelow = 14,
-    MarriageDate = 15,
-    MarriagePlace = 16,
-    MarriageBelow = 17,
-    MarriageYears = 18,
-    DeathDate = 19,
-    DeathPlace = 20,
-    DeathBelow = 21,
-    LifeBar = 23,
+    Name = SlotName,
+    Id = SlotId,
+    FatherId = SlotFatherId,
+    MotherId = SlotMotherId,
+    SpouseId = SlotSpouseId,
+    BirthDate = SlotBirthDate,
+    BirthPlace = SlotBirthPlace,
+    BirthBelow = SlotBirthBelow,
+    MarriageDate = SlotMarriageDate,
+    MarriagePlace = SlotMarriagePlace,
+    MarriageBelow = SlotMarriageBelow,
+    MarriageYears = SlotMarriageYears,
+    DeathDate = SlotDeathDate,
+    DeathPlace = SlotDeathPlace,
+    DeathBelow = SlotDeathBelow,
+    LifeBar = SlotLifeBar,
 };
+constexpr bool same(int a, int b) {
+    return a == b;
+}
+static_assert(same(ListSlotName, SlotName) && same(ListSlotId, SlotId) &&
+              same(ListSlotFatherId, SlotFatherId) && same(ListSlotMotherId, SlotMotherId) &&
+              same(ListSlotSpouseId, SlotSpouseId) && same(ListSlotBirthDate, SlotBirthDate) &&
+              same(ListSlotBirthPlace, SlotBirthPlace) &&
+              same(ListSlotBirthBelow, SlotBirthBelow) &&
+              same(ListSlotMarriageDate, SlotMarriageDate) &&
+              same(ListSlotMarriagePlace, SlotMarriagePlace) &&
+              same(ListSlotMarriageBelow, SlotMarriageBelow) &&
+              same(ListSlotMarriageYears, SlotMarriageYears) &&
+              same(ListSlotDeathDate, SlotDeathDate) && same(ListSlotDeathPlace, SlotDeathPlace) &&
+              same(ListSlotDeathBelow, SlotDeathBelow) && same(ListSlotLifeBar, SlotLifeBar));
 
 int columnW(int slot) {
     return std::max(LabelWidths[static_cast<size_t>(slot)],
