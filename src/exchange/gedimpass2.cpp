@@ -17,6 +17,7 @@
 #include "store/recaccess.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kv::gedimport {
 
@@ -225,6 +226,10 @@ Owner owner;
 
 // ---- notes ---------------------------------------------------------------------------------
 
+// The last record of each comment chain the run appended to, by the chain's head, so that
+// an owner's notes are appended without walking its chain each time.
+std::unordered_map<int, int> commentTails;
+
 // Appends text to the comment chain of an owner in records of 38 characters; returns the
 // chain's head.
 int writeComments(const Owner& o, int head, const std::string& text) {
@@ -239,6 +244,17 @@ int writeComments(const Owner& o, int head, const std::string& text) {
         k = CommentBuf.LineCount;
         last = head;
         lastRec = CommentBuf;
+        if (const auto tail = commentTails.find(head);
+            tail != commentTails.end() && tail->second != head) {
+            GetMiscRec(tail->second);
+            if (RetCode != -1) return head;
+            // Still the chain's end, of this owner: the walk below has nothing left to do.
+            if (CommentBuf.Next == 0 && CommentBuf.Owner == o.no &&
+                CommentBuf.OwnerKind == one(o.kind)) {
+                last = tail->second;
+                lastRec = CommentBuf;
+            }
+        }
         for (int guard = 0; lastRec.Next != 0 && guard < 65535; ++guard) {
             last = lastRec.Next;
             GetMiscRec(last);
@@ -268,6 +284,7 @@ int writeComments(const Owner& o, int head, const std::string& text) {
         GedcomCountItem = 10;
         CountGedcomItem();
     }
+    commentTails[head != 0 ? head : firstNew] = ids.back();
     if (head != 0) {
         lastRec.Next = firstNew;
         if (last == head) lastRec.LineCount = total;
@@ -1020,6 +1037,7 @@ std::vector<FamilyREC> FamilyRecs;
 void runPass2() {
     have = true;
     cut = false;
+    commentTails.clear();
     CurRun.personDone.assign(static_cast<size_t>(GedcomPersonTotal) + 1, 0);
     CurRun.personFams.assign(static_cast<size_t>(GedcomPersonTotal) + 1, {});
     PersonRecs.assign(static_cast<size_t>(GedcomPersonTotal) + 1, NameREC{});
