@@ -294,6 +294,7 @@ void writePointerFiles() {
         families += encodeGedFamilyLinks(stored(Families[f]));
     if (!people.empty()) putBytes(PtrPersonFileNo, 1, people);
     if (!families.empty()) putBytes(PtrFamilyFileNo, 1, families);
+    ForgetPtrRecords();
 }
 
 void runLinkPasses() {

@@ -7,6 +7,9 @@
 #include "platform/files.h"
 #include "store/setupstore.h"
 
+#include <utility>
+#include <vector>
+
 namespace kv {
 
 namespace {
@@ -17,6 +20,35 @@ std::string personPath() {
 std::string familyPath() {
     return WorkPath + "QK$PTR2";
 }
+
+// The records read or written in this run, decoded, by number (as a read gives them back).
+template <class Rec> struct Kept {
+    std::vector<Rec> recs;
+    std::vector<char> known;
+
+    const Rec* find(int n) const {
+        const auto i = static_cast<size_t>(n);
+        return n > 0 && i < known.size() && known[i] ? &recs[i] : nullptr;
+    }
+    const Rec& keep(int n, Rec r) {
+        const auto i = static_cast<size_t>(n);
+        if (i >= known.size()) {
+            recs.resize(i + 1 + i / 2);
+            known.resize(recs.size(), 0);
+        }
+        known[i] = 1;
+        return recs[i] = std::move(r);
+    }
+    void forget(int n) {
+        if (n > 0 && static_cast<size_t>(n) < known.size()) known[static_cast<size_t>(n)] = 0;
+    }
+    void clear() {
+        recs.clear();
+        known.clear();
+    }
+};
+Kept<GedPersonLinks> keptPersons;
+Kept<GedFamilyLinks> keptFamilies;
 
 void deleteQuietly(const std::string& path) {
     try {
@@ -43,7 +75,13 @@ std::string encodeGedFamilyLinks(const GedFamilyLinks& r) {
     return encodeRecord(GedFamilyLinksLayout, r);
 }
 
+void ForgetPtrRecords() {
+    keptPersons.clear();
+    keptFamilies.clear();
+}
+
 void OpenPtrFiles(const std::string& request) {
+    ForgetPtrRecords();
     if (request == "DELETE") {
         deleteQuietly(personPath());
         deleteQuietly(familyPath());
@@ -83,19 +121,29 @@ void OpenPtrFiles(const std::string& request) {
 }
 
 GedPersonLinks getPersonLinks(int n) {
-    return decodeGedPersonLinks(getRecord(PtrPersonFileNo, n));
+    if (const GedPersonLinks* k = keptPersons.find(n)) return *k;
+    GedPersonLinks r = decodeGedPersonLinks(getRecord(PtrPersonFileNo, n));
+    return n > 0 ? keptPersons.keep(n, std::move(r)) : r;
 }
 
 void putPersonLinks(int n, const GedPersonLinks& r) {
-    putRecord(PtrPersonFileNo, n, encodeGedPersonLinks(r));
+    const std::string b = encodeGedPersonLinks(r);
+    keptPersons.forget(n); // a failed write keeps nothing of it
+    putRecord(PtrPersonFileNo, n, b);
+    if (n > 0) keptPersons.keep(n, decodeGedPersonLinks(b));
 }
 
 GedFamilyLinks getFamilyLinks(int f) {
-    return decodeGedFamilyLinks(getRecord(PtrFamilyFileNo, f));
+    if (const GedFamilyLinks* k = keptFamilies.find(f)) return *k;
+    GedFamilyLinks r = decodeGedFamilyLinks(getRecord(PtrFamilyFileNo, f));
+    return f > 0 ? keptFamilies.keep(f, std::move(r)) : r;
 }
 
 void putFamilyLinks(int f, const GedFamilyLinks& r) {
-    putRecord(PtrFamilyFileNo, f, encodeGedFamilyLinks(r));
+    const std::string b = encodeGedFamilyLinks(r);
+    keptFamilies.forget(f);
+    putRecord(PtrFamilyFileNo, f, b);
+    if (f > 0) keptFamilies.keep(f, decodeGedFamilyLinks(b));
 }
 
 } // namespace kv

@@ -80,5 +80,8 @@ GedPersonLinks getPersonLinks(int n);
 void putPersonLinks(int n, const GedPersonLinks& r);
 GedFamilyLinks getFamilyLinks(int f);
 void putFamilyLinks(int f, const GedFamilyLinks& r);
+// The records are also kept decoded for the run: a write to the files other than through
+// these (a whole file at once) must be followed by ForgetPtrRecords.
+void ForgetPtrRecords();
 
 } // namespace kv

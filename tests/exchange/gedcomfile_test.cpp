@@ -375,6 +375,30 @@ TEST_F(GedcomFrame, PointerFilesAreMadeNewAndAFailedOpenCanBeLeft) {
     EXPECT_FALSE(isOpen(PtrPersonFileNo));
 }
 
+TEST_F(GedcomFrame, PointerRecordsReadBackAsTheFileHoldsThem) {
+    OpenPtrFiles("OPEN");
+    ASSERT_EQ(RetCode, -1);
+    GedPersonLinks p;
+    p.FirstChild = 7;
+    p.Sex = "MX"; // wider than its field
+    putPersonLinks(2, p);
+    EXPECT_EQ(getPersonLinks(2).Sex, "M");
+    EXPECT_EQ(getPersonLinks(2).FirstChild, 7);
+    EXPECT_EQ(getPersonLinks(5).FirstChild, 0); // past the end
+    // The whole file written at once: once forgotten, the reads take the new records.
+    GedPersonLinks q;
+    q.FirstChild = 9;
+    putBytes(PtrPersonFileNo, 1, encodeGedPersonLinks(q) + encodeGedPersonLinks(q));
+    ForgetPtrRecords();
+    EXPECT_EQ(getPersonLinks(2).FirstChild, 9);
+    EXPECT_EQ(getPersonLinks(5).FirstChild, 0);
+    // Made new: nothing of the earlier files is read back.
+    OpenPtrFiles("OPEN");
+    EXPECT_EQ(getPersonLinks(2).FirstChild, 0);
+    closeAll();
+    OpenPtrFiles("DELETE");
+}
+
 TEST_F(GedcomFrame, DateMarksReadInEveryForm) {
     const struct {
         const char* value;
