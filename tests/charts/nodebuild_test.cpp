@@ -4,6 +4,7 @@
 // with and without siblings, to an ancestor, without a common ancestor and beyond 100 steps.
 #include "support/familyfix.h"
 #include "support/filesave.h"
+#include "support/nodefix.h"
 #include "support/reportfix.h"
 #include "support/session.h"
 #include "support/shipped.h"
@@ -56,27 +57,9 @@ void makeFamily(Session& s) {
     CloseFamilyFile();
 }
 
-class BuildSession : public Session {
+class BuildSession : public NodeBuildSession {
   public:
-    explicit BuildSession(void (*family)(Session&) = makeFamily) : Session(true) {
-        loadShippedDefinitions();
-        setReportCodes(readCodeSection("REPORTS"));
-        LoadRptDef("INITIAL");
-        closeAll();
-        useDefaultSetup();
-        family(*this);
-        WorkPath = startDir();
-        msgs().log.clear();
-    }
-
-    // Builds anew (answering the question before an existing file is replaced).
-    bool build(NodeBuildInput in, std::vector<std::string> replies = {}) {
-        if (exists("NODES.WRK")) reply("Y");
-        for (const std::string& r : replies)
-            reply(r);
-        if (in.changeBits == 0) in.changeBits = 2;
-        return BuildNodeWork(in, nullptr);
-    }
+    explicit BuildSession(void (*family)(Session&) = makeFamily) : NodeBuildSession(family) {}
 };
 
 struct Read {
@@ -117,15 +100,6 @@ std::vector<int> positions(const Read& r) {
     for (size_t n = 1; n < r.nodes.size(); ++n)
         out.push_back(r.nodes[n].Position);
     return out;
-}
-
-NodeBuildInput descendantsOf(int id, int align = 1, int maxGen = 99) {
-    NodeBuildInput in;
-    in.kind = 2;
-    in.baseId = id;
-    in.alignIndex = align;
-    in.maxGen = maxGen;
-    return in;
 }
 
 NodeBuildInput pathBetween(int id1, int id2, int siblings, int align) {

@@ -12,6 +12,8 @@
 #include "output/outstate.h"
 #include "output/pageengine.h"
 #include "output/printerstore.h"
+#include "output/reffile.h"
+#include "store/fambuffers.h"
 #include "output/reportout.h"
 #include "output/rptdefs.h"
 #include "platform/files.h"
@@ -140,6 +142,34 @@ int runReport(const std::string& code, const std::function<void()>& body,
 void flush(const std::string& text) {
     LineBuf = padTo(text, std::max(LineBuf.size(), text.size()));
     FlushLine();
+}
+
+void useRefs(EngineSession& s) {
+    ReportDef r;
+    r.code = "ARPT";
+    r.title = "Ancestors";
+    r.kind = 3;
+    r.lines = {{"H00", "Page [PAGE]"}};
+    r.options = {{"AREF", 1}};
+    s.useReports({r});
+    refStamp();
+}
+
+void refStamp() {
+    SysState.RefAllowed = 1;
+    NameHeader.CreateYear = 2020;
+    NameHeader.CreateMD = 101;
+    NameHeader.CreateHM = 900;
+    NameHeader.Highest = 20;
+}
+
+void refLine(const std::string& text, const std::vector<std::pair<int, int>>& persons) {
+    for (auto [person, kind] : persons) {
+        CurPage.RefPerson = person;
+        CurPage.RefKind = kind;
+        QueueReference();
+    }
+    flush(text);
 }
 
 } // namespace kvtest

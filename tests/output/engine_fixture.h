@@ -55,4 +55,11 @@ int runReport(const std::string& code, const std::function<void()>& body,
 // Prints one line of text through FlushLine.
 void flush(const std::string& text);
 
+// The report ARPT (Ancestors, one heading line) that records references, and a family file
+// header of 20 persons with a fixed creation stamp, which the reference file carries.
+void useRefs(EngineSession& s);
+void refStamp();
+// One line naming the persons, each with its reference kind.
+void refLine(const std::string& text, const std::vector<std::pair<int, int>>& persons);
+
 } // namespace kvtest

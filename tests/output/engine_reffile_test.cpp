@@ -19,34 +19,11 @@
 
 using namespace kv;
 using kvtest::flush;
+using kvtest::refLine;
+using kvtest::useRefs;
 using kvtest::runReport;
 
 namespace {
-
-void useRefs(kvtest::EngineSession& s) {
-    kvtest::ReportDef r;
-    r.code = "ARPT";
-    r.title = "Ancestors";
-    r.kind = 3;
-    r.lines = {{"H00", "Page [PAGE]"}};
-    r.options = {{"AREF", 1}};
-    s.useReports({r});
-    SysState.RefAllowed = 1;
-    NameHeader.CreateYear = 2020;
-    NameHeader.CreateMD = 101;
-    NameHeader.CreateHM = 900;
-    NameHeader.Highest = 20;
-}
-
-// One line naming the persons with their kinds.
-void line(const std::string& text, const std::vector<std::pair<int, int>>& persons) {
-    for (auto [person, kind] : persons) {
-        CurPage.RefPerson = person;
-        CurPage.RefKind = kind;
-        QueueReference();
-    }
-    flush(text);
-}
 
 std::string refFile(kvtest::EngineSession& s) {
     return s.readFile("REPORTS.REF");
@@ -61,8 +38,8 @@ void firstReport(kvtest::EngineSession& s) {
     s.reply("Y"); // record references
     ASSERT_EQ(runReport("ARPT",
                         [] {
-                            line("Anna", {{3, 1}});
-                            line("Bert and Anna", {{5, 2}, {3, 4}});
+                            refLine("Anna", {{3, 1}});
+                            refLine("Bert and Anna", {{5, 2}, {3, 4}});
                         }),
               1);
 }
@@ -115,7 +92,7 @@ TEST(ReferenceFile, TwoReportsChainEveryPersonsEntries) {
     s.reply("Y");
     s.reply("2"); // add to the file
     RefText = "Second";
-    ASSERT_EQ(runReport("ARPT", [] { line("Anna and Carl", {{3, 1}, {7, 1}}); }), 1);
+    ASSERT_EQ(runReport("ARPT", [] { refLine("Anna and Carl", {{3, 1}, {7, 1}}); }), 1);
     EXPECT_EQ(s.outPages().at(0).at(0), "Page 2");
     b = refFile(s);
     h = decodeRefFileHeader(b);
@@ -160,7 +137,7 @@ TEST(ReferenceFile, MergeModesOfAPersonNamedAgain) {
         s.reply("Y");
         s.reply(c.reply);
         runReport(
-            "ARPT", [&] { line("Anna twice", c.persons); }, [] { CurOptions.RefMode = -1; });
+            "ARPT", [&] { refLine("Anna twice", c.persons); }, [] { CurOptions.RefMode = -1; });
         const std::string b = refFile(s);
         EXPECT_EQ(decodeRefFileHeader(b).End, 126 + 20 * c.entries);
         EXPECT_EQ(entryAt(b, 126).Flags, c.kind);
@@ -181,7 +158,7 @@ TEST(ReferenceFile, ACancelledReportLeavesTheFileAsItWas) {
     s.reply("\x1b");
     runReport("ARPT", [] {
         for (int i = 0; i < 15; ++i)
-            line("Anna again", {{3, 1}});
+            refLine("Anna again", {{3, 1}});
     });
     EXPECT_TRUE(s.wasShown("XXXXM018"));
     const std::string after = refFile(s);
@@ -192,7 +169,7 @@ TEST(ReferenceFile, ACancelledReportLeavesTheFileAsItWas) {
     s.usePaper(40, 12);
     s.reply("Y");
     s.reply("2");
-    runReport("ARPT", [] { line("Anna", {{3, 1}}); });
+    runReport("ARPT", [] { refLine("Anna", {{3, 1}}); });
     const std::string last = refFile(s);
     EXPECT_EQ(decodeRefFileHeader(last).Reports, 2);
     EXPECT_EQ(entryAt(last, 166).Next, 186 + 100);
@@ -222,7 +199,7 @@ TEST(ReferenceFile, AFullFileRefusesAFurtherReport) {
     s.reply("Y");
     s.reply("2"); // add, which the one-byte count cannot hold
     s.reply(" ");
-    EXPECT_EQ(runReport("ARPT", [] { line("Anna", {{3, 1}}); }), 0);
+    EXPECT_EQ(runReport("ARPT", [] { refLine("Anna", {{3, 1}}); }), 0);
     EXPECT_TRUE(s.wasShown("XXXXM094"));
     EXPECT_EQ(ReplyKey, 27);
     EXPECT_EQ(refFile(s), before);
@@ -230,7 +207,7 @@ TEST(ReferenceFile, AFullFileRefusesAFurtherReport) {
     // Starting the file anew is still possible.
     s.reply("Y");
     s.reply("1");
-    EXPECT_EQ(runReport("ARPT", [] { line("Anna", {{3, 1}}); }), 1);
+    EXPECT_EQ(runReport("ARPT", [] { refLine("Anna", {{3, 1}}); }), 1);
     EXPECT_EQ(decodeRefFileHeader(refFile(s)).Reports, 1);
 }
 
@@ -253,12 +230,12 @@ TEST(ReferenceFile, ADamagedOrForeignFileIsReplacedOnlyWhenTheUserAgrees) {
         s.writeFile("REPORTS.REF", encodeRefFileHeader(h));
         s.reply("Y");
         s.reply("N"); // keep it: the report is cancelled
-        EXPECT_EQ(runReport("ARPT", [] { line("Anna", {{3, 1}}); }), 0);
+        EXPECT_EQ(runReport("ARPT", [] { refLine("Anna", {{3, 1}}); }), 0);
         EXPECT_TRUE(s.wasShown("XXXXM002"));
         EXPECT_EQ(refFile(s), encodeRefFileHeader(h));
         s.reply("Y");
         s.reply("Y"); // replace it
-        EXPECT_EQ(runReport("ARPT", [] { line("Anna", {{3, 1}}); }), 1);
+        EXPECT_EQ(runReport("ARPT", [] { refLine("Anna", {{3, 1}}); }), 1);
         EXPECT_EQ(decodeRefFileHeader(refFile(s)).StampYear, 2020);
         EXPECT_EQ(decodeRefFileHeader(refFile(s)).Reports, 1);
     }
@@ -279,8 +256,8 @@ TEST(KilledSave, AReportLeavesTheOldReferenceFileOrTheNewOne) {
                                   if (v == 1) s.reply("2"); // add to the file
                                   s.reply("\x1b");
                                   const int passes = runReport("ARPT", [v] {
-                                      line("Anna", {{3, 1}});
-                                      if (v == 1) line("Bert and Carl", {{5, 2}, {7, 1}});
+                                      refLine("Anna", {{3, 1}});
+                                      if (v == 1) refLine("Bert and Carl", {{5, 2}, {7, 1}});
                                   });
                                   if (s.wasShown("XXXXM080")) return kvtest::Other;
                                   return passes == 1 && !s.wasShown("XXXXM030")

@@ -1,8 +1,8 @@
 // The rows of the table of saves that replace one file beside the family file: the select
 // file, the name index and the GEDCOM and mail-merge exports (the relationship work file in
-// worksave_test.cpp). The file must be the old one or the new one after every kill and write
-// fault, and the family file untouched. (The node work file, its new layout and the
-// reference file have their runs of tests/support/filesave.h beside their own fixtures.)
+// worksave_test.cpp, the node work files there too, the reference file in
+// reffilesave_test.cpp). The file must be the old one or the new one after every kill and
+// write fault, and the family file untouched.
 #include "saves/savetable.h"
 
 #include "entry/entryfix.h"

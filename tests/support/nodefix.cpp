@@ -1,7 +1,11 @@
 // The node work file writer of the tests.
 #include "support/nodefix.h"
 
+#include "support/shipped.h"
+
+#include "base/initfile.h"
 #include "base/state.h"
+#include "output/rptdefs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -127,6 +131,34 @@ bool writeNodeFile(const NodeFixture& fix) {
     }
     closeFile(NodeFileNo);
     return true;
+}
+
+NodeBuildSession::NodeBuildSession(void (*family)(Session&)) : Session(true) {
+    loadShippedDefinitions();
+    setReportCodes(readCodeSection("REPORTS"));
+    LoadRptDef("INITIAL");
+    closeAll();
+    useDefaultSetup();
+    family(*this);
+    WorkPath = startDir();
+    msgs().log.clear();
+}
+
+bool NodeBuildSession::build(NodeBuildInput in, const std::vector<std::string>& replies) {
+    if (exists("NODES.WRK")) reply("Y");
+    for (const std::string& r : replies)
+        reply(r);
+    if (in.changeBits == 0) in.changeBits = 2;
+    return BuildNodeWork(in, nullptr);
+}
+
+NodeBuildInput descendantsOf(int id, int align, int maxGen) {
+    NodeBuildInput in;
+    in.kind = 2;
+    in.baseId = id;
+    in.alignIndex = align;
+    in.maxGen = maxGen;
+    return in;
 }
 
 } // namespace kvtest

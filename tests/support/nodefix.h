@@ -3,6 +3,11 @@
 // ahnentafel numbers, family marks and the generation table are worked out from the parents.
 #pragma once
 
+#include "support/session.h"
+
+#include "output/nodebuild.h"
+
+#include <string>
 #include <vector>
 
 namespace kvtest {
@@ -31,5 +36,17 @@ struct NodeFixture {
 // must exist); an existing file is replaced. Returns true when written; a fix that breaks
 // the order above fails the test.
 bool writeNodeFile(const NodeFixture& fix);
+
+// A session with the shipped definitions and the default setup, whose family file the given
+// function makes; node work files go to the start folder.
+class NodeBuildSession : public Session {
+  public:
+    explicit NodeBuildSession(void (*family)(Session&));
+    // Builds anew (answering the question before an existing file is replaced).
+    bool build(kv::NodeBuildInput in, const std::vector<std::string>& replies = {});
+};
+
+// The input of a descendant file of the person.
+kv::NodeBuildInput descendantsOf(int id, int align = 1, int maxGen = 99);
 
 } // namespace kvtest
