@@ -297,7 +297,9 @@ void walkAddressChain(int ownerCode, int32_t owner, int head) {
             changed = true;
         }
         if (takeOldCode(a.OwnerKind, ownerCode)) changed = true;
-        if (byteOf(a.OwnerKind) != ownerCode) {
+        // The address form gives the addresses of all four record kinds the kind 10.
+        const bool ofAnyRecord = ownerCode >= 7 && ownerCode <= 10 && byteOf(a.OwnerKind) == 10;
+        if (byteOf(a.OwnerKind) != ownerCode && !ofAnyRecord) {
             MsgValues.Nvar3 = byteOf(a.OwnerKind);
             ReportPtrError(3, 47);
             a.OwnerKind = byteText(ownerCode);

@@ -668,3 +668,53 @@ TEST(PointerValidation, ARepairOfANewDamageKeepsTheCopyOfTheLastOneAndNamesItsOw
 }
 
 } // namespace
+
+namespace {
+
+// The address form gives an address of an education, occupation, military or medical record
+// the owner kind 10, whatever the record's kind; the GEDCOM import gives it the record's own
+// kind. A file made either way checks clean and a repair leaves it alone; any other kind is
+// an error that the repair sets to the record's own kind.
+TEST(PointerValidation, AnAddressOfAnOccupationMayCarryKind10OrTheRecordsOwnKind) {
+    struct Case {
+        int kind;
+        std::vector<Line> found;
+        int afterRepair;
+    };
+    const Case cases[] = {{10, {}, 10},
+                          {KindOccupation, {}, KindOccupation},
+                          {3, {{John, 47}}, KindOccupation}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PtrSession s;
+        int addr = 0;
+        s.damage([&] {
+            GetAddressRec(0);
+            addr = AddrBuf.Id;
+            const int rec = allocMisc(KindOccupation);
+            MiscItemBuf.OwnerKind = chr(1);
+            MiscItemBuf.Owner = John;
+            MiscItemBuf.Next = person(John).FirstOccupation;
+            MiscItemBuf.FirstAddress = addr;
+            EXPECT_TRUE(PutMiscRec());
+            GetAddressRec(addr);
+            AddrBuf.OwnerKind = chr(c.kind);
+            AddrBuf.Owner = rec;
+            AddrBuf.Next = 0;
+            EXPECT_TRUE(PutAddressRec());
+            NameREC p = person(John);
+            p.FirstOccupation = rec;
+            putPerson(p);
+        });
+        EXPECT_EQ(s.check(false), c.found);
+        EXPECT_EQ(s.check(true), c.found);
+        EXPECT_EQ(s.exists("KINVAULT.NAM.PVB"), !c.found.empty());
+        OpenFamilyFile("READ");
+        GetAddressRec(addr);
+        EXPECT_EQ(AddrBuf.OwnerKind, chr(c.afterRepair));
+        CloseFamilyFile();
+        EXPECT_EQ(s.check(false), std::vector<Line>{});
+    }
+}
+
+} // namespace
