@@ -785,10 +785,12 @@ void recordLine(int kind, int record) {
             detail(23, 0, 22);
             detail(45, 22, 8);
         } else if (kind == KindEducation) {
+            // Stored as level, first and second major subject, degree; printed with the
+            // degree after the level.
             detail(23, 0, 8);
-            detail(31, 8, 4);
-            detail(35, 12, 9);
-            detail(44, 21, 9);
+            detail(31, 26, 4);
+            detail(35, 8, 9);
+            detail(44, 17, 9);
         } else if (kind == KindOccupation) {
             detail(23, 0, 30);
         } else {

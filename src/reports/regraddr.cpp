@@ -106,8 +106,9 @@ std::string recordLine(int kind, const MiscKindREC& m, const std::string& text) 
         break;
     }
     case KindEducation: {
-        const std::string level = detail(text, 0, 8), degree = detail(text, 8, 4);
-        const std::string major1 = detail(text, 12, 9), major2 = detail(text, 21, 9);
+        // Stored as level, first and second major subject, degree.
+        const std::string level = detail(text, 0, 8), degree = detail(text, 26, 4);
+        const std::string major1 = detail(text, 8, 9), major2 = detail(text, 17, 9);
         t += labelText(51);
         if (!major1.empty()) t += " " + major1;
         if (!major2.empty()) labelled(t, 52, major2);

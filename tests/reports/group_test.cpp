@@ -90,6 +90,16 @@ TEST(GroupSheet, ManWithTwoMarriagesAndThreeChildren) {
     EXPECT_FALSE(s.wasShown("GRPRM006")) << "one person needs no order";
 }
 
+TEST(GroupSheet, AnEducationRecordShowsEachOfItsFieldsWhole) {
+    ReportSession s(makeRegisterFamily);
+    addEducation(Erik);
+    s.usePaper(132, 66);
+    select({{Erik, 1}});
+    const std::string out = printGroup(s, "FXGR");
+    for (const char* field : {"UNIV", "CHEMISTRY", "PHYSICS", "PHD"})
+        EXPECT_NE(out.find(field), std::string::npos) << field << "\n" << out;
+}
+
 TEST(GroupSheet, FreeFormatOnAnEightyColumnPage) {
     ReportSession s(makeRegisterFamily);
     select({{Erik, 1}});

@@ -155,6 +155,15 @@ size_t occurrences(const std::string& text, const std::string& word) {
     return n;
 }
 
+TEST(RegisterReport, AnEducationRecordShowsEachOfItsFieldsWhole) {
+    ReportSession s(makeRegisterFamily);
+    addEducation(Erik);
+    s.buildWork(2, Olaf, 1 + 64);
+    const std::string out = printRegister(s, 2);
+    for (const char* field : {"UNIV", "CHEMISTRY", "PHYSICS", "PHD"})
+        EXPECT_EQ(occurrences(out, field), 1u) << field << "\n" << out;
+}
+
 TEST(RegisterReport, ChainsThatLoopPrintEachRecordOnce) {
     ReportSession s(makeRegisterFamily);
     s.buildWork(2, Olaf, 1 + 64);

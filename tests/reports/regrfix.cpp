@@ -125,6 +125,28 @@ void makeRegisterFamily(Session& s) {
     CloseFamilyFile();
 }
 
+// An education record of the person as the form stores it: level, first and second major
+// subject, degree.
+void addEducation(int person) {
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+    MiscRecId.Kind = chr(KindEducation);
+    GetMiscRec(0);
+    ASSERT_EQ(RetCode, -1);
+    MiscItemBuf = MiscKindREC{};
+    MiscItemBuf.OwnerKind = chr(1);
+    MiscItemBuf.Owner = person;
+    MiscItemBuf.FromYear = 1890;
+    EducationBuf =
+        padTo("UNIV", 8) + padTo("CHEMISTRY", 9) + padTo("PHYSICS", 9) + padTo("PHD", 4);
+    EXPECT_TRUE(PutMiscRec());
+    const int rec = MiscRecId.Id;
+    GetNameRec(person);
+    PersonBuf.FirstEducation = rec;
+    EXPECT_TRUE(PutNameRec());
+    CloseFamilyFile();
+}
+
 void makeDeepFamily(Session& s) {
     newFamilyFile(s);
     for (int level = 0; level <= DeepLevels; ++level)

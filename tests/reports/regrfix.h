@@ -21,6 +21,9 @@ enum RegisterFixture : int {
 };
 
 void makeRegisterFamily(Session& s);
+// Gives the person an education record whose four fields all differ (UNIV, CHEMISTRY,
+// PHYSICS, PHD).
+void addEducation(int person);
 
 // L0 (id 1) to L130 (id 131), each the only child of the one before.
 constexpr int DeepLevels = 130;
