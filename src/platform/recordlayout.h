@@ -106,17 +106,26 @@ template <class R>
     const auto off = static_cast<std::size_t>(f.offset);
     const auto width = static_cast<std::size_t>(f.width);
     switch (f.kind) {
-    case AsText:
-        r.*f.text = getText(b, off, width);
+    // Texts are written into the field's own string, which keeps its storage.
+    case AsText: {
+        std::string& t = r.*f.text;
+        if (off + width <= b.size()) {
+            t.assign(b, off, width);
+        } else {
+            t.assign(width, ' ');
+            for (std::size_t i = 0; i < width && off + i < b.size(); ++i)
+                t[i] = b[off + i];
+        }
         break;
+    }
     case AsByte:
-        r.*f.text = std::string(1, off < b.size() ? b[off] : '\0');
+        (r.*f.text).assign(1, off < b.size() ? b[off] : '\0');
         break;
     case AsRaw: {
-        std::string s(width, '\0');
+        std::string& t = r.*f.text;
+        t.assign(width, '\0');
         for (std::size_t i = 0; i < width && off + i < b.size(); ++i)
-            s[i] = b[off + i];
-        r.*f.text = std::move(s);
+            t[i] = b[off + i];
         break;
     }
     case AsU8:

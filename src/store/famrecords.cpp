@@ -15,6 +15,9 @@ std::string encodeNameHDR(const NameHDR& h) {
 NameREC decodeNameREC(const std::string& b) {
     return decodeRecord(NameRECLayout, b);
 }
+void decodeNameRECInto(const std::string& b, NameREC& r) {
+    decodeFields(NameRECLayout, b, r);
+}
 std::string encodeNameREC(const NameREC& r) {
     return encodeRecord(NameRECLayout, r);
 }

@@ -142,6 +142,8 @@ inline constexpr RecordField<NameREC> NameRECFields[] = {
 // clang-format on
 inline constexpr auto NameRECLayout = recordLayout(NameRecLen, NameRECFields);
 NameREC decodeNameREC(const std::string& b);
+// Decodes into r in place: every field is in the table, and r keeps its strings' storage.
+void decodeNameRECInto(const std::string& b, NameREC& r);
 std::string encodeNameREC(const NameREC& r); // NameRecLen bytes
 
 // Header of the ADDRESS dataset; the MISCINFO header has the same layout.

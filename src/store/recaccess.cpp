@@ -148,6 +148,43 @@ void takeMiscRecord(const std::string& rec) {
     RetCode = -1;
 }
 
+// Takes a new blank record as takeMiscRecord does. Past the record number a blank's bytes
+// depend on its kind alone, so the common kinds are decoded once and copied.
+void takeBlankMiscRecord(int kind, const std::string& blank) {
+    switch (kind) {
+    case KindFamily: {
+        static const FamilyREC b = decodeFamilyREC(blank);
+        FamilyBuf = b;
+        break;
+    }
+    case KindShortPlace: { // owner 0: no place names are taken
+        static const ShortPlaceREC b = decodeShortPlaceREC(blank);
+        PlacePairBuf = b;
+        break;
+    }
+    case KindComment: {
+        static const CommentREC b = decodeCommentREC(blank);
+        CommentBuf = b;
+        break;
+    }
+    case KindEvent: {
+        static const EventREC b = decodeEventREC(blank);
+        EventBuf = b;
+        break;
+    }
+    case KindLongPlace: { // sort 0: no place names are taken
+        static const LongPlaceREC b = decodeLongPlaceREC(blank);
+        LongPlaceBuf = b;
+        break;
+    }
+    default:
+        takeMiscRecord(blank);
+        return;
+    }
+    MiscRecId = decodeMiscId(blank);
+    RetCode = -1;
+}
+
 } // namespace
 
 void GetNameRec(int n) {
@@ -159,7 +196,7 @@ void GetNameRec(int n) {
         return;
     }
     try {
-        PersonBuf = decodeNameREC(getBytes(NameFileNo, posOf(id, NameRecLen), NameRecLen));
+        decodeNameRECInto(getBytes(NameFileNo, posOf(id, NameRecLen), NameRecLen), PersonBuf);
         RetCode = -1;
     } catch (const RunError& e) {
         fileError(e, 1, StepRead);
@@ -414,7 +451,7 @@ void GetMiscRec(int n) {
         MiscHeader = h;
         step = StepWrite;
         putBytes(MiscFileNo, posOf(id, MiscRecLen), blank);
-        takeMiscRecord(blank);
+        takeBlankMiscRecord(kind, blank);
     } catch (const RunError& e) {
         fileError(e, 3, step);
     }

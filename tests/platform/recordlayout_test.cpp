@@ -86,6 +86,29 @@ TEST(RecordLayout, AShortImageReadsBlanksAndZerosAndGrowsWhenWritten) {
     EXPECT_EQ(image.size(), 25u);
 }
 
+TEST(RecordLayout, DecodingIntoAFilledRecordGivesWhatAFreshOneGets) {
+    Sample s;
+    s.Name = "Lindqvist";
+    s.Spare = "xy";
+    s.Long = 12;
+    const std::string full = encodeRecord(SampleLayout, s);
+    for (const std::string& image : {full, std::string("Ab"), std::string()}) {
+        Sample filled;
+        filled.Name = "a name much longer than its field";
+        filled.Mark = "MM";
+        filled.Spare = "spare";
+        filled.Word = 9;
+        filled.Real = 1.5;
+        decodeFields(SampleLayout, image, filled);
+        EXPECT_EQ(encodeRecord(SampleLayout, filled),
+                  encodeRecord(SampleLayout, decodeRecord(SampleLayout, image)))
+            << image.size();
+        EXPECT_EQ(filled.Name.size(), 4u);
+        EXPECT_EQ(filled.Mark.size(), 1u);
+        EXPECT_EQ(filled.Spare.size(), 2u);
+    }
+}
+
 TEST(RecordLayout, ANumberTooLargeFailsWithOverflowWhereTheTableSaysSo) {
     struct Case {
         const char* what;

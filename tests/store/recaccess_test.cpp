@@ -118,6 +118,39 @@ TEST(RecordAccess, FreedAddressIsReusedAsABlankRecord) {
               std::string("\x02\x05\x00", 3) + std::string(21, '\0') + std::string(84, ' '));
 }
 
+// A new record of each kind reaches its buffer blank, with its own number, whatever the
+// buffer held from the record before.
+TEST(RecordAccess, NewRecordsAreBlankWhateverTheBufferHeld) {
+    kvtest::StoreSession s;
+    openNew(s);
+    const int kinds[] = {KindFamily, KindShortPlace, KindComment, KindEvent, KindLongPlace,
+                         KindOccupation};
+    std::vector<std::pair<int, int32_t>> fresh;
+    for (int kind : kinds) {
+        allocMisc(kind);
+        FamilyBuf.Partner1 = 5;
+        FamilyBuf.MarrType = "Civil";
+        PlacePairBuf.Owner = 5;
+        PlacePairBuf.Place1 = "Uppsala";
+        CommentBuf.Text = "a note";
+        EventBuf.Code = "CENS";
+        EventBuf.Year = 1901;
+        LongPlaceBuf.Place = "Uppsala domkyrkoforsamling";
+        MiscItemBuf.Owner = 5;
+        OccupationBuf = "Smith";
+        ASSERT_TRUE(PutMiscRec()) << kind;
+        const int32_t id = allocMisc(kind);
+        ASSERT_TRUE(PutMiscRec()) << kind; // the buffer as it came
+        fresh.push_back({kind, id});
+    }
+    CloseFamilyFile();
+    const std::string oth = s.readFile(Oth);
+    for (const auto& [kind, id] : fresh)
+        EXPECT_EQ(oth.substr(static_cast<size_t>(id) * 50, 50),
+                  blankMiscRecord(kind, RecNoFromLong(id)))
+            << kind;
+}
+
 TEST(RecordAccess, HighRecordNumbersUseTheStoredForm) {
     kvtest::StoreSession s;
     s.useDefaultSetup();
