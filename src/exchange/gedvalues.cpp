@@ -28,10 +28,12 @@ bool digitsAt(const std::string& s, size_t& i, long& value) {
 // Month 1 to 12 of a month name (its first three letters, in any case), 0 when it names none.
 int monthOf(const std::string& word) {
     if (word.size() < 3) return 0;
-    std::string key = TranslateName(word.substr(0, 3));
+    const std::string key = TranslateName(word.substr(0, 3));
     for (int m = 12; m >= 1; --m) {
-        size_t e = static_cast<size_t>(m) + 1;
-        if (e < MonthNames.size() && mid(MonthNames[e], 3, 3) == key) return m;
+        const size_t e = static_cast<size_t>(m) + 1;
+        if (e >= MonthNames.size()) continue;
+        const std::string_view name = MonthNames[e];
+        if ((name.size() > 2 ? name.substr(2, 3) : std::string_view()) == key) return m;
     }
     return 0;
 }
