@@ -15,6 +15,8 @@
 #include "platform/text.h"
 #include "store/setupstore.h"
 
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 namespace kv {
@@ -70,17 +72,29 @@ bool GedcomTagDefined(int slot) {
     return !t.empty() && t != GedcomTagTable[0];
 }
 
+namespace {
+
+// "@", the prefix, the number and "@", built in one string.
+std::string xrefText(std::string_view prefix, int n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::string x;
+    x.reserve(prefix.size() + static_cast<size_t>(end - digits) + 2);
+    x += '@';
+    x += prefix;
+    x.append(digits, end);
+    x += '@';
+    return x;
+}
+
+} // namespace
+
 std::string GedcomPersonXref(int n) {
-    const std::string num = numText(n);
-    if (GedcomDialect == PAFV20 || GedcomDialect == QRKV1) return "@" + num + "@";
-    return "@I" + num + "@";
+    return xrefText(GedcomDialect == PAFV20 || GedcomDialect == QRKV1 ? "" : "I", n);
 }
 
 std::string GedcomFamilyXref(int n) {
-    const std::string num = numText(n);
-    if (GedcomDialect == PAFV20) return "@" + num + "@";
-    if (GedcomDialect == QRKV1) return "@M" + num + "@";
-    return "@F" + num + "@";
+    return xrefText(GedcomDialect == PAFV20 ? "" : GedcomDialect == QRKV1 ? "M" : "F", n);
 }
 
 int ReadGedcomOptions() {

@@ -32,7 +32,7 @@ void line(int code, const std::string& value = "", const std::string& xref = "")
 }
 
 bool blank(const std::string& s) {
-    return rtrim(s).empty();
+    return s.find_first_not_of(' ') == std::string::npos;
 }
 
 bool qrkv() {
@@ -272,7 +272,7 @@ std::string dateText(int year, int monthDay) {
         if (monthDay % 100 > 0) t.replace(6, 2, digits(monthDay % 100, 2));
         return t;
     }
-    return trim(DateMonthText(monthDay, year, 0));
+    return DateMonthText(monthDay, year, 0); // keep 0 gives it trimmed
 }
 
 std::string timeText(int hhmm) {
@@ -487,10 +487,12 @@ void writePerson(int n) {
     if ((status & 0x80) && GedcomTagDefined(I011)) line(I011, "Y");
     if (!blank(person.Sex)) line(I015, person.Sex);
 
-    BirthPlace = DeathPlace = std::string(41, ' ');
+    BirthPlace.assign(41, ' ');
+    DeathPlace.assign(41, ' ');
     if ((GedcomOptions & GdPlaces) && person.PlaceChain != 0) readPlaces(person.PlaceChain);
-    const std::string birthPlace = (GedcomOptions & GdPlaces) ? BirthPlace : "";
-    const std::string deathPlace = (GedcomOptions & GdPlaces) ? DeathPlace : "";
+    static const std::string noPlace;
+    const std::string& birthPlace = (GedcomOptions & GdPlaces) ? BirthPlace : noPlace;
+    const std::string& deathPlace = (GedcomOptions & GdPlaces) ? DeathPlace : noPlace;
     vital(false, person.BirthYear, person.BirthMD, person.BirthHM, birthPlace, q);
     vital(true, person.DeathYear, person.DeathMD, person.DeathHM, deathPlace, q);
 

@@ -38,7 +38,11 @@ std::string ltrim(std::string_view s) {
     return std::string(s.substr(b));
 }
 
-std::string trim(std::string_view s) { return ltrim(rtrim(s)); }
+std::string trim(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    return rtrim(s.substr(b));
+}
 
 std::string mid(std::string_view s, long start, long len) {
     if (start < 1) start = 1;

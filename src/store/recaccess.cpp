@@ -81,19 +81,20 @@ int statusOf(const NameREC& r) {
     return r.Status.empty() ? 0 : static_cast<unsigned char>(r.Status[0]);
 }
 
-// Fills the buffer of the record's kind, as GetMiscRec does after reading or allocating.
+// Fills the buffer of the record's kind, as GetMiscRec does after reading or allocating. The
+// buffers are decoded in place: every member is in its table.
 void takeMiscRecord(const std::string& rec) {
-    MiscRecId = decodeMiscId(rec);
+    decodeFields(MiscIdRECLayout, rec, MiscRecId);
     int kind = getU8(rec, 0);
     int owner = getU8(rec, 3);
     switch (kind) {
     case 3:
     case '3':
-        FamilyBuf = decodeFamilyREC(rec);
+        decodeFields(FamilyRECLayout, rec, FamilyBuf);
         break;
     case 4:
     case '4':
-        PlacePairBuf = decodeShortPlaceREC(rec);
+        decodeFields(ShortPlaceRECLayout, rec, PlacePairBuf);
         if (owner == 1) {
             BirthPlace = padTo(PlacePairBuf.Place1, 41);
             DeathPlace = padTo(PlacePairBuf.Place2, 41);
@@ -104,14 +105,14 @@ void takeMiscRecord(const std::string& rec) {
         break;
     case 5:
     case 'F':
-        CommentBuf = decodeCommentREC(rec);
+        decodeFields(CommentRECLayout, rec, CommentBuf);
         break;
     case 6:
     case 11:
-        EventBuf = decodeEventREC(rec);
+        decodeFields(EventRECLayout, rec, EventBuf);
         break;
     case 12: {
-        LongPlaceBuf = decodeLongPlaceREC(rec);
+        decodeFields(LongPlaceRECLayout, rec, LongPlaceBuf);
         int sort = getU8(rec, 8);
         if (sort == 1) BirthPlace = LongPlaceBuf.Place;
         if (sort == 2) DeathPlace = LongPlaceBuf.Place;
@@ -120,7 +121,7 @@ void takeMiscRecord(const std::string& rec) {
         break;
     }
     default:
-        MiscItemBuf = decodeMiscKindREC(rec);
+        decodeFields(MiscKindRECLayout, rec, MiscItemBuf);
         switch (kind) {
         case 7:
         case '7':
