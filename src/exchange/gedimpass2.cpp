@@ -852,7 +852,9 @@ void personRecord() {
     GedcomLogSubRecord = 0;
     GedcomCountItem = 1;
     CountGedcomItem();
-    CurPerson = PersonState{};
+    // Copied from a kept blank state: the strings keep their storage from person to person.
+    static const PersonState freshPerson;
+    CurPerson = freshPerson;
     CurPerson.rec = rec;
     owner = {1, PersonBuf.Id};
     step();
@@ -1001,7 +1003,8 @@ void familyRecord() {
     CountGedcomItem();
     Families[static_cast<size_t>(f)].MarriageRec = id;
     ImportFamilyRecs[static_cast<size_t>(f)] = id;
-    CurFamily = FamilyState{};
+    static const FamilyState freshFamily;
+    CurFamily = freshFamily;
     CurFamily.f = f;
     CurFamily.id = id;
     CurFamily.rec = FamilyBuf;
