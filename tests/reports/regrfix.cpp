@@ -50,6 +50,7 @@ int addMisc(int kind, int owner, const std::string& detailText, int from, int to
     const std::string d = padTo(detailText, 30);
     if (kind == KindOccupation) OccupationBuf = d;
     if (kind == KindMilitary) MilitaryBuf = d;
+    if (kind == KindEducation) EducationBuf = d;
     EXPECT_TRUE(PutMiscRec());
     EXPECT_EQ(RetCode, -1);
     return MiscRecId.Id;
@@ -130,17 +131,9 @@ void makeRegisterFamily(Session& s) {
 void addEducation(int person) {
     OpenFamilyFile("WRITE");
     ASSERT_EQ(RetCode, -1);
-    MiscRecId.Kind = chr(KindEducation);
-    GetMiscRec(0);
-    ASSERT_EQ(RetCode, -1);
-    MiscItemBuf = MiscKindREC{};
-    MiscItemBuf.OwnerKind = chr(1);
-    MiscItemBuf.Owner = person;
-    MiscItemBuf.FromYear = 1890;
-    EducationBuf =
-        padTo("UNIV", 8) + padTo("CHEMISTRY", 9) + padTo("PHYSICS", 9) + padTo("PHD", 4);
-    EXPECT_TRUE(PutMiscRec());
-    const int rec = MiscRecId.Id;
+    const int rec = addMisc(
+        KindEducation, person,
+        padTo("UNIV", 8) + padTo("CHEMISTRY", 9) + padTo("PHYSICS", 9) + padTo("PHD", 4), 1890, 0);
     GetNameRec(person);
     PersonBuf.FirstEducation = rec;
     EXPECT_TRUE(PutNameRec());
