@@ -256,17 +256,22 @@ bool AppendNameRec() {
             image[i] = ' ';
         return decodeNameREC(image);
     }();
-    NameREC rec = blank;
+    // The record and its image are built in kept strings, which hold their storage.
+    static NameREC rec;
+    static std::string image;
+    rec = blank;
     rec.Mark = "\x01";
     rec.Id = n;
     rec.Sex = " ";
+    image.assign(NameRecLen, '\0');
+    encodeFields(NameRECLayout, image, rec);
     NameHDR h = NameHeader;
     h.Highest = n;
     h.Flags |= ChangedBit;
     int step = StepWrite;
     try {
         // The record is in place before the header counts it.
-        putBytes(NameFileNo, posOf(n, NameRecLen), encodeNameREC(rec));
+        putBytes(NameFileNo, posOf(n, NameRecLen), image);
         step = StepHeader;
         putBytes(NameFileNo, 1, encodeNameHDR(h));
     } catch (const RunError& e) {
