@@ -149,40 +149,38 @@ void takeMiscRecord(const std::string& rec) {
     RetCode = -1;
 }
 
-// Takes a new blank record as takeMiscRecord does. Past the record number a blank's bytes
-// depend on its kind alone, so the common kinds are decoded once and copied.
+// The decoding of a blank of one kind, made once: past the record number a blank's bytes
+// depend on its kind alone.
+template <class R, std::size_t N>
+void takeBlank(const RecordLayout<R, N>& layout, const std::string& blank, R& buf) {
+    static const R decoded = decodeRecord(layout, blank);
+    buf = decoded;
+}
+
+// Takes a new blank record as takeMiscRecord does; the common kinds are copied from their
+// decoding made once (owner and sort 0: no place names are taken).
 void takeBlankMiscRecord(int kind, const std::string& blank) {
     switch (kind) {
-    case KindFamily: {
-        static const FamilyREC b = decodeFamilyREC(blank);
-        FamilyBuf = b;
+    case KindFamily:
+        takeBlank(FamilyRECLayout, blank, FamilyBuf);
         break;
-    }
-    case KindShortPlace: { // owner 0: no place names are taken
-        static const ShortPlaceREC b = decodeShortPlaceREC(blank);
-        PlacePairBuf = b;
+    case KindShortPlace:
+        takeBlank(ShortPlaceRECLayout, blank, PlacePairBuf);
         break;
-    }
-    case KindComment: {
-        static const CommentREC b = decodeCommentREC(blank);
-        CommentBuf = b;
+    case KindComment:
+        takeBlank(CommentRECLayout, blank, CommentBuf);
         break;
-    }
-    case KindEvent: {
-        static const EventREC b = decodeEventREC(blank);
-        EventBuf = b;
+    case KindEvent:
+        takeBlank(EventRECLayout, blank, EventBuf);
         break;
-    }
-    case KindLongPlace: { // sort 0: no place names are taken
-        static const LongPlaceREC b = decodeLongPlaceREC(blank);
-        LongPlaceBuf = b;
+    case KindLongPlace:
+        takeBlank(LongPlaceRECLayout, blank, LongPlaceBuf);
         break;
-    }
     default:
         takeMiscRecord(blank);
         return;
     }
-    MiscRecId = decodeMiscId(blank);
+    decodeFields(MiscIdRECLayout, blank, MiscRecId);
     RetCode = -1;
 }
 
