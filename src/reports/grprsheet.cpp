@@ -556,6 +556,8 @@ void childrenSection(const NameREC& me) {
             if (!freeForm()) {
                 CurPage.LineLen = 0;
                 B.FillLines = 0;
+                // Beside the child's second line: up to the column before its places.
+                WrapOverride = 41;
             }
             PrintCommentLines(B);
         } else {

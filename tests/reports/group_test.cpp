@@ -15,6 +15,10 @@
 #include "platform/text.h"
 #include "reports/grpr.h"
 #include "reports/linetext.h"
+#include "store/chains.h"
+#include "store/fambuffers.h"
+#include "store/familyfile.h"
+#include "store/recaccess.h"
 #include "store/selectfile.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +102,35 @@ TEST(GroupSheet, AnEducationRecordShowsEachOfItsFieldsWhole) {
     const std::string out = printGroup(s, "FXGR");
     for (const char* field : {"UNIV", "CHEMISTRY", "PHYSICS", "PHD"})
         EXPECT_NE(out.find(field), std::string::npos) << field << "\n" << out;
+}
+
+TEST(GroupSheet, AChildsCommentsLeaveTheChildsPlacesStanding) {
+    ReportSession s(makeRegisterFamily);
+    OpenFamilyFile("WRITE");
+    ASSERT_EQ(RetCode, -1);
+    MiscRecId.Kind = chr(KindComment);
+    GetMiscRec(0);
+    ASSERT_EQ(RetCode, -1);
+    CommentBuf.OwnerKind = chr(1);
+    CommentBuf.Owner = Erik;
+    CommentBuf.Text = padTo("Smith in the valley, as his father was", 38);
+    EXPECT_TRUE(PutMiscRec());
+    const int comment = MiscRecId.Id;
+    int places = 0;
+    BirthPlace = "Bergen";
+    DeathPlace = "Oslo";
+    NewBirthPlace = NewDeathPlace = "";
+    SavePlaces(places, 1, Erik);
+    GetNameRec(Erik);
+    PersonBuf.FirstComment = comment;
+    PersonBuf.PlaceChain = places;
+    EXPECT_TRUE(PutNameRec());
+    CloseFamilyFile();
+    s.usePaper(132, 66);
+    select({{Olaf, 1}});
+    const std::string out = printGroup(s, "FXGR");
+    for (const char* text : {"Bergen", "Oslo", "Greta Dahl", "Smith", "father was"})
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 
 TEST(GroupSheet, FreeFormatOnAnEightyColumnPage) {
