@@ -14,10 +14,12 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/recno.h"
 #include "store/setupstore.h"
 #include "store/texthelp.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -604,9 +606,13 @@ namespace {
 void logLineStart(int record, int subRecord) {
     LineBuf.clear();
     for (const auto& [number, width] : {std::pair{record, 6}, std::pair{subRecord, 8}}) {
-        const std::string n = RecNoText(number, 5);
+        // The number right-aligned in five columns (whole when longer), as RecNoText gives it.
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, RecNoToLong(number, 1)).ptr;
+        const size_t length = static_cast<size_t>(end - digits);
         const size_t at = LineBuf.size();
-        LineBuf.append(n, 0, static_cast<size_t>(width));
+        if (length < 5) LineBuf.append(5 - length, ' ');
+        LineBuf.append(digits, length);
         LineBuf.resize(at + static_cast<size_t>(width), ' ');
     }
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace kv {
 
@@ -123,7 +124,7 @@ void setPaper(bool landscape) {
 // the user gave up with Esc.
 template <typename Write> bool writeOut(Write write, int step) {
     // Nothing goes out while no report output is open (never opened, or already closed).
-    if (OutDest.OpenMark != std::string(1, '\xff')) return false;
+    if (OutDest.OpenMark.size() != 1 || OutDest.OpenMark[0] != '\xff') return false;
     for (;;) {
         try {
             write();
@@ -184,7 +185,7 @@ void printBlankLines(int n) {
     }
 }
 
-void placeNumber(std::string& line, size_t at, const std::string& text) {
+void placeNumber(std::string& line, size_t at, std::string_view text) {
     if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
     line.replace(at, text.size(), text);
 }
@@ -432,7 +433,7 @@ void PrintLine() {
     if (cancelled()) return;
     CurPage.LineNo += 1;
     CurPage.TotalLines += 1;
-    const std::string used = rtrim(LineBuf);
+    const std::string_view used = rtrimView(LineBuf);
     CurPage.LineLen = static_cast<int>(used.size());
     if (CurPage.PageNo >= OutDest.FirstPrinted) {
         const int leftMargin = std::max(CurPage.LeftMargin, 0);
@@ -465,15 +466,21 @@ void PrintLine() {
             std::string out = line.substr(0, margin);
             if (from < line.size()) out += line.substr(from, static_cast<size_t>(StripChars()));
             line = out;
-            printed = static_cast<int>(rtrim(line).size());
+            printed = static_cast<int>(rtrimView(line).size());
         }
         const int skip = PrintingStrips() ? 0 : OutDest.ColOffset;
         int length = std::min(printed - skip, OutDest.PageChars);
         if (pageInPass()) {
-            const std::string out = length > 0 ? line.substr(static_cast<size_t>(skip),
-                                                             static_cast<size_t>(length))
-                                               : std::string();
-            outputLine(out);
+            // The line cut to its printed columns in place.
+            if (length > 0) {
+                const size_t from = static_cast<size_t>(skip);
+                if (from > line.size()) throw std::out_of_range("PrintLine");
+                line.resize(std::min(line.size(), from + static_cast<size_t>(length)));
+                line.erase(0, from);
+            } else {
+                line.clear();
+            }
+            outputLine(line);
         }
     }
     blankLineBuf();

@@ -233,7 +233,7 @@ void OpenReportOutput() {
 
 void FlushLine() {
     if (cancelled()) return;
-    CurPage.LineLen = static_cast<int>(rtrim(LineBuf).size());
+    CurPage.LineLen = static_cast<int>(rtrimView(LineBuf).size());
     if (CurPage.LineLen > 0) {
         CurPage.LastPage = 0;
         CurPage.LastLine = 0;

@@ -19,6 +19,10 @@ std::string padTo(std::string_view s, size_t n) {
 std::string space(size_t n) { return std::string(n, ' '); }
 
 std::string rtrim(std::string_view s) {
+    return std::string(rtrimView(s));
+}
+
+std::string_view rtrimView(std::string_view s) {
     // Line buffers are long and mostly blank: their tail is passed eight blanks at a time.
     constexpr uint64_t Blanks = 0x2020202020202020ull;
     size_t e = s.size();
@@ -29,7 +33,7 @@ std::string rtrim(std::string_view s) {
         e -= 8;
     }
     while (e > 0 && s[e - 1] == ' ') --e;
-    return std::string(s.substr(0, e));
+    return s.substr(0, e);
 }
 
 std::string ltrim(std::string_view s) {

@@ -13,6 +13,8 @@ namespace kv {
 std::string padTo(std::string_view s, size_t n);
 std::string space(size_t n);
 std::string rtrim(std::string_view s);
+// s without its trailing blanks, as a view into s.
+std::string_view rtrimView(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string trim(std::string_view s);
 // Characters start..start+len-1 (start from 1); len < 0 means to the end.
