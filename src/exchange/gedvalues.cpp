@@ -3,9 +3,13 @@
 #include "exchange/gedvalues.h"
 
 #include "base/langtables.h"
+#include "base/nametext.h"
+#include "base/tables.h"
 #include "platform/text.h"
 #include "store/fambuffers.h"
 #include "store/texthelp.h"
+
+#include <algorithm>
 
 namespace kv {
 
@@ -28,12 +32,32 @@ bool digitsAt(const std::string& s, size_t& i, long& value) {
 // Month 1 to 12 of a month name (its first three letters, in any case), 0 when it names none.
 int monthOf(const std::string& word) {
     if (word.size() < 3) return 0;
-    const std::string key = TranslateName(word.substr(0, 3));
+    // The first three letters as TranslateName gives them; built here without strings
+    // where the capitals table replaces none of them.
+    char plain[3];
+    bool replaced = false;
+    for (size_t i = 0; i < 3; ++i) {
+        int c = static_cast<unsigned char>(word[i]);
+        if (c == 0) c = 32;
+        const int k = static_cast<size_t>(c) <= UcMap.size()
+                          ? static_cast<unsigned char>(UcMap[static_cast<size_t>(c - 1)])
+                          : 0;
+        if (k != 0 && static_cast<size_t>(k) < UcReplace.size()) replaced = true;
+        plain[i] = ucaseChar(static_cast<char>(c));
+    }
+    const std::string translated = replaced ? TranslateName(word.substr(0, 3)) : std::string();
+    const std::string_view key =
+        replaced ? std::string_view(translated) : rtrimView(std::string_view(plain, 3));
     for (int m = 12; m >= 1; --m) {
         const size_t e = static_cast<size_t>(m) + 1;
         if (e >= MonthNames.size()) continue;
-        const std::string_view name = MonthNames[e];
-        if ((name.size() > 2 ? name.substr(2, 3) : std::string_view()) == key) return m;
+        // Characters 3 to 5 of the name against the key, a byte at a time (short texts).
+        const std::string& name = MonthNames[e];
+        const size_t length = name.size() > 2 ? std::min<size_t>(name.size() - 2, 3) : 0;
+        bool same = length == key.size();
+        for (size_t j = 0; same && j < length; ++j)
+            same = name[2 + j] == key[j];
+        if (same) return m;
     }
     return 0;
 }
@@ -59,25 +83,23 @@ struct Token {
     long value = 0;
 };
 
-std::vector<Token> tokensOf(const std::string& t) {
-    std::vector<Token> out;
-    out.reserve(8);
+// Into out (emptied first; its room is kept from call to call).
+void tokensOf(const std::string& t, std::vector<Token>& out) {
+    out.clear();
     size_t i = 0;
     while (i < t.size()) {
         const char c = t[i];
         if (c == ' ' || c == ',' || c == '\t') {
             ++i;
         } else if (IsDigitChar(c)) {
-            Token k{Token::Number, ""};
+            Token& k = out.emplace_back(Token{Token::Number, ""});
             digitsAt(t, i, k.value);
-            out.push_back(k);
         } else if (IsLetterChar(c)) {
-            Token k{Token::Word, ""};
+            Token& k = out.emplace_back(Token{Token::Word, ""});
             while (i < t.size() && (IsLetterChar(t[i]) || t[i] == '.')) {
                 if (t[i] != '.') k.text += ucaseChar(t[i]);
                 ++i;
             }
-            out.push_back(k);
         } else {
             out.push_back({c == '/'   ? Token::Slash
                            : c == '.' ? Token::Dot
@@ -87,7 +109,6 @@ std::vector<Token> tokensOf(const std::string& t) {
             ++i;
         }
     }
-    return out;
 }
 
 bool isWord(const std::vector<Token>& t, size_t k, const char* w = nullptr) {
@@ -239,7 +260,8 @@ bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& ma
     const size_t open = body.find('(');
     const bool phrase = open != std::string::npos;
     if (phrase) body.resize(open);
-    const std::vector<Token> tok = tokensOf(body);
+    thread_local std::vector<Token> tok;
+    tokensOf(body, tok);
     if (tok.empty()) {
         if (!phrase) return true;
         why = DateLoss::Phrase;
