@@ -242,11 +242,21 @@ void endOfRun() {
 
 // ---- the line in hand ----------------------------------------------------------------------
 
+bool tagIsAfterFirst(const std::string& t) {
+    const size_t n = t.size();
+    for (size_t i = 1; i < n; ++i)
+        if (t[i] != GedcomInTag[i]) return false;
+    const std::string& filler = GedcomTagTable[0];
+    if (filler.size() != n) return true;
+    for (size_t i = 0; i < n; ++i)
+        if (filler[i] != t[i]) return true;
+    return false;
+}
+
 bool tagIs(const char* literal) {
-    std::string_view tag = GedcomInTag;
-    while (!tag.empty() && tag.back() == ' ')
-        tag.remove_suffix(1);
-    return tag == literal;
+    // A tag of another first letter is passed without trimming.
+    if (literal[0] != '\0' && (GedcomInTag.empty() || GedcomInTag[0] != literal[0])) return false;
+    return rtrimView(GedcomInTag) == literal;
 }
 
 std::string value() {

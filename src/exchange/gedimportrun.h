@@ -77,19 +77,16 @@ extern std::vector<FamilyREC> FamilyRecs;
 // The line in hand.
 // True when the tag in hand is the tag of the slot (a slot holding the filler of slot 0
 // names no tag). Inline: the record passes ask it many times a line.
-inline bool tagIs(int slot) {
-    if (slot <= 0 || slot >= static_cast<int>(GedcomTagTable.size())) return false;
-    const std::string& t = GedcomTagTable[static_cast<size_t>(slot)];
+// The rest of tagIs once the length and first letter agree.
+bool tagIsAfterFirst(const std::string& t);
+[[gnu::always_inline]] inline bool tagIs(int slot) {
+    const size_t s = static_cast<size_t>(slot);
+    if (slot <= 0 || s >= GedcomTagTable.size()) return false;
+    const std::string& t = GedcomTagTable[s];
     const size_t n = t.size();
     // Most slots differ from the tag in hand in length or first letter.
     if (n == 0 || n != GedcomInTag.size() || t[0] != GedcomInTag[0]) return false;
-    for (size_t i = 1; i < n; ++i)
-        if (t[i] != GedcomInTag[i]) return false;
-    const std::string& filler = GedcomTagTable[0];
-    if (filler.size() != n) return true;
-    for (size_t i = 0; i < n; ++i)
-        if (filler[i] != t[i]) return true;
-    return false;
+    return tagIsAfterFirst(t);
 }
 bool tagIs(const char* literal);
 std::string value(); // the value, right-trimmed
