@@ -437,7 +437,17 @@ void PrintLine() {
     CurPage.LineLen = static_cast<int>(used.size());
     if (CurPage.PageNo >= OutDest.FirstPrinted) {
         const int leftMargin = std::max(CurPage.LeftMargin, 0);
-        std::string line = space(static_cast<size_t>(std::max(CurPage.TotalWidth, 0)));
+        // The outermost line keeps its room from line to line (a line printed while one
+        // is being built, from an error message, gets its own).
+        static std::string kept;
+        static int building = 0;
+        std::string own;
+        std::string& line = building == 0 ? kept : own;
+        struct Building {
+            Building() { ++building; }
+            ~Building() { --building; }
+        } mark;
+        line.assign(static_cast<size_t>(std::max(CurPage.TotalWidth, 0)), ' ');
         placeNumber(line, static_cast<size_t>(leftMargin), used);
         int printed = CurPage.LineLen + leftMargin;
         const int placement = CurOptions.RefPlacement;
