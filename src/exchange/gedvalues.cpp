@@ -10,6 +10,7 @@
 #include "store/texthelp.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kv {
 
@@ -112,7 +113,9 @@ void tokensOf(const std::string& t, std::vector<Token>& out) {
 }
 
 bool isWord(const std::vector<Token>& t, size_t k, const char* w = nullptr) {
-    return k < t.size() && t[k].kind == Token::Word && (w == nullptr || t[k].text == w);
+    // Words hold letters only: strcmp compares them whole.
+    return k < t.size() && t[k].kind == Token::Word &&
+           (w == nullptr || std::strcmp(t[k].text.c_str(), w) == 0);
 }
 bool isKind(const std::vector<Token>& t, size_t k, Token::Kind kind) {
     return k < t.size() && t[k].kind == kind;
