@@ -33,6 +33,8 @@
 #include "store/texthelp.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kv {
 
@@ -244,6 +246,18 @@ void endOfRun() {
 
 bool tagIsAfterFirst(const std::string& t) {
     const size_t n = t.size();
+    if (n == 4) {
+        // Tags of the import's width: compared, and against the filler, as words.
+        uint32_t slot, tag;
+        std::memcpy(&slot, t.data(), 4);
+        std::memcpy(&tag, GedcomInTag.data(), 4);
+        if (slot != tag) return false;
+        const std::string& filler = GedcomTagTable[0];
+        if (filler.size() != 4) return true;
+        uint32_t blank;
+        std::memcpy(&blank, filler.data(), 4);
+        return blank != slot;
+    }
     for (size_t i = 1; i < n; ++i)
         if (t[i] != GedcomInTag[i]) return false;
     const std::string& filler = GedcomTagTable[0];
