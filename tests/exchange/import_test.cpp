@@ -709,3 +709,16 @@ TEST_F(ImportFix, TheLogListsEachLineNotTakenOnce) {
         EXPECT_EQ(n, std::string(l) == "0 HEAD" ? 0u : 1u) << l;
     }
 }
+
+// The tag table marks slots without a tag by dots: a line of that tag is no line of theirs.
+TEST_F(ImportFix, ALineTaggedLikeAnEmptySlotIsLoggedNotTaken) {
+    newFamilyFile();
+    import("DOTS.GED",
+           "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n1 .... dotted\n1 BIRT\n2 .... dotted birth\n"
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 .... dotted family\n0 TRLR\n",
+           {"1", "Y", "N", "\r"});
+    const std::string log = logText();
+    for (const char* l : {"1 .... dotted", "2 .... dotted birth", "1 .... dotted family"})
+        EXPECT_NE(log.find(l), std::string::npos) << l;
+    EXPECT_EQ(highestPerson(), 1);
+}
