@@ -85,6 +85,13 @@ void openComments(int person) {
     if (!frmQRKWNote.Loaded()) throw std::runtime_error("no comments form");
 }
 
+// Cy's comment as typed on the comments form and saved there.
+void saveComment(const std::string& text) {
+    openComments(Cy);
+    frmQRKWNote->txtNOTES.setText(text);
+    hl::click(frmQRKWNote->cmdSAVE);
+}
+
 // Bo and Ed married in Cork, saved on the spouse form.
 void addFamilyOnTheForm(UpdateSession& s) {
     s.open();
@@ -104,6 +111,16 @@ std::unique_ptr<Session> updateSession(const std::function<void(UpdateSession&)>
     auto s = std::make_unique<UpdateSession>();
     if (fill) fill(*s);
     return s;
+}
+
+// The old state of the comment rows: Cy with a saved comment, the forms closed.
+std::unique_ptr<Session> personWithComment(const std::string& text) {
+    return updateSession([text](UpdateSession& s) {
+        s.open();
+        saveComment(text);
+        frmQRKWNote.Unload();
+        hl::click(frmQRKWUPDT->cmdNRMNU[5]);
+    });
 }
 
 // A save on the open update form, which is closed at the end (closing stamps the file).
@@ -206,37 +223,11 @@ const bool registered = addSaveRows({
      {},
      true},
     {"comment save that grows a comment",
-     [] {
-         return updateSession([](UpdateSession& s) {
-             s.open();
-             openComments(Cy);
-             frmQRKWNote->txtNOTES.setText("A short first line");
-             hl::click(frmQRKWNote->cmdSAVE);
-             frmQRKWNote.Unload();
-             hl::click(frmQRKWUPDT->cmdNRMNU[5]);
-         });
-     },
-     onUpdateForm([] {
-         openComments(Cy);
-         frmQRKWNote->txtNOTES.setText("A longer text now: " + std::string(150, 'x'));
-         hl::click(frmQRKWNote->cmdSAVE);
-     })},
+     [] { return personWithComment("A short first line"); },
+     onUpdateForm([] { saveComment("A longer text now: " + std::string(150, 'x')); })},
     {"comment emptied",
-     [] {
-         return updateSession([](UpdateSession& s) {
-             s.open();
-             openComments(Cy);
-             frmQRKWNote->txtNOTES.setText("A first line, and a second one long enough to fill two");
-             hl::click(frmQRKWNote->cmdSAVE);
-             frmQRKWNote.Unload();
-             hl::click(frmQRKWUPDT->cmdNRMNU[5]);
-         });
-     },
-     onUpdateForm([] {
-         openComments(Cy);
-         frmQRKWNote->txtNOTES.setText("");
-         hl::click(frmQRKWNote->cmdSAVE);
-     })},
+     [] { return personWithComment("A first line, and a second one long enough to fill two"); },
+     onUpdateForm([] { saveComment(""); })},
     {"address delete",
      [] {
          return updateSession([](UpdateSession& s) {
