@@ -1017,28 +1017,104 @@ void removeNative(const std::string& n) {
     if (::unlink(n.c_str()) != 0 && errno != ENOENT) throw RunError(errnoToErrNo(errno), n);
 }
 
-// Carries out the steps on the files by their Linux paths.
-void applySteps(const std::vector<JournalStep>& steps, const std::vector<std::string>& natives) {
+// A journal step whose bytes are held elsewhere (a memory copy of a file, a step's own).
+struct StepView {
+    char Op = 'W';
+    int File = 0;
+    int To = 0;
+    long long Pos = 0;
+    std::string_view Bytes;
+};
+
+std::vector<StepView> viewsOf(const std::vector<JournalStep>& steps) {
+    std::vector<StepView> v;
+    v.reserve(steps.size());
+    for (const auto& st : steps)
+        v.push_back({st.Op, st.File, st.To, st.Pos, st.Bytes});
+    return v;
+}
+
+// Hands the journal's bytes to put in order: its start, each step's head and bytes, its end.
+template <class Put> void emitJournal(const std::vector<StepView>& steps, Put put) {
+    std::string head = JournalStart;
+    putI32(head, 4, static_cast<int32_t>(steps.size()));
+    put(std::string_view(head));
     for (const auto& st : steps) {
-        const std::string& n = natives[static_cast<size_t>(st.File)];
+        head.clear();
+        putU8(head, 0, st.Op);
+        putU8(head, 1, st.File);
         if (st.Op == 'R') {
-            // Done already when the first try got this far.
-            if (!nativeExists(n)) continue;
-            const std::string& to = natives[static_cast<size_t>(st.To)];
-            noteChange();
-            if (::rename(n.c_str(), to.c_str()) != 0) throw RunError(errnoToErrNo(errno));
+            putU8(head, 2, st.To);
+            put(std::string_view(head));
             continue;
         }
-        int fd = ::open(n.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) throw RunError(errnoToErrNo(errno), n);
-        try {
-            writeFd(fd, st.Pos, st.Bytes);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
+        putI32(head, 2, static_cast<int32_t>(st.Pos & 0xFFFFFFFF));
+        putI32(head, 6, static_cast<int32_t>(st.Pos >> 32));
+        putI32(head, 10, static_cast<int32_t>(st.Bytes.size()));
+        put(std::string_view(head));
+        put(st.Bytes);
     }
+    put(std::string_view(JournalEnd));
+}
+
+// Writes the journal to fd from where its bytes lie: small pieces are gathered, large ones
+// written as they stand, so a journal of whole datasets is not copied first.
+void writeJournalFd(int fd, const std::vector<StepView>& steps) {
+    constexpr size_t kGather = 1 << 20, kDirect = 1 << 16;
+    std::string gathered;
+    long long at = 0;
+    auto flush = [&] {
+        if (gathered.empty()) return;
+        writeFd(fd, at, gathered);
+        at += static_cast<long long>(gathered.size());
+        gathered.clear();
+    };
+    emitJournal(steps, [&](std::string_view piece) {
+        if (piece.size() >= kDirect) {
+            flush();
+            writeFd(fd, at, piece);
+            at += static_cast<long long>(piece.size());
+            return;
+        }
+        gathered.append(piece);
+        if (gathered.size() >= kGather) flush();
+    });
+    flush();
+}
+
+// Carries out the steps on the files by their Linux paths; each file is opened once for its
+// run of writes, and a rename closes them all, since a name may then stand for another file.
+void applySteps(const std::vector<StepView>& steps, const std::vector<std::string>& natives) {
+    std::vector<int> fds(natives.size(), -1);
+    auto closeAll = [&] {
+        for (int& fd : fds)
+            if (fd >= 0) {
+                ::close(fd);
+                fd = -1;
+            }
+    };
+    try {
+        for (const auto& st : steps) {
+            const std::string& n = natives[static_cast<size_t>(st.File)];
+            if (st.Op == 'R') {
+                closeAll();
+                // Done already when the first try got this far.
+                if (!nativeExists(n)) continue;
+                const std::string& to = natives[static_cast<size_t>(st.To)];
+                noteChange();
+                if (::rename(n.c_str(), to.c_str()) != 0) throw RunError(errnoToErrNo(errno));
+                continue;
+            }
+            int& fd = fds[static_cast<size_t>(st.File)];
+            if (fd < 0) fd = ::open(n.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) throw RunError(errnoToErrNo(errno), n);
+            writeFd(fd, st.Pos, st.Bytes);
+        }
+    } catch (...) {
+        closeAll();
+        throw;
+    }
+    closeAll();
 }
 
 std::vector<std::string> nativesOf(const std::vector<std::string>& files) {
@@ -1051,25 +1127,9 @@ std::vector<std::string> nativesOf(const std::vector<std::string>& files) {
 } // namespace
 
 std::string encodeJournal(const std::vector<JournalStep>& steps) {
-    std::string b = JournalStart;
-    std::string count;
-    putI32(count, 0, static_cast<int32_t>(steps.size()));
-    b += count;
-    for (const auto& st : steps) {
-        std::string rec;
-        putU8(rec, 0, st.Op);
-        putU8(rec, 1, st.File);
-        if (st.Op == 'R') {
-            putU8(rec, 2, st.To);
-        } else {
-            putI32(rec, 2, static_cast<int32_t>(st.Pos & 0xFFFFFFFF));
-            putI32(rec, 6, static_cast<int32_t>(st.Pos >> 32));
-            putI32(rec, 10, static_cast<int32_t>(st.Bytes.size()));
-            rec += st.Bytes;
-        }
-        b += rec;
-    }
-    return b + JournalEnd;
+    std::string b;
+    emitJournal(viewsOf(steps), [&](std::string_view piece) { b.append(piece); });
+    return b;
 }
 
 bool decodeJournal(const std::string& b, size_t fileCount, std::vector<JournalStep>& steps) {
@@ -1112,8 +1172,10 @@ bool decodeJournal(const std::string& b, size_t fileCount, std::vector<JournalSt
     return true;
 }
 
-void commitJournal(const std::string& journal, const std::vector<std::string>& files,
-                   const std::vector<JournalStep>& steps) {
+namespace {
+
+void commitViews(const std::string& journal, const std::vector<std::string>& files,
+                 const std::vector<StepView>& steps) {
     const std::vector<std::string> natives = nativesOf(files);
     const std::string n = nativePath(journal), temp = n + "$";
     // The journal is complete on disk before its name appears.
@@ -1122,7 +1184,7 @@ void commitJournal(const std::string& journal, const std::vector<std::string>& f
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) throw RunError(errnoToErrNo(errno), journal);
         try {
-            writeFd(fd, 0, encodeJournal(steps));
+            writeJournalFd(fd, steps);
             if (g_syncJournals && ::fsync(fd) != 0) throw RunError(errnoToErrNo(errno), journal);
         } catch (...) {
             ::close(fd);
@@ -1137,6 +1199,13 @@ void commitJournal(const std::string& journal, const std::vector<std::string>& f
     }
     applySteps(steps, natives);
     removeNative(n);
+}
+
+} // namespace
+
+void commitJournal(const std::string& journal, const std::vector<std::string>& files,
+                   const std::vector<JournalStep>& steps) {
+    commitViews(journal, files, viewsOf(steps));
 }
 
 int replayJournal(const std::string& journal, const std::vector<std::string>& files) {
@@ -1168,7 +1237,7 @@ int replayJournal(const std::string& journal, const std::vector<std::string>& fi
         removeNative(n);
         return -1;
     }
-    applySteps(steps, nativesOf(files));
+    applySteps(viewsOf(steps), nativesOf(files));
     removeNative(n);
     return 1;
 }
@@ -1209,7 +1278,8 @@ void commitWriteBatch(const std::string& journal) {
 
 void commitFileBuffers(const std::string& journal, const std::vector<std::string>& files) {
     const std::vector<std::string> natives = nativesOf(files);
-    std::vector<JournalStep> steps;
+    // The steps point into the memory copies, which stay as they are until the commit ends.
+    std::vector<StepView> steps;
     std::vector<FileBuffer*> held;
     for (auto& [fn, f] : table()) {
         if (!f.buffer || !f.buffer->journalOnly) continue;
@@ -1219,15 +1289,13 @@ void commitFileBuffers(const std::string& journal, const std::vector<std::string
         held.push_back(&b);
         forEachChangedRun(b, [&](long long from, long long to, size_t, size_t) {
             if (from >= to) return;
-            JournalStep st;
-            st.File = static_cast<int>(at - natives.begin());
-            st.Pos = from;
-            st.Bytes = b.bytes.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-            steps.push_back(std::move(st));
+            steps.push_back({'W', static_cast<int>(at - natives.begin()), 0, from,
+                             std::string_view(b.bytes).substr(static_cast<size_t>(from),
+                                                              static_cast<size_t>(to - from))});
         });
     }
     if (steps.empty()) return;
-    commitJournal(journal, files, steps);
+    commitViews(journal, files, steps);
     for (FileBuffer* b : held)
         b->dirty.assign(b->dirty.size(), false);
 }

@@ -377,6 +377,52 @@ TEST(Files, JournalsLeftByAStoppedCommitAreFinishedOrRefused) {
     EXPECT_EQ(s.readFile("one"), "old");
 }
 
+TEST(Files, AJournalOfLargeMemoryCopiesHoldsTheOldOrTheNewFileAtEveryWriteFault) {
+    kvtest::Session s;
+    // Changed runs of every size the journal writes: a few bytes, a block, megabytes.
+    std::string old(3 << 20, '\0');
+    for (size_t i = 0; i < old.size(); ++i)
+        old[i] = static_cast<char>('a' + i % 26);
+    std::string wanted = old;
+    auto change = [&](int fn, long long pos, const std::string& bytes) {
+        putBytes(fn, pos, bytes);
+        wanted.replace(static_cast<size_t>(pos - 1), bytes.size(), bytes);
+    };
+    bool sawJournal = false;
+    for (int n = 1;; ++n) {
+        s.writeFile("d.dat", old);
+        const int fn = freeFile();
+        openFile("d.dat", OpenMode::Binary, fn);
+        bufferFileForJournal(fn);
+        wanted = old;
+        change(fn, 3, "XY");
+        change(fn, 200000, std::string(70000, 'K'));
+        change(fn, 400000, std::string(1 << 21, 'M'));
+        change(fn, 3000000, "tail");
+        injectWriteFault(n, ErrDiskFull);
+        const int err = errorOf([] { commitFileBuffers("d.jnl", {"d.dat"}); });
+        const bool faulted = writeFaultPending() == false && err == ErrDiskFull;
+        injectWriteFault(0, 0);
+        closeAll();
+        if (!faulted) {
+            EXPECT_EQ(err, 0) << "write " << n;
+            EXPECT_TRUE(s.readFile("d.dat") == wanted) << "write " << n;
+            EXPECT_FALSE(s.exists("d.jnl"));
+            break;
+        }
+        EXPECT_FALSE(s.exists("d.jnl$")) << "write " << n;
+        if (s.exists("d.jnl")) {
+            sawJournal = true;
+            EXPECT_EQ(replayJournal("d.jnl", {"d.dat"}), 1) << "write " << n;
+            EXPECT_TRUE(s.readFile("d.dat") == wanted) << "write " << n;
+        } else {
+            EXPECT_TRUE(s.readFile("d.dat") == old) << "write " << n;
+        }
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_TRUE(sawJournal);
+}
+
 TEST(Settings, KeysWithoutRegardToCaseAndRewrite) {
     kvtest::Session s;
     EXPECT_EQ(GetSetting("QRKWIN", "frmMSG", "Top", "0"), "0");
