@@ -715,10 +715,12 @@ void personLine() {
     char mark = ' ';
     if (tagIs("CHEC") || (tagIs(I001) && GedcomInLevel == 1)) {
     } else if (tagIs(I010)) {
-        std::string sur, giv;
+        // The parts as SplitGedcomName gives them, split once.
+        static std::string sur, giv;
         splitNameParts(v, sur, giv);
         if (sur.size() > 20 || giv.size() > 30) cut = true;
-        SplitGedcomName(v, p.Surname, p.Given);
+        p.Surname = padTo(sur, 20);
+        p.Given = padTo(giv, 30);
     } else if (tagIs(I011)) {
         addBits(p.Status, StatusSNU);
     } else if (tagIs(I015)) {

@@ -360,25 +360,35 @@ void SplitGedcomName(const std::string& text, std::string& surname, std::string&
     given = padTo(giv, 30);
 }
 
+namespace {
+// Blanks off both ends, without a copy.
+std::string_view trimmedView(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && s[b] == ' ')
+        ++b;
+    return rtrimView(s.substr(b));
+}
+} // namespace
+
 void splitNameParts(const std::string& text, std::string& sur, std::string& giv) {
     sur.clear();
     giv.clear();
-    std::string t = rtrim(text);
-    size_t slash = t.find('/');
+    const std::string_view t = rtrimView(text);
+    const size_t slash = t.find('/');
     if (t.empty()) {
-    } else if (slash != std::string::npos) {
-        giv = trim(t.substr(0, slash));
-        size_t close = t.find('/', slash + 1);
-        sur = trim(t.substr(slash + 1,
-                            close == std::string::npos ? std::string::npos : close - slash - 1));
+    } else if (slash != std::string_view::npos) {
+        giv = trimmedView(t.substr(0, slash));
+        const size_t close = t.find('/', slash + 1);
+        sur = trimmedView(t.substr(
+            slash + 1, close == std::string_view::npos ? std::string_view::npos : close - slash - 1));
     } else {
-        size_t comma = t.find(',');
-        if (comma != std::string::npos) {
+        const size_t comma = t.find(',');
+        if (comma != std::string_view::npos) {
             // Given names need two characters after the comma (position c + 1 below L).
-            if (comma > 0) sur = trim(t.substr(0, comma));
-            if (comma + 2 < t.size()) giv = trim(t.substr(comma + 1));
+            if (comma > 0) sur = trimmedView(t.substr(0, comma));
+            if (comma + 2 < t.size()) giv = trimmedView(t.substr(comma + 1));
         } else if (t.size() > 1) {
-            giv = trim(t);
+            giv = trimmedView(t);
         }
     }
     for (char& c : sur)

@@ -4,7 +4,8 @@
 // fails half-way: an allocation writes the header before the record (a failed record write
 // only loses the new record), a free writes the record before the header (the chain never
 // names a record that is not marked free). The headers in memory change only after the
-// writes succeeded.
+// writes succeeded. Inside a change of the family file an allocation leaves its header in
+// memory: the change writes the three headers at its end.
 #include "store/recaccess.h"
 
 #include "base/mainstate.h"
@@ -271,7 +272,7 @@ bool AppendNameRec() {
         // The record is in place before the header counts it.
         putBytes(NameFileNo, posOf(n, NameRecLen), image);
         step = StepHeader;
-        putBytes(NameFileNo, 1, encodeNameHDR(h));
+        if (!familyChangeOpen()) putBytes(NameFileNo, 1, encodeNameHDR(h));
     } catch (const RunError& e) {
         fileError(e, 1, step);
         return false;
@@ -333,7 +334,7 @@ void GetAddressRec(int n) {
         h.Flags = LongAddress + ChangedBit;
         std::string blank = blankAddress(RecNoFromLong(id), LongAddress != 0);
         step = StepHeader;
-        putBytes(AddrFileNo, 1, encodeSetHDR(h));
+        if (!familyChangeOpen()) putBytes(AddrFileNo, 1, encodeSetHDR(h));
         AddrHeader = h;
         step = StepWrite;
         putBytes(AddrFileNo, posOf(id, len), blank);
@@ -451,7 +452,7 @@ void GetMiscRec(int n) {
         h.Flags |= ChangedBit;
         std::string blank = blankMiscRecord(kind, RecNoFromLong(id));
         step = StepHeader;
-        putBytes(MiscFileNo, 1, encodeSetHDR(h));
+        if (!familyChangeOpen()) putBytes(MiscFileNo, 1, encodeSetHDR(h));
         MiscHeader = h;
         step = StepWrite;
         putBytes(MiscFileNo, posOf(id, MiscRecLen), blank);
@@ -474,7 +475,9 @@ bool PutMiscRec() {
             MsgPause(0);
         return false;
     }
-    std::string rec(MiscRecLen, '\0');
+    // Built in a kept string, which holds its storage from record to record.
+    static std::string rec;
+    rec.assign(MiscRecLen, '\0');
     encodeMiscId(rec, MiscRecId);
     size_t written = MiscRecLen;
     switch (kind) {
@@ -508,7 +511,8 @@ bool PutMiscRec() {
     }
     MiscHDR h = MiscHeader;
     h.Flags |= ChangedBit;
-    return putMarked(MiscFileNo, 3, MiscHeader, h, posOf(id, MiscRecLen), rec.substr(0, written));
+    rec.resize(written);
+    return putMarked(MiscFileNo, 3, MiscHeader, h, posOf(id, MiscRecLen), rec);
 }
 
 bool FreeMiscRec(int n) {

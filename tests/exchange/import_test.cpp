@@ -210,7 +210,7 @@ TEST_F(ImportFix, AFailedImportPutsTheFamilyFileBack) {
     import("SMALL.GED", SmallFile, {"1", "Y", "N", "\r"});
     const std::string before = datasets(s);
     // The family file holds persons now: GDCMM020, then a write fails in pass 2.
-    injectWriteFault(8, 61);
+    injectWriteFault(6, 61);
     import("SMALL.GED", "", {"\r", "1", "Y", "N", "\x1B", "\r"});
     EXPECT_TRUE(s.wasShown("GDCMM075"));
     EXPECT_EQ(datasets(s), before);
