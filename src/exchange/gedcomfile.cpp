@@ -147,6 +147,15 @@ std::string_view trimmedRight(std::string_view s) {
     const size_t n = std::min(s.size(), w);
     if (field.size() != w) field.resize(w);
     char* d = field.data();
+    // The common cases, a four-letter tag and a status, without loops.
+    if (w == 4 && n == 4) {
+        std::memcpy(d, s.data(), 4);
+        return;
+    }
+    if (w == 1) {
+        d[0] = n ? s[0] : ' ';
+        return;
+    }
     if (w <= 16) {
         // A tag or a status: a byte loop costs less than the library calls.
         size_t k = 0;

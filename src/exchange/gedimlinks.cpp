@@ -238,7 +238,7 @@ void writePersons() {
         const int q = static_cast<unsigned char>(rec.Qualifier.empty() ? 0 : rec.Qualifier[0]) |
                       static_cast<unsigned char>(p.Qualifier.empty() ? 0 : p.Qualifier[0]);
         rec.Qualifier = std::string(1, static_cast<char>(q));
-        PersonBuf = rec;
+        PersonBuf = std::move(rec); // each kept record is written once
         if (!PutNameRec()) {
             CurRun.stop = Stop::Failed;
             return;

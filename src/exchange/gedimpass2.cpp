@@ -707,7 +707,9 @@ Vital vital(int which) {
 
 void personLine() {
     NameREC& p = PersonBuf;
-    const std::string v = value();
+    // The value in a kept string: the line passes are not entered again while it is used.
+    static std::string v;
+    v.assign(rtrimView(GedcomInValue));
     const int d = GedcomDialect;
     const bool qrk1 = d == QRKV1, qrk = d == QRKV1 || d == QRKV2;
     int& state = CurPerson.state;
@@ -893,7 +895,9 @@ FamilyState CurFamily;
 
 void familyLine() {
     FamilyREC& fam = CurFamily.rec;
-    const std::string v = value();
+    // The value in a kept string: the line passes are not entered again while it is used.
+    static std::string v;
+    v.assign(rtrimView(GedcomInValue));
     const bool qrk = GedcomDialect == QRKV1 || GedcomDialect == QRKV2;
     int& state = CurFamily.state;
     char mark = ' ';

@@ -220,8 +220,10 @@ bool PutNameRec() {
         if (!(s & StatusOwnChanged)) h.OwnChanged += 1;
         s |= StatusOwnChanged;
     }
-    NameREC rec = PersonBuf;
-    rec.Status = std::string(1, static_cast<char>(s));
+    // A kept record, whose strings hold their storage from write to write.
+    static NameREC rec;
+    rec = PersonBuf;
+    rec.Status.assign(1, static_cast<char>(s));
     bool firstWrite = !(h.Flags & ChangedBit);
     h.Flags |= ChangedBit;
     int step = StepHeader;
