@@ -54,6 +54,75 @@ std::vector<std::string> written;
 GedcomLineSource source;
 long unmappedBefore = 0; // characters without a form in the volumes read before
 
+// The lines of a reading kept in memory for a second reading of the same lines
+// (KeepGedcomLines): their text one after the other and where each ends.
+struct KeptLines {
+    bool held = false;    // lines are kept for a second reading
+    bool keeping = false; // the lines read are added (until the limit)
+    bool replaying = false;
+    std::string text;
+    std::vector<uint32_t> ends;
+    size_t next = 0;        // the next line read again
+    int32_t startCount = 0; // GedcomLineCount before the first kept line
+    long long after = 0;    // position of the line after the last one kept
+    bool atEnd = false;     // the last line kept is the file's last
+    long unmapped = 0;      // characters without a form in the lines kept
+};
+KeptLines kept;
+constexpr size_t KeptLimitDefault = size_t{64} << 20;
+size_t KeptLimit = KeptLimitDefault; // past this the second reading reads the file
+long lastLineUnmapped = 0; // what the line read last added to the count
+long long lastLineAt = 1;  // where the line read last starts
+
+void dropKept() {
+    kept = KeptLines{};
+}
+
+// Adds the line just read from the file to the kept lines.
+void keepLine() {
+    if (GedcomVolume != 0) return dropKept();
+    // Past the limit the second reading reads on in the file after the lines kept.
+    if (kept.text.size() + GedcomInLine.size() > KeptLimit) {
+        kept.keeping = false;
+        return;
+    }
+    kept.text += GedcomInLine;
+    kept.ends.push_back(static_cast<uint32_t>(kept.text.size()));
+    kept.after = source.position();
+    kept.atEnd = source.atEnd();
+    kept.unmapped += lastLineUnmapped;
+}
+
+// The next line into GedcomInLine: from the kept lines while they are read again, else from
+// the file. False at the end of the file.
+bool nextRawLine() {
+    if (kept.replaying) {
+        if (kept.next < kept.ends.size()) {
+            const size_t from = kept.next == 0 ? 0 : kept.ends[kept.next - 1];
+            GedcomInLine.assign(kept.text, from, kept.ends[kept.next] - from);
+            ++kept.next;
+            return true;
+        }
+        // Past the kept lines the file is read on from the line after them.
+        const long long after = kept.after;
+        dropKept();
+        unmappedBefore += source.unmapped();
+        source.start(GedcomFileNo, after, source.charset());
+    }
+    const long unmapped = source.unmapped();
+    lastLineAt = source.position();
+    if (!source.next(GedcomInLine)) return false;
+    lastLineUnmapped = source.unmapped() - unmapped;
+    if (kept.keeping) keepLine();
+    return true;
+}
+
+// Whether the line just read is the file's last.
+bool readAtEnd() {
+    if (kept.replaying) return kept.next == kept.ends.size() && kept.atEnd;
+    return source.atEnd();
+}
+
 // Counters 1 to 10 whose boxes lag behind their counts (one bit each). The boxes follow on
 // every 100th count, once 50 ms have passed, in ShowGedcomTotals and before a message box.
 unsigned laggingCounters = 0;
@@ -102,6 +171,10 @@ const bool registered = (registerStateReset([] {
                              GedcomInPointerText.clear();
                              source = GedcomLineSource{};
                              unmappedBefore = 0;
+                             dropKept();
+                             KeptLimit = KeptLimitDefault;
+                             lastLineUnmapped = 0;
+                             lastLineAt = 1;
                              laggingCounters = countsSinceClock = 0;
                              GedcomInTagWidth = 4;
                              GedcomInStatusWidth = 1;
@@ -283,6 +356,7 @@ std::string gedcomVolumePath(const std::string& first, int volume) {
 }
 
 void OpenGedcomFile(const std::string& request) {
+    dropKept();
     std::string req = request;
     const bool quiet = !req.empty() && req.back() == 'Q';
     if (quiet) req.pop_back();
@@ -493,7 +567,7 @@ void ReadGedcomLine() {
         return;
     }
     try {
-        if (!source.next(GedcomInLine)) {
+        if (!nextRawLine()) {
             fields({}, {}, {});
             GedcomEnd = -1;
             RetCode = 0;
@@ -501,6 +575,7 @@ void ReadGedcomLine() {
         }
     } catch (const RunError& e) {
         fields({}, {}, {});
+        dropKept();
         ShowErrMsg("GDCMM039", e.Number, 4);
         RetCode = 0;
         GedcomEnd = -1;
@@ -553,8 +628,9 @@ void ReadGedcomLine() {
     }
     fields(tag, status, value);
     try {
-        if (source.atEnd()) {
+        if (readAtEnd()) {
             GedcomEnd = -1;
+            if (kept.replaying) dropKept();
             const std::string drive = ucase(left(GedcomPath, 2));
             if (drive == "A:" || drive == "B:") OpenGedcomFile("READNQ");
         }
@@ -568,11 +644,49 @@ void ReadGedcomLine() {
     }
 }
 
+void KeepGedcomLines(bool on) {
+    dropKept();
+    const std::string drive = ucase(left(GedcomPath, 2));
+    if (!on || !isOpen(GedcomFileNo) || GedcomVolume != 0 || GedcomLineCount <= 0 ||
+        drive == "A:" || drive == "B:")
+        return;
+    kept.held = kept.keeping = true;
+    // Room for the rest of the file at once: the text would otherwise be copied as it grows.
+    const long long rest = std::max(0LL, lof(GedcomFileNo) - source.position() + 1);
+    kept.text.reserve(static_cast<size_t>(std::min<long long>(rest, KeptLimit)) +
+                      GedcomInLine.size());
+    kept.startCount = GedcomLineCount - 1;
+    kept.after = lastLineAt;
+    keepLine(); // the line in hand, read last
+}
+
+void SetGedcomKeepLimit(size_t bytes) {
+    KeptLimit = bytes;
+}
+
+bool ReplayKeptGedcomLines() {
+    if (!kept.held || !isOpen(GedcomFileNo)) {
+        dropKept();
+        return false;
+    }
+    kept.keeping = false;
+    kept.replaying = true;
+    kept.next = 0;
+    // As a new reading of the file from the first kept line has them.
+    GedcomLineCount = kept.startCount;
+    if (!GedcomTagTable.empty() && !GedcomTagTable[0].empty()) GedcomIndiCount = GedcomFamCount = 0;
+    unmappedBefore = kept.unmapped - source.unmapped();
+    GedcomEnd = 0;
+    RetCode = -1;
+    return true;
+}
+
 long long GedcomLinePosition() {
     return source.position();
 }
 
 void ResumeGedcomAt(long long position, int32_t lineCount) {
+    dropKept();
     if (!isOpen(GedcomFileNo)) return;
     const GedcomCharset cs = source.charset();
     unmappedBefore += source.unmapped();

@@ -64,6 +64,15 @@ void ReadGedcomLine();
 // the reading there with GedcomLineCount set to the count at that point.
 long long GedcomLinePosition();
 void ResumeGedcomAt(long long position, int32_t lineCount);
+// KeepGedcomLines(true) keeps the line in hand and every line read after it in memory (up
+// to 64 MB, from the first volume of a file on a fixed drive); ReplayKeptGedcomLines then
+// starts a new reading at the first kept line without the file, with GedcomLineCount and
+// the counts as a new reading has them there, and reads on in the file past the kept lines
+// (false, and nothing changed, when no lines are kept). KeepGedcomLines(false) forgets them.
+void KeepGedcomLines(bool on);
+bool ReplayKeptGedcomLines();
+// The most kept in memory (64 MB unless set otherwise).
+void SetGedcomKeepLimit(size_t bytes);
 // Characters read so far that had no Windows-1252 form (each was read as "?").
 long GedcomUnmappedChars();
 // "NAME" or "TEXT"; converts text in place, position is the sentence position.

@@ -77,6 +77,7 @@ void restoreMonths() {
 }
 
 void cancelExit() {
+    KeepGedcomLines(false);
     ClearMsg();
     if (familyChangeOpen()) endFamilyChange(false);
     closeAll();
@@ -199,6 +200,7 @@ bool trailerAndLinks() {
 }
 
 void endOfRun() {
+    KeepGedcomLines(false);
     // The whole import lands in one change before the log's end, which may close the family
     // file; a run that stopped drops it, and the family file stays as it was.
     if (familyChangeOpen()) {
@@ -711,13 +713,17 @@ void ImportGedcom() {
 
     try {
         ShowMsg("GDCMM025");
+        // Pass 2 reads the same lines again, from memory where they fit.
+        KeepGedcomLines(true);
         runPass1();
         CurRun.pass1Lines = GedcomLineCount;
         if (CurRun.stop != Stop::None) return endOfRun();
 
-        OpenGedcomFile("READQ");
-        if (RetCode == 0) return endOfRun();
-        ResumeGedcomAt(CurRun.resumePos, CurRun.resumeLines);
+        if (!ReplayKeptGedcomLines()) {
+            OpenGedcomFile("READQ");
+            if (RetCode == 0) return endOfRun();
+            ResumeGedcomAt(CurRun.resumePos, CurRun.resumeLines);
+        }
         if (!nextLine()) return endOfRun();
         LastReply.clear();
         runPass2();

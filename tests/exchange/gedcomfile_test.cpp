@@ -200,6 +200,80 @@ TEST_F(GedcomFrame, TheReaderSkipsAByteOrderMarkAndReadsLargeNumbersAsNone) {
     EXPECT_EQ(GedcomInTag, "XY  ");
 }
 
+TEST_F(GedcomFrame, ASecondReadingFromKeptLinesReadsAsTheFileDoes) {
+    tags(1, "IMPORT");
+    GedcomInValueWidth = 0;
+    // Line ends of three kinds, a blank line, accents in UTF-8, a character without a
+    // Windows-1252 form, pointers with a status, a calendar escape, no line end at the end.
+    s.writeFile("IN.GED", "0 HEAD\r\n1 CHAR UTF-8\n0 @I1@ INDI\r\n1 NAME Jos\xC3\xA9 /M\xC3\xBCller/\r"
+                          "1 FAMC @F1@*\n\n2 DATE @#DJULIAN@ 1 JAN 1700\r\n1 NOTE \xE2\x82\xAC \xE2\x98\x83\n"
+                          "0 @F1@ FAM\n1 CHIL @I1@\n0 TRLR");
+    struct Line {
+        std::string text, tag, value, xref, pointer;
+        int level, count;
+        long unmapped;
+        bool last;
+    };
+    auto readAll = [&](int from) {
+        std::vector<Line> out;
+        for (int n = 1; n < 100; ++n) {
+            ReadGedcomLine();
+            if (RetCode == 0) break;
+            if (n >= from)
+                out.push_back({GedcomInLine, GedcomInTag, GedcomInValue, GedcomInXrefText,
+                               GedcomInPointerText, GedcomInLevel, GedcomLineCount,
+                               GedcomUnmappedChars(), GedcomEnd != 0});
+        }
+        return out;
+    };
+    auto same = [](const std::vector<Line>& a, const std::vector<Line>& b, const std::string& why) {
+        ASSERT_EQ(a.size(), b.size()) << why;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].text, b[i].text) << why << " line " << i;
+            EXPECT_EQ(a[i].tag + "|" + a[i].value + "|" + a[i].xref + "|" + a[i].pointer,
+                      b[i].tag + "|" + b[i].value + "|" + b[i].xref + "|" + b[i].pointer)
+                << why << " line " << i;
+            EXPECT_EQ(a[i].level, b[i].level) << why << " line " << i;
+            EXPECT_EQ(a[i].count, b[i].count) << why << " line " << i;
+            EXPECT_EQ(a[i].last, b[i].last) << why << " line " << i;
+        }
+    };
+    // What a reading of the file from the third line gives, as pass 2 reads it.
+    openIn("IN.GED");
+    const std::vector<Line> plain = readAll(3);
+    closeAll();
+    ASSERT_EQ(plain.size(), 9u);
+    EXPECT_EQ(plain.back().unmapped, 1);
+
+    // Kept from the line in hand (the third), whole or up to a limit past which the second
+    // reading reads on in the file, then read again.
+    for (size_t limit : {size_t{64} << 20, size_t{40}, size_t{0}}) {
+        const std::string why = "limit " + std::to_string(limit);
+        SetGedcomKeepLimit(limit);
+        openIn("IN.GED");
+        ReadGedcomLine();
+        ReadGedcomLine();
+        ReadGedcomLine();
+        ASSERT_EQ(GedcomInTag, "INDI");
+        KeepGedcomLines(true);
+        std::vector<Line> first = readAll(1);
+        first.insert(first.begin(), plain.front());
+        same(first, plain, why + ", first reading");
+        ASSERT_TRUE(ReplayKeptGedcomLines()) << why;
+        const std::vector<Line> again = readAll(1);
+        same(again, plain, why + ", second reading");
+        EXPECT_EQ(GedcomUnmappedChars(), 1) << why;
+        closeAll();
+    }
+    // Nothing kept: the reading goes on from the file.
+    SetGedcomKeepLimit(size_t{64} << 20);
+    openIn("IN.GED");
+    ReadGedcomLine();
+    EXPECT_FALSE(ReplayKeptGedcomLines());
+    ReadGedcomLine();
+    EXPECT_EQ(GedcomInTag, "CHAR");
+}
+
 TEST_F(GedcomFrame, MixedCase) {
     const struct {
         const char* mode;
