@@ -499,6 +499,23 @@ struct PersonState {
     Address lastAddress;
     Place birth, death;
     bool born = false, died = false; // a birth or death block was taken
+
+    // The state of a new person. A kept record counts only once its id is set, and is then
+    // set whole, so the records keep their strings' storage from person to person.
+    void restart(int record) {
+        rec = record;
+        recLevel = 1;
+        state = 0;
+        lastEvent.id = 0;
+        for (Item& m : lastItem)
+            m.id = 0;
+        lastAddress.id = 0;
+        for (Place* p : {&birth, &death}) {
+            p->text.clear();
+            p->len = 0;
+        }
+        born = died = false;
+    }
 };
 PersonState CurPerson;
 
@@ -856,10 +873,7 @@ void personRecord() {
     GedcomLogSubRecord = 0;
     GedcomCountItem = 1;
     CountGedcomItem();
-    // Copied from a kept blank state: the strings keep their storage from person to person.
-    static const PersonState freshPerson;
-    CurPerson = freshPerson;
-    CurPerson.rec = rec;
+    CurPerson.restart(rec);
     owner = {1, PersonBuf.Id};
     step();
     while (have && CurRun.stop == Stop::None) {
@@ -890,6 +904,19 @@ struct FamilyState {
     FamilyREC rec;
     Place marriage, end;
     Address lastAddress;
+
+    // The state of a new family, as PersonState::restart; rec is set whole by the caller.
+    void restart(int family, int record) {
+        f = family;
+        id = record;
+        recLevel = 1;
+        state = 0;
+        for (Place* p : {&marriage, &end}) {
+            p->text.clear();
+            p->len = 0;
+        }
+        lastAddress.id = 0;
+    }
 };
 FamilyState CurFamily;
 
@@ -1009,10 +1036,7 @@ void familyRecord() {
     CountGedcomItem();
     Families[static_cast<size_t>(f)].MarriageRec = id;
     ImportFamilyRecs[static_cast<size_t>(f)] = id;
-    static const FamilyState freshFamily;
-    CurFamily = freshFamily;
-    CurFamily.f = f;
-    CurFamily.id = id;
+    CurFamily.restart(f, id);
     CurFamily.rec = FamilyBuf;
     CurFamily.rec.OwnerKind = one(1);
     CurFamily.rec.MarrType = padTo(CurRun.married, 12);
