@@ -468,7 +468,9 @@ void miscRecords(const NameREC& person) {
 void writePerson(int n) {
     const GedPersonLinks p = getPersonLinks(n);
     GetNameRec(p.PersonId);
-    const NameREC person = PersonBuf;
+    // Kept from person to person, so that its strings keep their storage.
+    static NameREC person;
+    person = PersonBuf;
     const int q = person.Qualifier.empty() ? 0 : static_cast<unsigned char>(person.Qualifier[0]);
     const int status = person.Status.empty() ? 0 : static_cast<unsigned char>(person.Status[0]);
     GedcomOutLevel = 0;
@@ -477,7 +479,9 @@ void writePerson(int n) {
     line(I000, "", GedcomPersonXref(n));
     GedcomOutLevel = 1;
     line(I001, numText(p.PersonId));
-    std::string given = person.Given, surname = person.Surname;
+    static std::string given, surname;
+    given = person.Given;
+    surname = person.Surname;
     if (GedcomMixedCase) {
         int pos = 0;
         ToMixedCase("NAME", given, pos);

@@ -859,9 +859,11 @@ std::string getRecord(int fn, long long recNo) {
 void putRecord(int fn, long long recNo, const std::string& data) {
     OpenFile& f = fileOf(fn);
     if (recNo < 1) throw RunError(ErrBadRecordNumber);
+    const long long pos = (recNo - 1) * f.recLen + 1;
+    if (data.size() == static_cast<size_t>(f.recLen)) return putBytes(fn, pos, data);
     std::string rec = data;
     rec.resize(static_cast<size_t>(f.recLen), '\0');
-    putBytes(fn, (recNo - 1) * f.recLen + 1, rec);
+    putBytes(fn, pos, rec);
 }
 
 long long seekPos(int fn) {
