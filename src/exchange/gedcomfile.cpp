@@ -202,11 +202,10 @@ bool removable(const std::string& path) {
     return path.size() > 1 && path[1] == ':' && (d == "A" || d == "B");
 }
 
-std::string_view trimmedRight(std::string_view s) {
-    size_t e = s.size();
-    while (e > 0 && s[e - 1] == ' ')
-        --e;
-    return s.substr(0, e);
+// A file read on drive A or B goes on in its next volume at its end.
+bool readInVolumes(const std::string& path) {
+    const std::string drive = ucase(left(path, 2));
+    return drive == "A:" || drive == "B:";
 }
 
 // A field cut or blank-padded to width (whole when width is 0), into a string kept from
@@ -249,8 +248,8 @@ inline bool readTagIs(std::string_view tag, const std::string& slot) {
     if (tag.empty() || slot.empty() || tag[0] != slot[0] || tag[0] == ' ') return false;
     // Of the same width, the two are alike trimmed exactly when they are alike whole.
     if (tag.size() == slot.size()) return tag == slot;
-    tag = trimmedRight(tag);
-    return !tag.empty() && tag == trimmedRight(slot);
+    tag = rtrimView(tag);
+    return !tag.empty() && tag == rtrimView(slot);
 }
 
 void closeGedcom() {
@@ -507,12 +506,12 @@ void emitGedcomLine(int code, const std::string& xref, std::string_view value) {
     else
         line += numText(GedcomOutLevel);
     if (GedcomDialect != QRKV1) line += ' ';
-    const std::string_view x = trimmedRight(xref);
+    const std::string_view x = rtrimView(xref);
     line += x;
     if (!x.empty() && (GedcomDialect == LDSV55 || GedcomDialect == PAFV21)) line += ' ';
     if (code >= 0 && code < static_cast<int>(GedcomTagTable.size()))
         line += GedcomTagTable[static_cast<size_t>(code)];
-    const std::string_view v = trimmedRight(value);
+    const std::string_view v = rtrimView(value);
     line.reserve(line.size() + v.size() + 3);
     line += ' ';
     line.append(v.data(), v.size());
@@ -631,8 +630,7 @@ void ReadGedcomLine() {
         if (readAtEnd()) {
             GedcomEnd = -1;
             if (kept.replaying) dropKept();
-            const std::string drive = ucase(left(GedcomPath, 2));
-            if (drive == "A:" || drive == "B:") OpenGedcomFile("READNQ");
+            if (readInVolumes(GedcomPath)) OpenGedcomFile("READNQ");
         }
     } catch (const RunError&) {
         GedcomEnd = -1;
@@ -646,9 +644,8 @@ void ReadGedcomLine() {
 
 void KeepGedcomLines(bool on) {
     dropKept();
-    const std::string drive = ucase(left(GedcomPath, 2));
     if (!on || !isOpen(GedcomFileNo) || GedcomVolume != 0 || GedcomLineCount <= 0 ||
-        drive == "A:" || drive == "B:")
+        readInVolumes(GedcomPath))
         return;
     kept.held = kept.keeping = true;
     // Room for the rest of the file at once: the text would otherwise be copied as it grows.

@@ -734,12 +734,7 @@ void personLine() {
     char mark = ' ';
     if (tagIs("CHEC") || (tagIs(I001) && GedcomInLevel == 1)) {
     } else if (tagIs(I010)) {
-        // The parts as SplitGedcomName gives them, split once.
-        static std::string sur, giv;
-        splitNameParts(v, sur, giv);
-        if (sur.size() > 20 || giv.size() > 30) cut = true;
-        p.Surname = padTo(sur, 20);
-        p.Given = padTo(giv, 30);
+        if (SplitGedcomName(v, p.Surname, p.Given)) cut = true;
     } else if (tagIs(I011)) {
         addBits(p.Status, StatusSNU);
     } else if (tagIs(I015)) {

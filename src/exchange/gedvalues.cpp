@@ -353,22 +353,14 @@ bool ParseGedcomTime(const std::string& text, int& hhmm) {
     return true;
 }
 
-void SplitGedcomName(const std::string& text, std::string& surname, std::string& given) {
-    std::string sur, giv;
+bool SplitGedcomName(const std::string& text, std::string& surname, std::string& given) {
+    // Kept from name to name, so that their storage is kept.
+    static std::string sur, giv;
     splitNameParts(text, sur, giv);
     surname = padTo(sur, 20);
     given = padTo(giv, 30);
+    return sur.size() > 20 || giv.size() > 30;
 }
-
-namespace {
-// Blanks off both ends, without a copy.
-std::string_view trimmedView(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size() && s[b] == ' ')
-        ++b;
-    return rtrimView(s.substr(b));
-}
-} // namespace
 
 void splitNameParts(const std::string& text, std::string& sur, std::string& giv) {
     sur.clear();
@@ -377,18 +369,18 @@ void splitNameParts(const std::string& text, std::string& sur, std::string& giv)
     const size_t slash = t.find('/');
     if (t.empty()) {
     } else if (slash != std::string_view::npos) {
-        giv = trimmedView(t.substr(0, slash));
+        giv = trimView(t.substr(0, slash));
         const size_t close = t.find('/', slash + 1);
-        sur = trimmedView(t.substr(
+        sur = trimView(t.substr(
             slash + 1, close == std::string_view::npos ? std::string_view::npos : close - slash - 1));
     } else {
         const size_t comma = t.find(',');
         if (comma != std::string_view::npos) {
             // Given names need two characters after the comma (position c + 1 below L).
-            if (comma > 0) sur = trimmedView(t.substr(0, comma));
-            if (comma + 2 < t.size()) giv = trimmedView(t.substr(comma + 1));
+            if (comma > 0) sur = trimView(t.substr(0, comma));
+            if (comma + 2 < t.size()) giv = trimView(t.substr(comma + 1));
         } else if (t.size() > 1) {
-            giv = trimmedView(t);
+            giv = trimView(t);
         }
     }
     for (char& c : sur)

@@ -35,8 +35,8 @@ bool ParseGedcomDate(const std::string& text, int& year, int& monthDay, char& ma
 bool ParseGedcomTime(const std::string& text, int& hhmm);
 
 // "John /Smith/", "Smith, John" or "Madonna" into the surname (20 characters, "_" read as a
-// blank) and the given names (30 characters), both blank-padded.
-void SplitGedcomName(const std::string& text, std::string& surname, std::string& given);
+// blank) and the given names (30 characters), both blank-padded; true when a part was cut.
+bool SplitGedcomName(const std::string& text, std::string& surname, std::string& given);
 // The same without the widths: the surname and given names as the text gives them.
 void splitNameParts(const std::string& text, std::string& surname, std::string& given);
 

@@ -42,10 +42,14 @@ std::string ltrim(std::string_view s) {
     return std::string(s.substr(b));
 }
 
-std::string trim(std::string_view s) {
+std::string_view trimView(std::string_view s) {
     size_t b = 0;
     while (b < s.size() && s[b] == ' ') ++b;
-    return rtrim(s.substr(b));
+    return rtrimView(s.substr(b));
+}
+
+std::string trim(std::string_view s) {
+    return std::string(trimView(s));
 }
 
 std::string mid(std::string_view s, long start, long len) {

@@ -15,6 +15,7 @@ std::string space(size_t n);
 std::string rtrim(std::string_view s);
 // s without its trailing blanks, as a view into s.
 std::string_view rtrimView(std::string_view s);
+std::string_view trimView(std::string_view s); // blanks off both ends, without a copy
 std::string ltrim(std::string_view s);
 std::string trim(std::string_view s);
 // Characters start..start+len-1 (start from 1); len < 0 means to the end.

@@ -129,7 +129,9 @@ TEST_F(GedValues, NamesTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::string sur = "x", giv = "y";
-        SplitGedcomName(c.text, sur, giv);
+        const bool cut = SplitGedcomName(c.text, sur, giv);
+        // Only the long name has a part longer than its field.
+        EXPECT_EQ(cut, std::string(c.text).rfind("Maximilian", 0) == 0);
         EXPECT_EQ(sur.size(), 20u);
         EXPECT_EQ(giv.size(), 30u);
         EXPECT_EQ(rtrim(sur), c.surname);
